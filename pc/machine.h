@@ -1,0 +1,160 @@
+// The modelled PC: 1 MiB of real-mode memory (firmware data and text video memory are
+// ordinary locations in it), the display status port 0x3DA, the speaker port 0x61, the
+// interrupt flag, the keyboard buffer, the console and the speaker. Whoever runs the
+// machine attaches a Host; the machine reaches the outside world only through it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace pc {
+
+inline constexpr uint16_t kColorSegment = 0xB800;
+inline constexpr uint16_t kMonoSegment = 0xB000;
+inline constexpr uint16_t kStatusPort = 0x3DA;
+inline constexpr uint16_t kSpeakerPort = 0x61;
+inline constexpr int kRows = 25;
+inline constexpr int kColumns = 80;
+inline constexpr int kPageCells = kRows * kColumns;
+inline constexpr uint8_t kBlankChar = 0x20;
+inline constexpr uint8_t kBlankAttr = 0x07;
+
+// Firmware data locations (segment 0x40 unless noted).
+inline constexpr uint16_t kBiosSegment = 0x40;
+inline constexpr uint16_t kEquipmentWord = 0x10;     // bits 4-5: initial video mode
+inline constexpr uint16_t kColumnCount = 0x4A;       // text columns per row
+inline constexpr uint16_t kCursorPage0 = 0x50;       // column byte, then row byte (0-based)
+inline constexpr uint16_t kVideoModeOffset = 0x449;  // at segment 0
+
+// One key as the firmware keyboard buffer holds it. Extended keys (function, cursor and
+// editing keys, Alt+letter) have character code 0 and their scan code.
+struct Key {
+  uint8_t code = 0;
+  uint8_t scan = 0;
+  bool extended() const { return code == 0; }
+  friend bool operator==(const Key&, const Key&) = default;
+};
+
+inline constexpr Key CharKey(uint8_t code) {
+  return Key{code, 0};
+}
+inline constexpr Key ExtendedKey(uint8_t scan) {
+  return Key{0, scan};
+}
+
+// The outside world as the machine sees it. Every call comes from the machine's thread.
+class Host {
+ public:
+  virtual ~Host() = default;
+  // Mirror the modelled screen now. The machine calls it before every frame pause, key
+  // wait, bell and end.
+  virtual void Show() = 0;
+  // The console wrote the bell character.
+  virtual void Bell() = 0;
+  // The speaker plays frequency_hz (0: silence) for duration_us microseconds.
+  virtual void Tone(int frequency_hz, int duration_us) = 0;
+  // The program wrote value to port 0x61 (bits 0-1 drive the speaker).
+  virtual void SpeakerPort(uint8_t value) = 0;
+  // One frame of an opening animation has been drawn; wait before the next.
+  virtual void FramePause() = 0;
+  // Block until at least one key has been pushed into the machine's keyboard buffer.
+  // Returns false when no key can ever arrive (end of input).
+  virtual bool WaitForKey() = 0;
+  // The console wrote these bytes (already stored on the screen where it has one).
+  virtual void ConsoleOutput(std::string_view bytes) = 0;
+  // The program ends with this exit status.
+  [[noreturn]] virtual void Exit(int status) = 0;
+};
+
+class Machine {
+ public:
+  Machine();
+
+  // Resets the whole machine for video mode 3 (colour) or 7 (monochrome): memory zeroed,
+  // firmware data set, page 0 of the mode's video segment filled with blank cells, cursor
+  // home, interrupts enabled, keyboard empty. The attached host stays attached.
+  void PowerOn(int mode);
+  // nullptr detaches: the machine then has a silent host that has no keys and whose Exit
+  // ends the process.
+  void Attach(Host* host);
+  Host& host() { return *host_; }
+
+  // Memory: segment:offset, little endian; a word's second byte wraps within the segment.
+  uint8_t ReadByte(uint16_t segment, uint16_t offset) const;
+  uint16_t ReadWord(uint16_t segment, uint16_t offset) const;
+  void WriteByte(uint16_t segment, uint16_t offset, uint8_t value);
+  void WriteWord(uint16_t segment, uint16_t offset, uint16_t value);
+
+  // I/O ports. Port 0x3DA's retrace bits (0 and 3) change on every read, so every retrace
+  // wait sees the signal change. Port 0x61 keeps what was last written and reports it to
+  // the host. Other ports read 0xFF and ignore writes.
+  uint8_t In(uint16_t port);
+  void Out(uint16_t port, uint8_t value);
+
+  // The interrupt flag.
+  void DisableInterrupts() { interrupts_enabled_ = false; }
+  void EnableInterrupts() { interrupts_enabled_ = true; }
+  bool InterruptsEnabled() const { return interrupts_enabled_; }
+
+  // Keyboard buffer, oldest key first.
+  void PushKey(Key key) { keyboard_.push_back(key); }
+  bool KeyWaiting() const { return !keyboard_.empty(); }
+  std::optional<Key> PollKey();
+  // Takes the next key, asking the host to wait for one when the buffer is empty.
+  // nullopt: the host says no key can ever arrive.
+  std::optional<Key> ReadKey();
+  void FlushKeyboard() { keyboard_.clear(); }
+
+  // The firmware's teletype output on page 0 at the cursor: CR, LF (scrolling at the
+  // bottom), BS and BEL act; every other byte is stored as a glyph, keeping the cell's
+  // attribute. The bytes are also handed to the host.
+  void ConsoleWrite(std::string_view bytes);
+  int CursorRow() const;     // 1-based
+  int CursorColumn() const;  // 1-based
+
+  // Speaker and pacing.
+  void PlayTone(int frequency_hz, int duration_us);
+  void FramePause();
+  [[noreturn]] void Exit(int status);
+
+  // What the host mirrors: page 0 of the active video segment as 2,000 cells (character in
+  // the low byte, attribute in the high byte), the video mode and the active segment.
+  uint16_t ActiveSegment() const;
+  int VideoMode() const { return memory_[kVideoModeOffset]; }
+  uint16_t PageCell(int index) const;
+  void CopyPage(std::span<uint16_t, kPageCells> cells) const;
+
+  // Counters for tests and the renderer: stores into video memory (0xA0000-0xBFFFF), those
+  // made by the program while interrupts were enabled, and retraces seen on port 0x3DA.
+  uint64_t video_stores() const { return video_stores_; }
+  uint64_t unmasked_video_stores() const { return unmasked_video_stores_; }
+  uint64_t retrace_starts() const { return retrace_starts_; }
+
+ private:
+  static uint32_t Linear(uint16_t segment, uint16_t offset) {
+    return ((uint32_t{segment} << 4) + offset) & 0xFFFFF;
+  }
+  void Store(uint32_t address, uint8_t value, bool by_program);
+  void TeletypeByte(uint8_t byte);
+  void ScrollUp();
+  void SetCursor(int row0, int col0);
+
+  std::array<uint8_t, 0x100000> memory_{};
+  bool interrupts_enabled_ = true;
+  bool retrace_ = true;
+  uint8_t speaker_port_ = 0;
+  std::deque<Key> keyboard_;
+  Host* host_;
+  uint64_t video_stores_ = 0;
+  uint64_t unmasked_video_stores_ = 0;
+  uint64_t retrace_starts_ = 0;
+};
+
+// The one machine the program runs on.
+Machine& TheMachine();
+
+}  // namespace pc

@@ -1,0 +1,67 @@
+#include "pc/recording_host.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace pc {
+
+RecordingHost::RecordingHost(Machine& machine) : machine_(machine) {
+  machine_.Attach(this);
+}
+
+RecordingHost::~RecordingHost() {
+  machine_.Attach(nullptr);
+}
+
+int RecordingHost::Count(HostEvent event) const {
+  return static_cast<int>(std::count_if(records_.begin(), records_.end(),
+                                        [event](const HostRecord& r) { return r.event == event; }));
+}
+
+std::string RecordingHost::ConsoleText() const {
+  std::string text;
+  for (const HostRecord& r : records_) {
+    if (r.event == HostEvent::kConsole) text += r.text;
+  }
+  return text;
+}
+
+void RecordingHost::Record(HostEvent event, int value, int duration_us, std::string text) {
+  records_.push_back(
+      HostRecord{event, value, duration_us, std::move(text), machine_.video_stores()});
+}
+
+void RecordingHost::Show() {
+  Record(HostEvent::kShow);
+}
+void RecordingHost::Bell() {
+  Record(HostEvent::kBell);
+}
+void RecordingHost::Tone(int frequency_hz, int duration_us) {
+  Record(HostEvent::kTone, frequency_hz, duration_us);
+}
+void RecordingHost::SpeakerPort(uint8_t value) {
+  Record(HostEvent::kSpeakerPort, value);
+}
+void RecordingHost::FramePause() {
+  Record(HostEvent::kFramePause);
+}
+
+bool RecordingHost::WaitForKey() {
+  Record(HostEvent::kKeyWait);
+  if (script_.empty()) return false;
+  machine_.PushKey(script_.front());
+  script_.pop_front();
+  return true;
+}
+
+void RecordingHost::ConsoleOutput(std::string_view bytes) {
+  Record(HostEvent::kConsole, 0, 0, std::string(bytes));
+}
+
+void RecordingHost::Exit(int status) {
+  Record(HostEvent::kExit, status);
+  throw ProgramExit{status};
+}
+
+}  // namespace pc

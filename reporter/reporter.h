@@ -1,0 +1,94 @@
+// The error reporter: reads the error number the main application left in ERROR.DAT,
+// shows the matching message, waits for the acknowledging key and hands back to RB.EXE.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <source_location>
+#include <string>
+#include <string_view>
+
+#include "pc/machine.h"
+
+namespace reporter {
+
+inline constexpr std::string_view kErrorFile = "ERROR.DAT";
+inline constexpr std::string_view kMainProgram = "RB.EXE";
+
+enum class MessageKind {
+  PrinterMessage,
+  TimeoutMessage,
+  ModemMessage,
+  DiskFullMessage,
+  ConfigMissingMessage,
+  DiskErrorMessage,
+  OtherErrorMessage,
+  RestartNotice,
+};
+
+// The failures that end a run in the fatal stop.
+enum class Fault {
+  kOutOfMemory,
+  kFileNotFound,
+  kInputPastEnd,
+  kPathFileAccess,
+  kTooManyFiles,
+  kOverflow,
+  kExecNoMemory,
+  kExecBadFormat,
+  kExecBadEnvironment,
+};
+// The fatal stop's message text for a fault, e.g. "File not found".
+std::string_view FaultText(Fault fault);
+
+// The screen side of a run, provided by the message catalogue.
+class Display {
+ public:
+  virtual ~Display() = default;
+  virtual void ShowMessage(MessageKind kind, float error_code) = 0;
+  virtual void RemoveMessage() = 0;
+  virtual void ShowRestartNotice() = 0;
+};
+
+// What reading the number file gave: its first item's bytes (empty when the file holds
+// only separators), or the fault that stopped the read.
+struct FileItem {
+  std::optional<Fault> fault;
+  std::string item;
+};
+
+// The platform side of a run.
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  // Opens the file, reads its first item (blanks, tabs and line ends before it skipped; it
+  // ends at a blank, tab, comma, CR, LF or the end of the file) and closes it.
+  virtual FileItem ReadFirstItem(std::string_view name) = 0;
+  virtual std::optional<Fault> DeleteFile(std::string_view name) = 0;
+  virtual void Bell() = 0;
+  // Takes the next key, waiting for one; never returns without a key.
+  virtual pc::Key ReadKey() = 0;
+  // Runs the program in place of this one; returns only when that failed.
+  virtual Fault RunProgram(std::string_view name) = 0;
+  [[noreturn]] virtual void FatalStop(Fault fault, std::source_location where) = 0;
+};
+
+// The first item of ERROR.DAT as a single-precision number (see intake.cpp).
+struct ParsedNumber {
+  std::optional<Fault> fault;
+  float value = 0;
+};
+ParsedNumber ParseErrorNumber(std::string_view item);
+
+// The message kind for an error code, by exact comparison in the fixed order.
+MessageKind ChooseMessage(float error_code);
+
+// The text of an error code as OtherErrorMessage shows it: a blank or a minus sign, then
+// the digits (" 62", "-1", " .5", " 1E+10").
+std::string ErrorCodeText(float error_code);
+
+// The whole run. Returns only if a platform operation returns where it must not (a test
+// fake); on the real platform it ends in RB.EXE or in the fatal stop.
+void Run(Display& display, Platform& platform);
+
+}  // namespace reporter

@@ -1,0 +1,68 @@
+#include "pc/machine.h"
+#include "screen/screen.h"
+
+namespace textwin {
+
+uint16_t VideoSegment() {
+  return pc::TheMachine().ActiveSegment();
+}
+
+uint16_t CellOffset(int row, int col) {
+  const int columns = pc::TheMachine().ReadWord(pc::kBiosSegment, pc::kColumnCount);
+  return static_cast<uint16_t>(2 * ((row - 1) * columns + (col - 1)));
+}
+
+void WaitForRetrace() {
+  pc::Machine& machine = pc::TheMachine();
+  while ((machine.In(pc::kStatusPort) & 1) != 0) {
+  }
+  while ((machine.In(pc::kStatusPort) & 1) == 0) {
+  }
+}
+
+void StoreCell(uint16_t segment, uint16_t offset, uint16_t cell) {
+  pc::TheMachine().WriteWord(segment, offset, cell);
+}
+
+uint16_t LoadCell(uint16_t segment, uint16_t offset) {
+  return pc::TheMachine().ReadWord(segment, offset);
+}
+
+InterruptsMasked::InterruptsMasked() {
+  pc::TheMachine().DisableInterrupts();
+}
+InterruptsMasked::~InterruptsMasked() {
+  pc::TheMachine().EnableInterrupts();
+}
+
+namespace {
+
+// Stores text from (row, col), each further character step bytes after the one before.
+void WriteCells(int16_t row, int16_t col, int16_t attr, std::string_view text, int16_t snow,
+                int step) {
+  if (text.empty()) {
+    pc::TheMachine().EnableInterrupts();
+    return;
+  }
+  uint16_t offset = CellOffset(row, col);
+  const uint16_t segment = VideoSegment();
+  const auto attr_byte = static_cast<uint16_t>(static_cast<uint16_t>(attr) & 0xFF);
+  InterruptsMasked masked;
+  for (const char ch : text) {
+    if (snow != 0) WaitForRetrace();
+    StoreCell(segment, offset, static_cast<uint16_t>(attr_byte << 8 | static_cast<uint8_t>(ch)));
+    offset = static_cast<uint16_t>(offset + step);
+  }
+}
+
+}  // namespace
+
+void ScreenWrite(int16_t row, int16_t col, int16_t attr, std::string_view text, int16_t snow) {
+  WriteCells(row, col, attr, text, snow, 2);
+}
+
+void ScreenWriteDown(int16_t row, int16_t col, int16_t attr, std::string_view text, int16_t snow) {
+  WriteCells(row, col, attr, text, snow, 2 * 80);
+}
+
+}  // namespace textwin

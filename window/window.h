@@ -1,0 +1,143 @@
+// The text window library: a stack of overlapping framed windows, each saving the screen
+// beneath it (packed) and giving it back when removed; frames, shadows, opening animations,
+// text output relative to the top window and sound effects.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "screen/screen.h"
+
+namespace textwin {
+
+// One open window, eleven fields in this order.
+struct WindowRecord {
+  int16_t Row = 0;
+  int16_t Col = 0;
+  int16_t Height = 0;
+  int16_t Width = 0;
+  int16_t Attr = 0;
+  int16_t Frame = 0;
+  int16_t Shadow = 0;
+  int16_t Reserved = 0;
+  int16_t SaveStart = 0;
+  int16_t CharBytes = 0;
+  int16_t AttrBytes = 0;
+  friend bool operator==(const WindowRecord&, const WindowRecord&) = default;
+};
+
+inline constexpr int kWindowTableEntries = 31;   // indices 0-30
+inline constexpr int kMaxOpenWindows = 29;
+inline constexpr int kSaveBufferWords = 16001;   // indices 0-16000
+inline constexpr int kRegionBufferCells = 2049;  // indices 0-2048
+inline constexpr int kFrameStyles = 18;          // 0-17; 17 is the custom slot
+inline constexpr int kCustomFrameStyle = 17;
+
+// Positions within a FrameChars row set.
+enum FramePart { kTopLeft, kTopRight, kBottomLeft, kBottomRight, kSide, kEdge, kFrameParts };
+
+using FrameCharTable = std::array<std::array<uint8_t, kFrameStyles + 1>, kFrameParts>;
+
+// A screen cell: character in the low byte, attribute in the high byte.
+using Cell = uint16_t;
+using RegionBuffer = std::array<Cell, kRegionBufferCells>;
+
+// The library's whole state, zero-filled at program start.
+struct LibraryState {
+  std::array<WindowRecord, kWindowTableEntries> WindowTable{};
+  int16_t WindowCount = 0;
+  int16_t SnowCheck = 0;
+  int16_t SoundMode = 0;
+  int16_t ShowStatus = 0;
+  int16_t Initialised = 0;
+  std::array<uint16_t, kSaveBufferWords> SaveBuffer{};
+  FrameCharTable FrameChars{};
+};
+
+// The one instance, and a reset to the start-of-program state (for tests).
+LibraryState& Library();
+void ResetLibrary();
+// The initial contents of FrameChars.
+const FrameCharTable& InitialFrameChars();
+
+// The library's fatal stop: the message goes to the console as one line and the program
+// ends with exit status 1.
+[[noreturn]] void LibraryFatal(std::string_view message);
+
+// --- Window stack ---------------------------------------------------------------------
+// Opens a window on top of the stack. The frame style may come back rewritten (a custom
+// style of 256 or more comes back as 17); the record keeps the value passed.
+void WinOpen(int16_t row, int16_t col, int16_t height, int16_t width, int16_t attr,
+             int16_t& frame, int16_t shadow, int16_t explode);
+// Removes the top window and gives back the screen beneath it.
+void WinRemove();
+void WinEnsureReady();
+void PlayOpenSound();
+void PlayCloseSound();
+void SpeakerClick();
+
+// --- Save area ----------------------------------------------------------------------
+struct SaveResult {
+  int16_t char_bytes = 0;
+  int16_t attr_bytes = 0;
+  int16_t next = 0;  // first SaveBuffer word after the block
+};
+// The saved rectangle of a window: grown by one row and column towards its shadow for
+// shadows 1-4, cut to the page.
+struct Rect {
+  int top = 0;
+  int left = 0;
+  int rows = 0;
+  int cols = 0;
+  int cells() const { return rows > 0 && cols > 0 ? rows * cols : 0; }
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+Rect SavedRect(int row, int col, int height, int width, int shadow);
+// rect cut to rows 1-25 and columns 1-80 (rows or cols 0 when nothing is left).
+Rect CutToPage(Rect rect);
+
+SaveResult WinSaveUnder(int16_t row, int16_t col, int16_t height, int16_t width, int16_t shadow,
+                        int16_t start);
+void WinRestoreUnder(int16_t row, int16_t col, int16_t height, int16_t width, int16_t shadow,
+                     int16_t start, int16_t char_bytes, int16_t attr_bytes);
+// Copy a screen rectangle to or from cells, row by row (never past the span's end).
+void SaveRegion(int16_t top, int16_t left, int16_t rows, int16_t cols, std::span<Cell> cells,
+                int16_t snow);
+void RestoreRegion(int16_t top, int16_t left, int16_t rows, int16_t cols,
+                   std::span<const Cell> cells, int16_t snow);
+
+struct PackResult {
+  int16_t attr_bytes = 0;
+  int16_t char_bytes = 0;
+};
+// Packs the first count cells into a block at byte destination of the SaveBuffer.
+PackResult PackBlock(std::span<const Cell> cells, int count, int destination);
+// Bytes PackBlock would write for these cells, without writing.
+int PackedSize(std::span<const Cell> cells, int count);
+// Unpacks the block at byte source of the SaveBuffer into cells from cell 0 on.
+void UnpackBlock(int source, std::span<Cell> cells, int16_t attr_bytes, int16_t char_bytes);
+
+// --- Drawing --------------------------------------------------------------------------
+void ScreenFill(int16_t row, int16_t col, int16_t height, int16_t width, int16_t attr,
+                int16_t character, int16_t snow);
+void DrawFrame(int16_t row, int16_t col, int16_t height, int16_t width, int16_t attr,
+               int16_t& frame, int16_t snow);
+void DrawShadow(int16_t row, int16_t col, int16_t height, int16_t width, int16_t shadow,
+                int16_t snow);
+void DrawWindow(int16_t row, int16_t col, int16_t height, int16_t width, int16_t attr,
+                int16_t& frame, int16_t shadow, int16_t explode, int16_t snow);
+
+// --- Text output --------------------------------------------------------------------
+void WinPrint(int16_t row, int16_t col, int16_t attr, std::string_view text);
+void WinPrintText(int16_t row, int16_t col, std::string_view text);
+void WinCenter(int16_t row, std::string_view text);
+void WinCenterColor(int16_t row, int16_t attr, std::string_view text);
+void WinTitle(int16_t position, std::string_view text);
+void WinClear();
+// The centring rule: first position of a text of length on a span from start of extent,
+// halfway cases to the even position.
+int CenteredStart(int start, int extent, int length);
+
+}  // namespace textwin
