@@ -198,6 +198,7 @@ void Machine::FramePause() {
 void Machine::Exit(int status) {
   host_->Show();
   host_->Exit(status);
+  std::abort();  // a host's Exit never returns
 }
 
 uint16_t Machine::ActiveSegment() const {

@@ -1,0 +1,151 @@
+#include "pc/machine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "pc/recording_host.h"
+
+namespace pc {
+namespace {
+
+class MachineTest : public ::testing::Test {
+ protected:
+  void SetUp() override { machine.PowerOn(3); }
+  Machine& machine = TheMachine();
+  RecordingHost host{machine};
+
+  std::string Row(int row) const {
+    std::string text;
+    for (int col = 0; col < kColumns; ++col) {
+      text += static_cast<char>(machine.PageCell((row - 1) * kColumns + col) & 0xFF);
+    }
+    return text;
+  }
+};
+
+TEST_F(MachineTest, MemoryIsLittleEndianAndWordsWrapWithinTheSegment) {
+  machine.WriteWord(0x1000, 0x0010, 0xBEEF);
+  EXPECT_EQ(machine.ReadByte(0x1000, 0x0010), 0xEF);
+  EXPECT_EQ(machine.ReadByte(0x1000, 0x0011), 0xBE);
+  // The same physical byte through another segment:offset pair.
+  EXPECT_EQ(machine.ReadByte(0x1001, 0x0000), 0xEF);
+
+  machine.WriteWord(0x2000, 0xFFFF, 0x1234);
+  EXPECT_EQ(machine.ReadByte(0x2000, 0xFFFF), 0x34);
+  EXPECT_EQ(machine.ReadByte(0x2000, 0x0000), 0x12);  // not 0x3000:0000
+  EXPECT_EQ(machine.ReadByte(0x3000, 0x0000), 0x00);
+
+  // Addresses past 1 MiB wrap to the bottom of memory.
+  machine.WriteByte(0xFFFF, 0x0010, 0x5A);
+  EXPECT_EQ(machine.ReadByte(0x0000, 0x0000), 0x5A);
+}
+
+TEST_F(MachineTest, PowerOnSetsFirmwareDataAndABlankPage) {
+  struct Case {
+    int mode;
+    uint16_t equipment;
+    uint16_t segment;
+  };
+  for (const Case c : {Case{3, 0x20, kColorSegment}, Case{7, 0x30, kMonoSegment}}) {
+    SCOPED_TRACE(c.mode);
+    machine.WriteWord(0xB800, 0, 0x4141);
+    machine.PushKey(CharKey('x'));
+    machine.PowerOn(c.mode);
+    EXPECT_EQ(machine.ReadWord(kBiosSegment, kEquipmentWord) & 0x30, c.equipment);
+    EXPECT_EQ(machine.ReadWord(kBiosSegment, kColumnCount), 80);
+    EXPECT_EQ(machine.ReadByte(0, kVideoModeOffset), c.mode);
+    EXPECT_EQ(machine.ActiveSegment(), c.segment);
+    for (int cell = 0; cell < kPageCells; ++cell) {
+      ASSERT_EQ(machine.ReadWord(c.segment, static_cast<uint16_t>(cell * 2)), 0x0720) << cell;
+    }
+    EXPECT_EQ(machine.CursorRow(), 1);
+    EXPECT_EQ(machine.CursorColumn(), 1);
+    EXPECT_FALSE(machine.KeyWaiting());
+    EXPECT_TRUE(machine.InterruptsEnabled());
+    EXPECT_EQ(machine.video_stores(), 0u);
+  }
+}
+
+TEST_F(MachineTest, EveryRetraceWaitSeesTheSignalChange) {
+  // A wait for the start of a retrace: while bit 0 reads 1, then while it reads 0.
+  auto wait = [&] {
+    int reads = 0;
+    while ((machine.In(kStatusPort) & 1) != 0) ++reads;
+    while ((machine.In(kStatusPort) & 1) == 0) ++reads;
+    return reads;
+  };
+  for (int i = 1; i <= 5; ++i) {
+    EXPECT_LE(wait(), 2);
+    EXPECT_EQ(machine.retrace_starts(), static_cast<uint64_t>(i));
+  }
+}
+
+TEST_F(MachineTest, SpeakerPortKeepsItsValueAndReportsWrites) {
+  machine.Out(kSpeakerPort, 0x33);
+  EXPECT_EQ(machine.In(kSpeakerPort), 0x33);
+  ASSERT_EQ(host.Count(HostEvent::kSpeakerPort), 1);
+  EXPECT_EQ(host.records().back().value, 0x33);
+  EXPECT_EQ(machine.In(0x60), 0xFF);  // ports outside the model
+}
+
+TEST_F(MachineTest, CountsVideoStoresMadeWithInterruptsEnabled) {
+  machine.WriteByte(0x1000, 0, 1);  // ordinary memory: not counted
+  machine.DisableInterrupts();
+  machine.WriteWord(kColorSegment, 0, 0x0741);
+  machine.EnableInterrupts();
+  EXPECT_EQ(machine.video_stores(), 2u);
+  EXPECT_EQ(machine.unmasked_video_stores(), 0u);
+  machine.WriteByte(kMonoSegment, 10, 0x41);
+  EXPECT_EQ(machine.unmasked_video_stores(), 1u);
+}
+
+TEST_F(MachineTest, ReadKeyTakesBufferedKeysFirstThenAsksTheHost) {
+  machine.PushKey(CharKey('a'));
+  host.Type(ExtendedKey(0x3B));
+  EXPECT_EQ(machine.ReadKey(), CharKey('a'));
+  EXPECT_EQ(host.Count(HostEvent::kKeyWait), 0);
+  EXPECT_EQ(machine.ReadKey(), ExtendedKey(0x3B));
+  EXPECT_EQ(host.Count(HostEvent::kKeyWait), 1);
+  EXPECT_EQ(host.Count(HostEvent::kShow), 1);  // the screen is shown before a wait
+  EXPECT_EQ(machine.ReadKey(), std::nullopt);  // the script is spent: end of input
+  EXPECT_EQ(machine.PollKey(), std::nullopt);
+}
+
+TEST_F(MachineTest, ConsoleIsATeletypeAtTheCursor) {
+  machine.WriteWord(kColorSegment, 0, 0x4F20);  // the console keeps a cell's attribute
+  const uint64_t unmasked = machine.unmasked_video_stores();
+  machine.ConsoleWrite("AB\r\nC\a");
+  EXPECT_EQ(Row(1).substr(0, 2), "AB");
+  EXPECT_EQ(machine.PageCell(0), 0x4F41);
+  EXPECT_EQ(Row(2).substr(0, 1), "C");
+  EXPECT_EQ(machine.CursorRow(), 2);
+  EXPECT_EQ(machine.CursorColumn(), 2);
+  EXPECT_EQ(host.Count(HostEvent::kBell), 1);
+  EXPECT_EQ(host.ConsoleText(), "AB\r\nC\a");
+  EXPECT_EQ(machine.unmasked_video_stores(), unmasked);  // the firmware's stores, not the program's
+
+  // A full line wraps; a line feed on the last row scrolls the page up.
+  machine.PowerOn(3);
+  machine.ConsoleWrite(std::string(80, 'x') + "y");
+  EXPECT_EQ(Row(2).substr(0, 1), "y");
+  machine.PowerOn(3);
+  machine.ConsoleWrite("top");
+  for (int i = 0; i < 25; ++i) machine.ConsoleWrite("\r\n");
+  EXPECT_EQ(machine.CursorRow(), 25);
+  EXPECT_EQ(Row(1), std::string(80, ' '));
+  machine.ConsoleWrite("\r\nlast");
+  EXPECT_EQ(Row(25).substr(0, 4), "last");
+  EXPECT_EQ(machine.PageCell(24 * 80 + 10), 0x0720);
+}
+
+TEST_F(MachineTest, ExitGoesThroughTheHostAfterAShow) {
+  EXPECT_THROW(machine.Exit(3), ProgramExit);
+  ASSERT_EQ(host.records().size(), 2u);
+  EXPECT_EQ(host.records()[0].event, HostEvent::kShow);
+  EXPECT_EQ(host.records()[1].event, HostEvent::kExit);
+  EXPECT_EQ(host.records()[1].value, 3);
+}
+
+}  // namespace
+}  // namespace pc
