@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the normal and the ASan+UBSan configuration with warnings as errors and runs every
+# test in both.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+jobs=$(nproc)
+for preset in default sanitize; do
+  echo "=== $preset"
+  cmake --preset "$preset" -DWARNINGS_AS_ERRORS=ON >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  ctest --preset "$preset" -j "$jobs"
+done
