@@ -1,0 +1,85 @@
+#include "app/posix_platform.h"
+
+#include <utility>
+
+#include "host/fatal_stop.h"
+#include "host/posix_files.h"
+#include "host/program_start.h"
+
+namespace app {
+namespace {
+
+using reporter::Fault;
+
+// A failed open, read or delete of a file. What has no message of its own (a read error,
+// say) is an access error: the file is there but cannot be used.
+Fault FileFault(host::OsStatus status) {
+  switch (status) {
+    case host::OsStatus::kNotFound:
+      return Fault::kFileNotFound;
+    case host::OsStatus::kTooManyFiles:
+      return Fault::kTooManyFiles;
+    case host::OsStatus::kNoMemory:
+      return Fault::kOutOfMemory;
+    default:
+      return Fault::kPathFileAccess;
+  }
+}
+
+// A failed start of a program. An error with no message of its own is an access error.
+Fault StartFault(host::OsStatus status) {
+  switch (status) {
+    case host::OsStatus::kNotFound:
+      return Fault::kFileNotFound;
+    case host::OsStatus::kTooManyFiles:
+      return Fault::kTooManyFiles;
+    case host::OsStatus::kNoMemory:
+      return Fault::kExecNoMemory;
+    case host::OsStatus::kBadFormat:
+      return Fault::kExecBadFormat;
+    case host::OsStatus::kBadEnvironment:
+      return Fault::kExecBadEnvironment;
+    default:
+      return Fault::kPathFileAccess;
+  }
+}
+
+}  // namespace
+
+PosixPlatform::PosixPlatform(pc::Machine& machine, PosixPlatformHooks hooks)
+    : machine_(machine), hooks_(std::move(hooks)) {}
+
+reporter::FileItem PosixPlatform::ReadFirstItem(std::string_view name) {
+  host::FirstItemResult read = host::ReadFirstItem(name);
+  if (!read.result.ok()) return reporter::FileItem{FileFault(read.result.status), {}};
+  return reporter::FileItem{std::nullopt, std::move(read.item)};
+}
+
+std::optional<Fault> PosixPlatform::DeleteFile(std::string_view name) {
+  const host::OsResult result = host::DeleteFile(name);
+  if (result.ok()) return std::nullopt;
+  return result.status == host::OsStatus::kNotFound ? Fault::kFileNotFound : Fault::kPathFileAccess;
+}
+
+void PosixPlatform::Bell() {
+  machine_.ConsoleWrite("\a");
+}
+
+pc::Key PosixPlatform::ReadKey() {
+  const std::optional<pc::Key> key = machine_.ReadKey();
+  if (!key) FatalStop(Fault::kInputPastEnd, std::source_location::current());
+  return *key;
+}
+
+Fault PosixPlatform::RunProgram(std::string_view name) {
+  const host::StartHooks hooks{hooks_.before_start, hooks_.after_failed_start};
+  const host::OsResult result = host::StartProgram(name, hooks);
+  return StartFault(result.status);
+}
+
+void PosixPlatform::FatalStop(Fault fault, std::source_location where) {
+  host::FatalStop(machine_, reporter::FaultText(fault), host::ModuleName(where.file_name()),
+                  static_cast<int>(where.line()), hooks_.interactive, hooks_.flush_terminal_input);
+}
+
+}  // namespace app

@@ -1,0 +1,33 @@
+// The fatal stop: one line on the console naming the failure and where it happened, a key
+// wait when a person is watching, then the end of the program with exit status 1.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "pc/machine.h"
+
+namespace host {
+
+// The pause before the key wait of an interactive fatal stop, so a key already on its way
+// does not dismiss the message unseen.
+inline constexpr int kFatalPauseMs = 500;
+
+// Writes "<message> in module <module> at line <line>" and CR LF on the machine's console.
+// When interactive, then writes "Hit any key to return to system", sleeps kFatalPauseMs,
+// empties the keyboard (flush_terminal_input for input the terminal still holds, then the
+// machine's buffer) and waits for one key (end of input ends the wait too). Ends with
+// machine.Exit(1).
+[[noreturn]] void FatalStop(pc::Machine& machine, std::string_view message, std::string_view module,
+                            int line, bool interactive,
+                            const std::function<void()>& flush_terminal_input = {});
+
+// True when keyboard and screen are both terminals (standard input and output), the
+// condition for the key wait of a fatal stop.
+bool KeyboardAndScreenAreTerminals();
+
+// A source file's module name: its file name without folders and extension
+// ("reporter/run.cpp" -> "run").
+std::string_view ModuleName(std::string_view file_name);
+
+}  // namespace host

@@ -1,0 +1,131 @@
+#include "host/posix_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+
+namespace host {
+namespace {
+
+bool IsSeparator(char byte) {
+  return byte == ' ' || byte == '\t' || byte == '\r' || byte == '\n';
+}
+bool EndsItem(char byte) {
+  return IsSeparator(byte) || byte == ',';
+}
+
+OsResult Failure(int error) {
+  return OsResult{StatusForFileErrno(error), error};
+}
+
+// Closes the descriptor on every way out of the read.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+OsStatus StatusForFileErrno(int error) {
+  switch (error) {
+    case 0:
+      return OsStatus::kOk;
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+      return OsStatus::kNotFound;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case ELOOP:
+    case EROFS:
+    case ETXTBSY:
+    case EBUSY:
+      return OsStatus::kAccessDenied;
+    case EMFILE:
+    case ENFILE:
+      return OsStatus::kTooManyFiles;
+    case ENOMEM:
+      return OsStatus::kNoMemory;
+    default:
+      return OsStatus::kOtherError;
+  }
+}
+
+FirstItemResult ReadFirstItem(std::string_view name) {
+  FirstItemResult out;
+  if (name.find('\0') != std::string_view::npos) {
+    out.result = Failure(ENOENT);
+    return out;
+  }
+  const std::string path(name);
+  // A plain look first, so a device or FIFO is refused without being opened at all.
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) {
+    out.result = Failure(errno);
+    return out;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    out.result = OsResult{OsStatus::kAccessDenied, S_ISDIR(info.st_mode) ? EISDIR : 0};
+    return out;
+  }
+  const Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (file.get() < 0) {
+    out.result = Failure(errno);
+    return out;
+  }
+  // What was opened is what counts: the name may have changed since the look.
+  if (fstat(file.get(), &info) != 0) {
+    out.result = Failure(errno);
+    return out;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    out.result = OsResult{OsStatus::kAccessDenied, S_ISDIR(info.st_mode) ? EISDIR : 0};
+    return out;
+  }
+
+  std::array<char, 16 * 1024> chunk{};
+  bool in_item = false;
+  for (;;) {
+    const ssize_t got = read(file.get(), chunk.data(), chunk.size());
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      out.result = Failure(errno);
+      out.item.clear();
+      return out;
+    }
+    if (got == 0) return out;  // end of file ends the item, or there is none
+    for (ssize_t i = 0; i < got; ++i) {
+      const char byte = chunk[static_cast<std::size_t>(i)];
+      if (!in_item) {
+        if (IsSeparator(byte)) continue;
+        in_item = true;
+      }
+      // A comma first is an empty item, like any other end.
+      if (EndsItem(byte)) return out;
+      out.item.push_back(byte);
+      if (out.item.size() == kMaxItemBytes) return out;
+    }
+  }
+}
+
+OsResult DeleteFile(std::string_view name) {
+  if (name.find('\0') != std::string_view::npos) return Failure(ENOENT);
+  const std::string path(name);
+  if (unlink(path.c_str()) != 0) return Failure(errno);
+  return {};
+}
+
+}  // namespace host
