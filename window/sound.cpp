@@ -61,7 +61,9 @@ void PlayCloseSound() {
 
 void SpeakerClick() {
   SetSpeakerBits(false);
-  for (int i = 0; i < kClickToggles; ++i) SetSpeakerBits(true);
+  for (int i = 0; i < kClickToggles; ++i) {
+    SetSpeakerBits(true);
+  }
   SetSpeakerBits(false);
 }
 

@@ -22,7 +22,9 @@ std::string SignedText(int value) {
 // are not cleared first, so a shorter number leaves the tail of the longer one before it.
 void ShowStatusLine() {
   LibraryState& lib = Library();
-  if (lib.ShowStatus == 0) return;
+  if (lib.ShowStatus == 0) {
+    return;
+  }
   int16_t fg = 7;
   int16_t bg = 0;
   const int16_t attr = ColorAttr(fg, bg);
@@ -40,11 +42,19 @@ struct Position {
 // at the caller's row and col, not at the values already adjusted.
 Position AdjustedPosition(int row, int col, int height, int width, int shadow) {
   Position at{row < 1 ? 1 : row, col < 1 ? 1 : col};
-  if (row + height > kScreenRows + 1) at.row = kScreenRows - height;
-  if (col + width > kScreenColumns + 1) at.col = kScreenColumns - width;
+  if (row + height > kScreenRows + 1) {
+    at.row = kScreenRows - height;
+  }
+  if (col + width > kScreenColumns + 1) {
+    at.col = kScreenColumns - width;
+  }
   if (shadow != 0) {
-    if (at.col == 1) at.col = 2;
-    if (row + height > kScreenRows) at.row = kScreenRows - height;
+    if (at.col == 1) {
+      at.col = 2;
+    }
+    if (row + height > kScreenRows) {
+      at.row = kScreenRows - height;
+    }
   }
   return at;
 }
@@ -59,14 +69,18 @@ void WinEnsureReady() {
     return;
   }
   const int16_t mode = MemReadByte(0, static_cast<int16_t>(pc::kVideoModeOffset));
-  if (mode != 2 && mode != 3 && mode != 7) LibraryFatal("Not a supported video mode.");
+  if (mode != 2 && mode != 3 && mode != 7) {
+    LibraryFatal("Not a supported video mode.");
+  }
 }
 
 void WinOpen(int16_t row, int16_t col, int16_t height, int16_t width, int16_t attr, int16_t& frame,
              int16_t shadow, int16_t explode) {
   WinEnsureReady();
   LibraryState& lib = Library();
-  if (lib.WindowCount + 1 >= kWindowTableEntries - 1) LibraryFatal("Too many windows.");
+  if (lib.WindowCount + 1 >= kWindowTableEntries - 1) {
+    LibraryFatal("Too many windows.");
+  }
 
   const Position at = AdjustedPosition(row, col, height, width, shadow);
   const auto r = static_cast<int16_t>(at.row);
@@ -94,7 +108,9 @@ void WinOpen(int16_t row, int16_t col, int16_t height, int16_t width, int16_t at
 void WinRemove() {
   WinEnsureReady();
   LibraryState& lib = Library();
-  if (lib.WindowCount <= 0) LibraryFatal("No window to remove.");
+  if (lib.WindowCount <= 0) {
+    LibraryFatal("No window to remove.");
+  }
 
   const WindowRecord& top = lib.WindowTable[lib.WindowCount];
   WinRestoreUnder(top.Row, top.Col, top.Height, top.Width, top.Shadow, top.SaveStart, top.CharBytes,

@@ -111,7 +111,9 @@ void WinClear() {
   const int inset = w.Frame != 0 ? 1 : 0;
   const int rows = w.Height - 2 * inset;
   const int cols = w.Width - 2 * inset;
-  if (rows < 1 || cols < 1) return;
+  if (rows < 1 || cols < 1) {
+    return;
+  }
   ScreenFill(Narrow(w.Row + inset), Narrow(w.Col + inset), Narrow(rows), Narrow(cols), w.Attr,
              kBlank, Library().SnowCheck);
 }
