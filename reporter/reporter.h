@@ -87,6 +87,16 @@ MessageKind ChooseMessage(float error_code);
 // the digits (" 62", "-1", " .5", " 1E+10").
 std::string ErrorCodeText(float error_code);
 
+// The message catalogue: the three display operations built on the window library. Each
+// message window, its lines and the restart notice are tables in catalogue.cpp.
+class MessageCatalogue final : public Display {
+ public:
+  // Opens the kind's window and prints all its lines (RestartNotice: the notice itself).
+  void ShowMessage(MessageKind kind, float error_code) override;
+  void RemoveMessage() override;
+  void ShowRestartNotice() override;
+};
+
 // The whole run. Returns only if a platform operation returns where it must not (a test
 // fake); on the real platform it ends in RB.EXE or in the fatal stop.
 void Run(Display& display, Platform& platform);
