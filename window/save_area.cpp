@@ -1,0 +1,258 @@
+// The save area: copying screen rectangles to and from cell arrays, the run-length packing
+// of a region into a block of the SaveBuffer, and the save and restore beneath a window.
+#include <algorithm>
+#include <cstddef>
+
+#include "pc/machine.h"
+#include "window/window.h"
+
+namespace textwin {
+namespace {
+
+constexpr int kRowBytes = 160;
+constexpr uint8_t kAttrMarker = 0x08;
+constexpr uint8_t kCharMarker = 0x1A;
+constexpr int kRunItemBytes = 4;
+constexpr int kMinRun = 4;
+constexpr int kMaxRunLength = 0xFFFF;
+constexpr int kBufferBytes = 2 * kSaveBufferWords;
+
+uint8_t AttrOf(Cell cell) {
+  return static_cast<uint8_t>(cell >> 8);
+}
+uint8_t CharOf(Cell cell) {
+  return static_cast<uint8_t>(cell);
+}
+
+uint8_t BufferByte(int position) {
+  const uint16_t word = Library().SaveBuffer[static_cast<std::size_t>(position / 2)];
+  return static_cast<uint8_t>(position % 2 == 0 ? word : word >> 8);
+}
+
+void SetBufferByte(int position, uint8_t value) {
+  uint16_t& word = Library().SaveBuffer[static_cast<std::size_t>(position / 2)];
+  word = position % 2 == 0 ? static_cast<uint16_t>((word & 0xFF00) | value)
+                           : static_cast<uint16_t>((word & 0x00FF) | value << 8);
+}
+
+// Walks one stream's items: run items for runs of 4 or more and for any run of the
+// marker byte (which could not be told from a run item as a literal), literals otherwise.
+// emit(byte, length, is_run) is called once per item (literals once per byte).
+template <typename ByteOf, typename Emit>
+void EncodeStream(std::span<const Cell> cells, int count, uint8_t marker, ByteOf byte_of,
+                  Emit emit) {
+  const auto region = cells.first(static_cast<std::size_t>(count));
+  std::size_t i = 0;
+  while (i < region.size()) {
+    const uint8_t value = byte_of(region[i]);
+    int length = 1;
+    for (std::size_t k = i + 1; k < region.size() && length < kMaxRunLength; ++k, ++length) {
+      if (byte_of(region[k]) != value) {
+        break;
+      }
+    }
+    if (length >= kMinRun || value == marker) {
+      if (!emit(value, length, true)) {
+        return;
+      }
+    } else {
+      for (int k = 0; k < length; ++k) {
+        if (!emit(value, 1, false)) {
+          return;
+        }
+      }
+    }
+    i += static_cast<std::size_t>(length);
+  }
+}
+
+int StreamSize(std::span<const Cell> cells, int count, uint8_t marker, uint8_t (*byte_of)(Cell)) {
+  int size = 0;
+  EncodeStream(cells, count, marker, byte_of, [&size](uint8_t, int, bool run) {
+    size += run ? kRunItemBytes : 1;
+    return true;
+  });
+  return size;
+}
+
+// Writes one stream from byte position on, whole items only and never past the buffer's
+// end; returns the bytes written.
+int WriteStream(std::span<const Cell> cells, int count, uint8_t marker, uint8_t (*byte_of)(Cell),
+                int position) {
+  int written = 0;
+  EncodeStream(cells, count, marker, byte_of, [&](uint8_t value, int length, bool run) {
+    const int size = run ? kRunItemBytes : 1;
+    const int at = position + written;
+    if (at < 0 || at + size > kBufferBytes) {
+      return false;
+    }
+    if (run) {
+      SetBufferByte(at, marker);
+      SetBufferByte(at + 1, value);
+      SetBufferByte(at + 2, static_cast<uint8_t>(length & 0xFF));
+      SetBufferByte(at + 3, static_cast<uint8_t>(length >> 8));
+    } else {
+      SetBufferByte(at, value);
+    }
+    written += size;
+    return true;
+  });
+  return written;
+}
+
+// Reads one stream of length bytes from byte position on into one byte of each cell
+// (set_byte), from cell 0 on. Stops at the stream's end, the buffer's end and the span's
+// end; a run item cut short by either end is dropped.
+template <typename SetByte>
+void DecodeStream(int position, int length, uint8_t marker, std::span<Cell> cells,
+                  SetByte set_byte) {
+  const long long end =
+      std::min<long long>(static_cast<long long>(position) + std::max(length, 0), kBufferBytes);
+  if (position < 0) {
+    return;
+  }
+  std::size_t cell = 0;
+  long long at = position;
+  while (at < end && cell < cells.size()) {
+    const uint8_t byte = BufferByte(static_cast<int>(at));
+    if (byte != marker) {
+      set_byte(cells[cell++], byte);
+      ++at;
+      continue;
+    }
+    if (at + kRunItemBytes > end) {
+      return;
+    }
+    const uint8_t value = BufferByte(static_cast<int>(at + 1));
+    const int run = BufferByte(static_cast<int>(at + 2)) | BufferByte(static_cast<int>(at + 3))
+                                                               << 8;
+    for (int k = 0; k < run && cell < cells.size(); ++k) {
+      set_byte(cells[cell++], value);
+    }
+    at += kRunItemBytes;
+  }
+}
+
+// The most bytes a region of count cells can pack into: per stream, marker bytes
+// alternating with other bytes give a 4-byte run item and a literal per two cells.
+int WorstPackedSize(int count) {
+  return 2 * (kRunItemBytes * ((count + 1) / 2) + count / 2);
+}
+
+int ClampCount(std::span<const Cell> cells, int count) {
+  return std::clamp(count, 0, static_cast<int>(std::min<std::size_t>(cells.size(), 0x7FFFFFFF)));
+}
+
+}  // namespace
+
+void SaveRegion(int16_t top, int16_t left, int16_t rows, int16_t cols, std::span<Cell> cells,
+                int16_t snow) {
+  if (rows < 1 || cols < 1 || cells.empty()) {
+    pc::TheMachine().EnableInterrupts();
+    return;
+  }
+  const uint16_t segment = VideoSegment();
+  uint16_t row_offset = CellOffset(top, left);
+  std::size_t index = 0;
+  InterruptsMasked masked;
+  for (int i = 0; i < rows && index < cells.size(); ++i) {
+    uint16_t offset = row_offset;
+    for (int j = 0; j < cols && index < cells.size(); ++j) {
+      if (snow != 0) {
+        WaitForRetrace();
+      }
+      cells[index++] = LoadCell(segment, offset);
+      offset = static_cast<uint16_t>(offset + 2);
+    }
+    row_offset = static_cast<uint16_t>(row_offset + kRowBytes);
+  }
+}
+
+void RestoreRegion(int16_t top, int16_t left, int16_t rows, int16_t cols,
+                   std::span<const Cell> cells, int16_t snow) {
+  if (rows < 1 || cols < 1 || cells.empty()) {
+    pc::TheMachine().EnableInterrupts();
+    return;
+  }
+  const uint16_t segment = VideoSegment();
+  uint16_t row_offset = CellOffset(top, left);
+  std::size_t index = 0;
+  InterruptsMasked masked;
+  for (int i = 0; i < rows && index < cells.size(); ++i) {
+    uint16_t offset = row_offset;
+    for (int j = 0; j < cols && index < cells.size(); ++j) {
+      if (snow != 0) {
+        WaitForRetrace();
+      }
+      StoreCell(segment, offset, cells[index++]);
+      offset = static_cast<uint16_t>(offset + 2);
+    }
+    row_offset = static_cast<uint16_t>(row_offset + kRowBytes);
+  }
+}
+
+PackResult PackBlock(std::span<const Cell> cells, int count, int destination) {
+  count = ClampCount(cells, count);
+  const int attr_bytes = WriteStream(cells, count, kAttrMarker, AttrOf, destination);
+  const int char_bytes = WriteStream(cells, count, kCharMarker, CharOf, destination + attr_bytes);
+  return {static_cast<int16_t>(attr_bytes), static_cast<int16_t>(char_bytes)};
+}
+
+int PackedSize(std::span<const Cell> cells, int count) {
+  count = ClampCount(cells, count);
+  return StreamSize(cells, count, kAttrMarker, AttrOf) +
+         StreamSize(cells, count, kCharMarker, CharOf);
+}
+
+void UnpackBlock(int source, std::span<Cell> cells, int16_t attr_bytes, int16_t char_bytes) {
+  DecodeStream(source, attr_bytes, kAttrMarker, cells, [](Cell& cell, uint8_t value) {
+    cell = static_cast<Cell>((cell & 0x00FF) | value << 8);
+  });
+  const long long char_source = static_cast<long long>(source) + std::max<int>(attr_bytes, 0);
+  if (char_source > kBufferBytes) {
+    return;
+  }
+  DecodeStream(
+      static_cast<int>(char_source), char_bytes, kCharMarker, cells,
+      [](Cell& cell, uint8_t value) { cell = static_cast<Cell>((cell & 0xFF00) | value); });
+}
+
+SaveResult WinSaveUnder(int16_t row, int16_t col, int16_t height, int16_t width, int16_t shadow,
+                        int16_t start) {
+  RegionBuffer region{};
+  const Rect rect = SavedRect(row, col, height, width, shadow);
+  const int count = rect.cells();
+  if (count > 0) {
+    SaveRegion(static_cast<int16_t>(rect.top), static_cast<int16_t>(rect.left),
+               static_cast<int16_t>(rect.rows), static_cast<int16_t>(rect.cols), region,
+               Library().SnowCheck);
+  }
+  // The block must lie wholly inside the buffer; the exact size is only worked out when
+  // the worst case would not fit.
+  const int first_byte = 2 * start;
+  const bool fits = start >= 0 && (first_byte + WorstPackedSize(count) <= kBufferBytes ||
+                                   first_byte + PackedSize(region, count) <= kBufferBytes);
+  if (!fits) {
+    LibraryFatal("Not enough room to save the screen.");
+  }
+  const PackResult packed = PackBlock(region, count, first_byte);
+  const int next = start + (packed.attr_bytes + packed.char_bytes) / 2 + 2;
+  return {packed.char_bytes, packed.attr_bytes, static_cast<int16_t>(next)};
+}
+
+void WinRestoreUnder(int16_t row, int16_t col, int16_t height, int16_t width, int16_t shadow,
+                     int16_t start, int16_t char_bytes, int16_t attr_bytes) {
+  RegionBuffer region{};
+  const Rect rect = SavedRect(row, col, height, width, shadow);
+  if (rect.cells() == 0) {
+    pc::TheMachine().EnableInterrupts();
+    return;
+  }
+  UnpackBlock(2 * start, std::span<Cell>(region).first(static_cast<std::size_t>(rect.cells())),
+              attr_bytes, char_bytes);
+  RestoreRegion(static_cast<int16_t>(rect.top), static_cast<int16_t>(rect.left),
+                static_cast<int16_t>(rect.rows), static_cast<int16_t>(rect.cols), region,
+                Library().SnowCheck);
+}
+
+}  // namespace textwin
