@@ -1,0 +1,18 @@
+// Code page 437: the glyph a PC shows for each of the 256 character codes, as Unicode.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace host {
+
+// UTF-8 text of the glyph a PC shows for code (0x00 and 0xFF: a blank; 0x01-0x1F, 0x7F: PC
+// glyphs, not control characters).
+std::string_view Cp437ToUtf8(uint8_t code);
+char32_t Cp437ToUnicode(uint8_t code);
+// The code whose glyph is this character, if any (for keys typed as UTF-8). ASCII maps to
+// itself; the blank maps to 0x20 and the no-break space to 0xFF.
+std::optional<uint8_t> UnicodeToCp437(char32_t ch);
+
+}  // namespace host

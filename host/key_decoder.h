@@ -1,0 +1,47 @@
+// The key decoder: turns the bytes a terminal sends (and the time between them) into PC
+// keys. Pure: no clock, no system calls; the reader supplies the timing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "pc/machine.h"
+
+namespace host {
+
+inline constexpr int kDefaultEscapeDelayMs = 25;
+
+// The ESCDELAY value in ms: a whole decimal number; nullptr, empty or garbage -> 25.
+int EscapeDelayFromEnvironment(const char* escdelay);
+
+class KeyDecoder {
+ public:
+  explicit KeyDecoder(int escape_delay_ms = kDefaultEscapeDelayMs);
+
+  // One byte that arrived ms_since_previous ms after the byte before it. If a sequence was
+  // pending and ms_since_previous > the delay, it is finished first (a lone Escape -> 27).
+  // Complete keys are appended to out.
+  void Feed(uint8_t byte, int ms_since_previous, std::vector<pc::Key>& out);
+  // No further byte arrived within the delay: finish what is pending (a lone ESC -> 27).
+  void Timeout(std::vector<pc::Key>& out);
+  // A sequence is incomplete: the reader should wait at most escape_delay_ms() for more.
+  bool Pending() const { return state_ != State::kIdle; }
+  int escape_delay_ms() const { return escape_delay_ms_; }
+
+ private:
+  enum class State { kIdle, kEscape, kCsi, kSs3, kLinuxFunction, kUtf8 };
+  void Start(uint8_t byte, std::vector<pc::Key>& out);
+  void AfterEscape(uint8_t byte, std::vector<pc::Key>& out);
+  void InSequence(uint8_t byte, std::vector<pc::Key>& out);
+  void InUtf8(uint8_t byte, std::vector<pc::Key>& out);
+
+  int escape_delay_ms_;
+  State state_ = State::kIdle;
+  std::string params_;  // parameter and intermediate bytes of a CSI or SS3 sequence
+  char32_t utf8_value_ = 0;
+  int utf8_needed_ = 0;  // continuation bytes still to come
+  int utf8_length_ = 0;  // continuation bytes in the whole character
+};
+
+}  // namespace host

@@ -1,0 +1,311 @@
+#include "host/renderer.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "host/cp437.h"
+
+namespace host {
+namespace {
+
+constexpr std::string_view kBeginFrame = "\x1b[?2026h";
+constexpr std::string_view kEndFrame = "\x1b[?2026l";
+
+struct Rgb {
+  uint8_t r, g, b;
+};
+
+// The VGA palette of the sixteen text colours, by CGA index.
+constexpr std::array<Rgb, 16> kPalette = {{
+    {0x00, 0x00, 0x00},
+    {0x00, 0x00, 0xAA},
+    {0x00, 0xAA, 0x00},
+    {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00},
+    {0xAA, 0x00, 0xAA},
+    {0xAA, 0x55, 0x00},
+    {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55},
+    {0x55, 0x55, 0xFF},
+    {0x55, 0xFF, 0x55},
+    {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55},
+    {0xFF, 0x55, 0xFF},
+    {0xFF, 0xFF, 0x55},
+    {0xFF, 0xFF, 0xFF},
+}};
+
+// CGA numbers its colours blue-green-red from bit 0, ANSI red-green-blue: swap bits 0 and 2.
+constexpr int AnsiIndex(int cga) {
+  return (cga & 0x0A) | ((cga & 1) << 2) | ((cga & 4) >> 2);
+}
+
+// Perceived brightness of a colour, for the monochrome rendering's reverse rule.
+constexpr int Luma(int cga) {
+  const Rgb c = kPalette[cga];
+  return 299 * c.r + 587 * c.g + 114 * c.b;
+}
+
+int Digits(int n) {
+  return n >= 100 ? 3 : n >= 10 ? 2 : 1;
+}
+
+void AppendNumber(int n, std::string& out) {
+  out += std::to_string(n);
+}
+
+// Appends ";"-separated SGR fields.
+class SgrFields {
+ public:
+  void Add(std::string_view field) {
+    if (!text_.empty()) {
+      text_ += ';';
+    }
+    text_ += field;
+  }
+  void AddColor(uint8_t color, bool foreground, ColorMode mode) {
+    if (color == Renderer::kDefaultColor) {
+      Add(foreground ? "39" : "49");
+    } else if (mode == ColorMode::kTrueColor) {
+      const Rgb c = kPalette[color];
+      Add((foreground ? "38;2;" : "48;2;") + std::to_string(c.r) + ';' + std::to_string(c.g) + ';' +
+          std::to_string(c.b));
+    } else if (foreground) {
+      Add(std::to_string((color < 8 ? 30 : 90) + AnsiIndex(color & 7)));
+    } else {
+      Add(std::to_string(40 + AnsiIndex(color & 7)));
+    }
+  }
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+}  // namespace
+
+ColorMode ColorModeFromEnvironment(const char* colorterm, const char* no_color) {
+  if (no_color != nullptr && no_color[0] != '\0') {
+    return ColorMode::kMonochrome;
+  }
+  if (colorterm != nullptr) {
+    const std::string_view value = colorterm;
+    if (value == "truecolor" || value == "24bit") {
+      return ColorMode::kTrueColor;
+    }
+  }
+  return ColorMode::kAnsi16;
+}
+
+Renderer::Renderer(ColorMode mode) : mode_(mode) {}
+
+void Renderer::SetTerminalSize(int rows, int cols) {
+  rows = std::max(rows, 0);
+  cols = std::max(cols, 0);
+  if (rows != rows_ || cols != cols_) {
+    rows_ = rows;
+    cols_ = cols;
+    Invalidate();
+  }
+}
+
+void Renderer::Invalidate() {
+  sent_valid_ = false;
+  clear_first_ = true;
+  pen_known_ = false;
+  cursor_row_ = -1;
+  cursor_col_ = -1;
+}
+
+// How an attribute looks. The monochrome adapter: 0x00, 0x08, 0x80 and 0x88 invisible, 0x70
+// reverse, foreground 1 on background 0 underlined, bit 3 bold, bit 7 blink. Colours without
+// colour (NO_COLOR): reverse where the background is lighter than the foreground, bold for
+// the bright foregrounds 9-15, blink for bit 7, and nothing shown where both are one colour.
+Renderer::Look Renderer::LookOf(uint8_t attr, bool mono_adapter) const {
+  Look look;
+  const int fg = attr & 0x0F;
+  const int bg = (attr >> 4) & 0x07;
+  look.pen.blink = (attr & 0x80) != 0;
+  if (mono_adapter) {
+    look.pen.fg = look.pen.bg = kDefaultColor;
+    if ((attr & 0x77) == 0) {
+      look.blank = true;
+      look.pen.blink = false;
+      return look;
+    }
+    look.pen.bold = (attr & 0x08) != 0;
+    look.pen.reverse = (attr & 0x77) == 0x70;
+    look.pen.underline = (attr & 0x77) == 0x01;
+    return look;
+  }
+  if (mode_ == ColorMode::kMonochrome) {
+    look.pen.fg = look.pen.bg = kDefaultColor;
+    if (fg == bg) {
+      look.blank = true;
+      look.pen.blink = false;
+      look.pen.reverse = bg != 0;
+      return look;
+    }
+    look.pen.bold = fg >= 9;
+    look.pen.reverse = Luma(bg) > Luma(fg);
+    return look;
+  }
+  look.pen.fg = static_cast<uint8_t>(fg);
+  look.pen.bg = static_cast<uint8_t>(bg);
+  return look;
+}
+
+void Renderer::AppendPen(const Pen& pen, std::string& out) {
+  // After SGR 0 the terminal draws with its own colours and no attributes.
+  const Pen reset{kDefaultColor, kDefaultColor};
+  const Pen from = pen_known_ ? pen_ : reset;
+  SgrFields fields;
+  if (!pen_known_) {
+    fields.Add("0");
+  }
+  if (pen.bold != from.bold) {
+    fields.Add(pen.bold ? "1" : "22");
+  }
+  if (pen.underline != from.underline) {
+    fields.Add(pen.underline ? "4" : "24");
+  }
+  if (pen.blink != from.blink) {
+    fields.Add(pen.blink ? "5" : "25");
+  }
+  if (pen.reverse != from.reverse) {
+    fields.Add(pen.reverse ? "7" : "27");
+  }
+  if (pen.fg != from.fg) {
+    fields.AddColor(pen.fg, true, mode_);
+  }
+  if (pen.bg != from.bg) {
+    fields.AddColor(pen.bg, false, mode_);
+  }
+  if (!fields.text().empty()) {
+    out += "\x1b[";
+    out += fields.text();
+    out += 'm';
+  }
+  pen_ = pen;
+  pen_known_ = true;
+}
+
+// Bytes of the shortest cursor move to (row, col), 0-based.
+int Renderer::MoveCost(int row, int col) const {
+  const int absolute =
+      col == 0 ? 3 + (row == 0 ? 0 : Digits(row + 1)) : 4 + Digits(row + 1) + Digits(col + 1);
+  if (row == cursor_row_ && cursor_col_ >= 0) {
+    return std::min(absolute, 3 + (col == 0 ? 0 : Digits(col + 1)));
+  }
+  return absolute;
+}
+
+void Renderer::AppendMove(int row, int col, std::string& out) const {
+  const int within_row = 3 + (col == 0 ? 0 : Digits(col + 1));
+  out += "\x1b[";
+  if (row == cursor_row_ && cursor_col_ >= 0 && within_row <= MoveCost(row, col)) {
+    if (col != 0) {
+      AppendNumber(col + 1, out);
+    }
+    out += 'G';
+    return;
+  }
+  if (row != 0 || col != 0) {
+    AppendNumber(row + 1, out);
+    if (col != 0) {
+      out += ';';
+      AppendNumber(col + 1, out);
+    }
+  }
+  out += 'H';
+}
+
+std::string Renderer::Encode(const Page& page, bool mono_adapter) {
+  if (sent_valid_ && mono_adapter != sent_mono_) {
+    sent_valid_ = false;  // every attribute reads differently now
+  }
+  const bool everything = !sent_valid_;
+  std::string body;
+  if (everything && clear_first_) {
+    body += "\x1b[0m\x1b[2J";
+    pen_ = Pen{kDefaultColor, kDefaultColor};
+    pen_known_ = true;
+  }
+  const int rows = std::min(rows_, pc::kRows);
+  const int cols = std::min(cols_, pc::kColumns);
+  for (int row = 0; row < rows; ++row) {
+    const int row_start = row * pc::kColumns;
+    for (int col = 0; col < cols; ++col) {
+      const uint16_t cell = page[row_start + col];
+      if (!everything && cell == sent_[row_start + col]) {
+        continue;
+      }
+      const auto attr = static_cast<uint8_t>(cell >> 8);
+      const Look look = LookOf(attr, mono_adapter);
+      if (row != cursor_row_ || col != cursor_col_) {
+        // Re-sending the unchanged cells up to this one can be shorter than a cursor move,
+        // where they need no change of pen.
+        const int move_cost = MoveCost(row, col);
+        int resend_cost = -1;
+        if (row == cursor_row_ && cursor_col_ >= 0 && cursor_col_ < col && pen_known_) {
+          resend_cost = 0;
+          for (int gap = cursor_col_; gap < col && resend_cost >= 0; ++gap) {
+            const uint16_t old = sent_[row_start + gap];
+            const Look gap_look = LookOf(static_cast<uint8_t>(old >> 8), mono_adapter);
+            const std::string_view glyph =
+                gap_look.blank ? " " : Cp437ToUtf8(static_cast<uint8_t>(old));
+            resend_cost += static_cast<int>(glyph.size());
+            if (gap_look.pen != pen_ || resend_cost >= move_cost) {
+              resend_cost = -1;
+            }
+          }
+        }
+        if (resend_cost >= 0) {
+          for (int gap = cursor_col_; gap < col; ++gap) {
+            const uint16_t old = sent_[row_start + gap];
+            body += LookOf(static_cast<uint8_t>(old >> 8), mono_adapter).blank
+                        ? " "
+                        : Cp437ToUtf8(static_cast<uint8_t>(old));
+          }
+        } else {
+          AppendMove(row, col, body);
+        }
+      }
+      if (!pen_known_ || look.pen != pen_) {
+        AppendPen(look.pen, body);
+      }
+      body += look.blank ? " " : Cp437ToUtf8(static_cast<uint8_t>(cell));
+      sent_[row_start + col] = cell;
+      // With auto-wrap off the cursor stays in the last column; treat it as unknown there.
+      cursor_row_ = col + 1 < cols_ ? row : -1;
+      cursor_col_ = col + 1 < cols_ ? col + 1 : -1;
+    }
+  }
+  sent_valid_ = true;
+  sent_mono_ = mono_adapter;
+  clear_first_ = false;
+  if (body.empty()) {
+    return body;
+  }
+  std::string framed;
+  framed.reserve(kBeginFrame.size() + body.size() + kEndFrame.size());
+  framed += kBeginFrame;
+  framed += body;
+  framed += kEndFrame;
+  return framed;
+}
+
+std::string Renderer::TakeSequence() const {
+  return "\x1b[0m\x1b[2J\x1b[H\x1b[?25l\x1b[?7l";
+}
+
+std::string Renderer::ReleaseSequence(int row, int col) const {
+  std::string out = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[";
+  AppendNumber(std::max(row, 1), out);
+  out += ';';
+  AppendNumber(std::max(col, 1), out);
+  out += 'H';
+  return out;
+}
+
+}  // namespace host

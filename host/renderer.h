@@ -1,0 +1,80 @@
+// The terminal renderer: turns the modelled text page into the bytes that make a terminal
+// show it, sending only what changed since the last time. Pure: no system calls.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "pc/machine.h"
+
+namespace host {
+
+enum class ColorMode { kAnsi16, kTrueColor, kMonochrome };
+
+// COLORTERM "truecolor"/"24bit" -> kTrueColor; NO_COLOR set and not empty -> kMonochrome
+// (NO_COLOR wins); else kAnsi16. nullptr = variable unset.
+ColorMode ColorModeFromEnvironment(const char* colorterm, const char* no_color);
+
+using Page = std::array<uint16_t, pc::kPageCells>;  // char low byte, attr high byte
+
+class Renderer {
+ public:
+  explicit Renderer(ColorMode mode);
+
+  // Only cells inside rows x cols are ever sent; default 25 x 80. A new size repaints.
+  void SetTerminalSize(int rows, int cols);
+  // The terminal's contents are unknown (resize, resume): the next Encode clears the screen
+  // and repaints every visible cell.
+  void Invalidate();
+
+  // Bytes that take the terminal from what it was last sent to `page` (mono_adapter: the
+  // machine is in mode 7, use the monochrome adapter's attribute rules). The first call (or
+  // the first after Invalidate) paints everything. Returns "" when nothing changed. Output
+  // is framed by CSI ?2026h ... CSI ?2026l when non-empty. Updates last-sent, pen and
+  // cursor state.
+  std::string Encode(const Page& page, bool mono_adapter);
+
+  // Colours reset, clear screen, home, cursor hidden, auto-wrap off (sent once when the
+  // terminal is taken).
+  std::string TakeSequence() const;
+  // Colours reset, auto-wrap on, cursor visible; then the cursor goes to (row, col), 1-based.
+  std::string ReleaseSequence(int row, int col) const;
+
+  // How a cell looks on the terminal: colours (CGA indexes; kDefaultColor for the terminal's
+  // own) and the attributes the terminal draws.
+  struct Pen {
+    uint8_t fg = 0;
+    uint8_t bg = 0;
+    bool bold = false;
+    bool underline = false;
+    bool blink = false;
+    bool reverse = false;
+    friend bool operator==(const Pen&, const Pen&) = default;
+  };
+  static constexpr uint8_t kDefaultColor = 0xFF;
+
+ private:
+  struct Look {
+    Pen pen;
+    bool blank = false;  // the glyph is not shown (invisible attribute): send a blank
+  };
+  Look LookOf(uint8_t attr, bool mono_adapter) const;
+  void AppendPen(const Pen& pen, std::string& out);
+  void AppendMove(int row, int col, std::string& out) const;
+  int MoveCost(int row, int col) const;
+
+  ColorMode mode_;
+  int rows_ = pc::kRows;
+  int cols_ = pc::kColumns;
+  Page sent_{};
+  bool sent_valid_ = false;   // sent_ holds what the terminal shows
+  bool sent_mono_ = false;    // the adapter the last page was rendered for
+  bool clear_first_ = false;  // the next paint starts by clearing the screen
+  bool pen_known_ = false;
+  Pen pen_{};
+  int cursor_row_ = -1;  // 0-based; -1: unknown
+  int cursor_col_ = -1;
+};
+
+}  // namespace host
