@@ -1,0 +1,27 @@
+// A host that does nothing: no screen to mirror, no sound, and a frame pause of zero, so a
+// benchmark measures the library's own work on the modelled PC.
+#pragma once
+
+#include <cstdlib>
+#include <string_view>
+
+#include "pc/machine.h"
+
+namespace bench {
+
+class QuietHost final : public pc::Host {
+ public:
+  void Show() override {}
+  void Bell() override {}
+  void Tone(int, int) override {}
+  void SpeakerPort(uint8_t) override {}
+  void FramePause() override {}
+  bool WaitForKey() override { return false; }
+  void ConsoleOutput(std::string_view) override {}
+  [[noreturn]] void Exit(int status) override { std::_Exit(status); }
+};
+
+// Powers the machine on in colour mode with a quiet host and resets the library.
+void FreshMachine();
+
+}  // namespace bench
