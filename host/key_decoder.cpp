@@ -37,42 +37,21 @@ constexpr std::array<uint8_t, 26> kAltLetters = {
 constexpr uint8_t kAlt1 = 0x78;  // Alt+1 ... Alt+9 are 0x78-0x80, Alt+0 is 0x81
 constexpr uint8_t kAlt0 = 0x81;
 
-// CSI n ~ (vt220, xterm, rxvt, Linux console): the key for n, or kUnknown.
+// CSI n ~ (vt220, xterm, rxvt, Linux console): the key for each n, kUnknown where none.
+// 1 is vt220 Find and the Linux console's Home, 4 vt220 Select and its End; 7 and 8 are
+// rxvt's Home and End.
+// clang-format off
+constexpr std::array<uint8_t, 25> kTildeKeys = {
+    kUnknown, kHome, kIns, kDel, kEnd, kPgUp, kPgDn, kHome, kEnd,  // 0-8
+    kUnknown, kUnknown,                                             // 9-10
+    kF1, kF1 + 1, kF1 + 2, kF1 + 3, kF1 + 4, kUnknown,              // 11-16: F1-F5
+    kF1 + 5, kF1 + 6, kF1 + 7, kF1 + 8, kF1 + 9, kUnknown,          // 17-22: F6-F10
+    kF11, kF12,                                                     // 23-24
+};
+// clang-format on
+
 constexpr uint8_t TildeKey(int n) {
-  switch (n) {
-    case 1:
-    case 7:
-      return kHome;  // 1: vt220 Find / Linux Home, 7: rxvt Home
-    case 2:
-      return kIns;
-    case 3:
-      return kDel;
-    case 4:
-    case 8:
-      return kEnd;  // 4: vt220 Select / Linux End, 8: rxvt End
-    case 5:
-      return kPgUp;
-    case 6:
-      return kPgDn;
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 15:
-      return static_cast<uint8_t>(kF1 + n - 11);
-    case 17:
-    case 18:
-    case 19:
-    case 20:
-    case 21:
-      return static_cast<uint8_t>(kF1 + 5 + n - 17);
-    case 23:
-      return kF11;
-    case 24:
-      return kF12;
-    default:
-      return kUnknown;
-  }
+  return n >= 0 && n < static_cast<int>(kTildeKeys.size()) ? kTildeKeys[n] : kUnknown;
 }
 
 // The letter that ends CSI [1;m] X or SS3 [m] X: the key, or kUnknown.
