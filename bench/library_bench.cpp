@@ -62,7 +62,9 @@ void OpenAndRemove(benchmark::State& state, const Geometry& g, int16_t explode) 
     textwin::WinOpen(g.row, g.col, g.height, g.width, g.attr, frame, kShadow, explode);
     textwin::WinRemove();
   }
-  if (textwin::Library().WindowCount != 0) state.SkipWithError("window left open");
+  if (textwin::Library().WindowCount != 0) {
+    state.SkipWithError("window left open");
+  }
 }
 
 // A screen of prose in light grey on black under a reverse status line: what a window of the
@@ -166,7 +168,9 @@ void WriteLine(benchmark::State& state) {
       c.name = std::string("WinOpen+WinRemove/") + g.name + "/mode" + std::to_string(explode);
       c.bytes = SavedBytes(g);
       c.copies = 2;  // the saved rectangle goes out and comes back
-      if (std::string_view(g.name) == "ConfigMissing" && explode == 0) c.target = 10;
+      if (std::string_view(g.name) == "ConfigMissing" && explode == 0) {
+        c.target = 10;
+      }
       Compare(c, [g, explode](benchmark::State& state) { OpenAndRemove(state, g, explode); });
     }
   }

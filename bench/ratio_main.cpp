@@ -47,13 +47,17 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.error_occurred) continue;
+      if (run.error_occurred) {
+        continue;
+      }
       const std::string name = run.run_name.str();
       const double ns = run.GetAdjustedCPUTime() *
                         benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
                         benchmark::GetTimeUnitMultiplier(run.time_unit);
       if (run.run_type == Run::RT_Aggregate) {
-        if (run.aggregate_name == "median") medians_[name] = ns;
+        if (run.aggregate_name == "median") {
+          medians_[name] = ns;
+        }
       } else {
         singles_[name] = ns;
       }
@@ -83,7 +87,9 @@ void PrintRatios(const RatioReporter& reporter) {
   for (const Comparison& c : Comparisons()) {
     double op = 0;
     double base = 0;
-    if (!reporter.Lookup(c.name, op) || !reporter.Lookup(BaselineName(c), base)) continue;
+    if (!reporter.Lookup(c.name, op) || !reporter.Lookup(BaselineName(c), base)) {
+      continue;
+    }
     const std::string label = std::string(c.baseline == Baseline::kMemcpy ? "memcpy " : "memset ") +
                               std::to_string(c.bytes) + " B" +
                               (c.copies > 1 ? " x" + std::to_string(c.copies) : "");
@@ -118,7 +124,9 @@ void Compare(const Comparison& comparison, std::function<void(benchmark::State&)
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    return 1;
+  }
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   bench::PrintRatios(reporter);
