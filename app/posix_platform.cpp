@@ -7,13 +7,10 @@
 #include "host/program_start.h"
 
 namespace app {
-namespace {
 
 using reporter::Fault;
 
-// A failed open, read or delete of a file. What has no message of its own (a read error,
-// say) is an access error: the file is there but cannot be used.
-Fault FileFault(host::OsStatus status) {
+Fault FaultForFile(host::OsStatus status) {
   switch (status) {
     case host::OsStatus::kNotFound:
       return Fault::kFileNotFound;
@@ -26,8 +23,7 @@ Fault FileFault(host::OsStatus status) {
   }
 }
 
-// A failed start of a program. An error with no message of its own is an access error.
-Fault StartFault(host::OsStatus status) {
+Fault FaultForStart(host::OsStatus status) {
   switch (status) {
     case host::OsStatus::kNotFound:
       return Fault::kFileNotFound;
@@ -44,14 +40,12 @@ Fault StartFault(host::OsStatus status) {
   }
 }
 
-}  // namespace
-
 PosixPlatform::PosixPlatform(pc::Machine& machine, PosixPlatformHooks hooks)
     : machine_(machine), hooks_(std::move(hooks)) {}
 
 reporter::FileItem PosixPlatform::ReadFirstItem(std::string_view name) {
   host::FirstItemResult read = host::ReadFirstItem(name);
-  if (!read.result.ok()) return reporter::FileItem{FileFault(read.result.status), {}};
+  if (!read.result.ok()) return reporter::FileItem{FaultForFile(read.result.status), {}};
   return reporter::FileItem{std::nullopt, std::move(read.item)};
 }
 
@@ -74,7 +68,7 @@ pc::Key PosixPlatform::ReadKey() {
 Fault PosixPlatform::RunProgram(std::string_view name) {
   const host::StartHooks hooks{hooks_.before_start, hooks_.after_failed_start};
   const host::OsResult result = host::StartProgram(name, hooks);
-  return StartFault(result.status);
+  return FaultForStart(result.status);
 }
 
 void PosixPlatform::FatalStop(Fault fault, std::source_location where) {

@@ -7,6 +7,7 @@
 #include <source_location>
 #include <string_view>
 
+#include "host/posix_files.h"
 #include "pc/machine.h"
 #include "reporter/reporter.h"
 
@@ -22,6 +23,13 @@ struct PosixPlatformHooks {
   // Keyboard and screen are both terminals (host::KeyboardAndScreenAreTerminals()).
   bool interactive = false;
 };
+
+// The fault a failed file operation stops with. What has no message of its own (a read
+// error, say) is an access error: the file is there but cannot be used.
+reporter::Fault FaultForFile(host::OsStatus status);
+// The fault a failed program start stops with; an error with no message of its own is an
+// access error.
+reporter::Fault FaultForStart(host::OsStatus status);
 
 class PosixPlatform final : public reporter::Platform {
  public:
