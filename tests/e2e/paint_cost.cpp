@@ -79,7 +79,8 @@ size_t MinimumPaint(const std::vector<TermCell>& before, const std::vector<TermC
   int changed = 0;
   for (int row = 1; row <= rows; ++row) {
     for (int col = 1; col <= cols; ++col) {
-      const size_t index = static_cast<size_t>((row - 1) * cols + (col - 1));
+      const size_t index =
+          (static_cast<size_t>(row - 1) * static_cast<size_t>(cols)) + static_cast<size_t>(col - 1);
       const TermCell& cell = after[index];
       if (SameLook(before[index], cell)) {
         continue;

@@ -115,16 +115,19 @@ std::vector<std::string> ChildEnvironment(const EnvChanges& changes) {
       vars.emplace_back(name, value);
     }
   }
-  for (const auto& [name, value] : changes) {
-    std::erase_if(vars, [&](const auto& var) { return var.first == name; });
-    if (value) {
-      vars.emplace_back(name, *value);
+  for (const auto& change : changes) {
+    std::erase_if(vars, [&](const auto& var) { return var.first == change.first; });
+    if (change.second) {
+      vars.emplace_back(change.first, *change.second);
     }
   }
   std::vector<std::string> env;
   env.reserve(vars.size());
   for (const auto& [name, value] : vars) {
-    env.push_back(name + "=" + value);
+    std::string entry = name;
+    entry += '=';
+    entry += value;
+    env.push_back(std::move(entry));
   }
   return env;
 }
