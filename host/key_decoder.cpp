@@ -326,7 +326,11 @@ void KeyDecoder::InSequence(uint8_t byte, std::vector<pc::Key>& out) {
     state_ = State::kLinuxFunction;
     return;
   }
-  if (IsParameterOrIntermediate(byte)) {
+  // rxvt ends shifted editing and function keys with '$' (CSI n $), which would otherwise be
+  // an intermediate byte.
+  const bool rxvt_shift = state_ == State::kCsi && byte == '$' && !params_.empty() &&
+                          params_.find_first_not_of("0123456789") == std::string::npos;
+  if (IsParameterOrIntermediate(byte) && !rxvt_shift) {
     if (params_.size() < kMaxParams) {
       params_.push_back(static_cast<char>(byte));
     } else {
@@ -338,7 +342,7 @@ void KeyDecoder::InSequence(uint8_t byte, std::vector<pc::Key>& out) {
   const std::string params = std::move(params_);
   params_.clear();
   state_ = State::kIdle;
-  if (IsFinal(byte)) {
+  if (IsFinal(byte) || rxvt_shift) {
     const char final_byte = static_cast<char>(byte);
     out.push_back(csi ? CsiKey(params, final_byte) : Ss3Key(params, final_byte));
     return;

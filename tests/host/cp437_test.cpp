@@ -1,0 +1,101 @@
+#include "host/cp437.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace host {
+namespace {
+
+// Decodes text as exactly one well-formed UTF-8 character; nullopt otherwise.
+std::optional<char32_t> DecodeOne(std::string_view text) {
+  if (text.empty()) {
+    return std::nullopt;
+  }
+  const auto lead = static_cast<uint8_t>(text[0]);
+  size_t length = 0;
+  char32_t value = 0;
+  if (lead < 0x80) {
+    length = 1;
+    value = lead;
+  } else if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    value = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    value = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    value = lead & 0x07;
+  } else {
+    return std::nullopt;
+  }
+  if (text.size() != length) {
+    return std::nullopt;
+  }
+  for (size_t i = 1; i < length; ++i) {
+    const auto byte = static_cast<uint8_t>(text[i]);
+    if ((byte & 0xC0) != 0x80) {
+      return std::nullopt;
+    }
+    value = (value << 6) | (byte & 0x3F);
+  }
+  constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (value < kSmallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+TEST(Cp437, SpotChecks) {
+  struct Case {
+    uint8_t code;
+    std::string_view utf8;
+  };
+  const Case cases[] = {
+      {0x00, " "}, {0x01, "☺"}, {0x02, "☻"}, {0x07, "•"}, {0x0A, "◙"}, {0x0D, "♪"},
+      {0x1A, "→"}, {0x1B, "←"}, {0x1F, "▼"}, {0x20, " "}, {0x41, "A"}, {0x7E, "~"},
+      {0x7F, "⌂"}, {0x80, "Ç"}, {0x9E, "₧"}, {0xB0, "░"}, {0xB3, "│"}, {0xBA, "║"},
+      {0xBB, "╗"}, {0xC4, "─"}, {0xC9, "╔"}, {0xCD, "═"}, {0xDB, "█"}, {0xDF, "▀"},
+      {0xE1, "ß"}, {0xE6, "µ"}, {0xF9, "∙"}, {0xFA, "·"}, {0xFE, "■"}, {0xFF, " "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "code 0x" << std::hex << int{c.code});
+    EXPECT_EQ(Cp437ToUtf8(c.code), c.utf8);
+  }
+}
+
+// Every code is one valid UTF-8 character that Cp437ToUnicode agrees with; all differ
+// except the two that show as a blank; every code but those two comes back from its glyph.
+TEST(Cp437, AllCodesAreDistinctValidCharacters) {
+  std::set<char32_t> seen;
+  for (int code = 0; code < 256; ++code) {
+    SCOPED_TRACE(testing::Message() << "code 0x" << std::hex << code);
+    const auto byte = static_cast<uint8_t>(code);
+    const std::optional<char32_t> decoded = DecodeOne(Cp437ToUtf8(byte));
+    ASSERT_TRUE(decoded.has_value()) << "not one UTF-8 character";
+    EXPECT_EQ(*decoded, Cp437ToUnicode(byte));
+    if (code == 0x00 || code == 0xFF) {
+      EXPECT_EQ(*decoded, U' ');
+      continue;
+    }
+    EXPECT_GE(*decoded, U' ') << "a control character would act on the terminal";
+    EXPECT_NE(*decoded, U'\x7F');
+    EXPECT_TRUE(seen.insert(*decoded).second) << "glyph shared with another code";
+    EXPECT_EQ(UnicodeToCp437(*decoded), byte);
+  }
+  EXPECT_EQ(seen.size(), 254U);
+}
+
+TEST(Cp437, CharactersWithoutACode) {
+  EXPECT_EQ(UnicodeToCp437(U'\u00A0'), uint8_t{0xFF});  // no-break space
+  EXPECT_EQ(UnicodeToCp437(U' '), uint8_t{0x20});
+  EXPECT_EQ(UnicodeToCp437(U'\t'), uint8_t{0x09});  // ASCII is itself
+  EXPECT_EQ(UnicodeToCp437(U'€'), std::nullopt);
+  EXPECT_EQ(UnicodeToCp437(U'中'), std::nullopt);
+  EXPECT_EQ(UnicodeToCp437(U'\U0001F600'), std::nullopt);
+}
+
+}  // namespace
+}  // namespace host
