@@ -1,0 +1,173 @@
+// Golden screens: an 80 x 25 grid of glyphs and a grid of attribute letters, read from a
+// text fixture, and a cell-by-cell comparison with what a test saw.
+//
+// Fixture format (UTF-8):
+//   # comment lines
+//   glyphs
+//   |<80 glyphs>|            25 rows, between bars so trailing blanks stay visible
+//   attributes L=HH L=HH ... the legend: a letter and the attribute byte in hex
+//   |<80 letters>|           25 rows
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "host/cp437.h"
+#include "pc/machine.h"
+
+namespace screen_fixture {
+
+struct Screen {
+  std::array<char32_t, pc::kPageCells> glyphs{};
+  std::array<uint8_t, pc::kPageCells> attrs{};
+  char32_t glyph(int row, int col) const { return glyphs[(row - 1) * pc::kColumns + col - 1]; }
+  uint8_t attr(int row, int col) const { return attrs[(row - 1) * pc::kColumns + col - 1]; }
+};
+
+inline std::string Utf8(char32_t ch) {
+  std::string out;
+  if (ch < 0x80) {
+    out += static_cast<char>(ch);
+  } else if (ch < 0x800) {
+    out += static_cast<char>(0xC0 | (ch >> 6));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else if (ch < 0x10000) {
+    out += static_cast<char>(0xE0 | (ch >> 12));
+    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (ch >> 18));
+    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  }
+  return out;
+}
+
+// Decodes UTF-8 text into code points; throws on a malformed sequence.
+inline std::u32string DecodeUtf8(const std::string& text) {
+  std::u32string out;
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const int extra = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+    if (extra < 0 || i + extra >= text.size()) throw std::runtime_error("malformed UTF-8");
+    char32_t ch = extra == 0 ? lead : lead & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) throw std::runtime_error("malformed UTF-8");
+      ch = (ch << 6) | (next & 0x3F);
+    }
+    out += ch;
+    i += 1 + extra;
+  }
+  return out;
+}
+
+// Reads a fixture file; throws std::runtime_error naming the file and line when malformed.
+inline Screen Load(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) throw std::runtime_error("cannot open fixture " + path);
+  Screen screen;
+  std::map<char32_t, uint8_t> legend;
+  enum class Section { kNone, kGlyphs, kAttributes } section = Section::kNone;
+  int row = 0;
+  int glyph_rows = 0;
+  int attr_rows = 0;
+  std::string line;
+  int line_number = 0;
+  auto fail = [&](const std::string& why) {
+    throw std::runtime_error(path + ":" + std::to_string(line_number) + ": " + why);
+  };
+  while (std::getline(in, line)) {
+    ++line_number;
+    if (line.empty() || line[0] == '#') continue;
+    if (line == "glyphs") {
+      section = Section::kGlyphs;
+      row = 0;
+      continue;
+    }
+    if (line.rfind("attributes", 0) == 0) {
+      section = Section::kAttributes;
+      row = 0;
+      std::istringstream entries(line.substr(10));
+      std::string entry;
+      while (entries >> entry) {
+        if (entry.size() != 4 || entry[1] != '=') fail("bad legend entry " + entry);
+        legend[static_cast<unsigned char>(entry[0])] =
+            static_cast<uint8_t>(std::stoi(entry.substr(2), nullptr, 16));
+      }
+      continue;
+    }
+    std::u32string cells;
+    try {
+      cells = DecodeUtf8(line);
+    } catch (const std::runtime_error& error) {
+      fail(error.what());
+    }
+    if (cells.size() != pc::kColumns + 2 || cells.front() != U'|' || cells.back() != U'|') {
+      fail("a row is 80 cells between two bars");
+    }
+    if (section == Section::kNone || row >= pc::kRows) fail("row outside a section of 25");
+    for (int col = 0; col < pc::kColumns; ++col) {
+      const char32_t cell = cells[col + 1];
+      const int index = row * pc::kColumns + col;
+      if (section == Section::kGlyphs) {
+        screen.glyphs[index] = cell;
+      } else {
+        const auto found = legend.find(cell);
+        if (found == legend.end()) fail("attribute letter not in the legend");
+        screen.attrs[index] = found->second;
+      }
+    }
+    ++row;
+    (section == Section::kGlyphs ? glyph_rows : attr_rows) = row;
+  }
+  if (glyph_rows != pc::kRows || attr_rows != pc::kRows)
+    fail("need 25 glyph and 25 attribute rows");
+  return screen;
+}
+
+// A fixture of tests/fixtures/screens by file name.
+inline Screen LoadNamed(const std::string& name) {
+  return Load(std::string(TEST_FIXTURE_DIR) + "/screens/" + name);
+}
+
+// Page 0 of the machine's active video segment, its codes shown as their PC glyphs.
+inline Screen FromPage(const pc::Machine& machine) {
+  Screen screen;
+  for (int i = 0; i < pc::kPageCells; ++i) {
+    const uint16_t cell = machine.PageCell(i);
+    screen.glyphs[i] = host::Cp437ToUnicode(static_cast<uint8_t>(cell & 0xFF));
+    screen.attrs[i] = static_cast<uint8_t>(cell >> 8);
+  }
+  return screen;
+}
+
+// The cells that differ, one line each ("row 5 col 21: want 'x' 4C, got ' ' 07"), at most
+// limit lines and then a count of the rest; empty when the screens agree.
+inline std::string Differences(const Screen& want, const Screen& got, int limit = 20) {
+  std::ostringstream out;
+  int count = 0;
+  auto hex = [](uint8_t value) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    return std::string{kDigits[value >> 4], kDigits[value & 0xF]};
+  };
+  for (int i = 0; i < pc::kPageCells; ++i) {
+    if (want.glyphs[i] == got.glyphs[i] && want.attrs[i] == got.attrs[i]) continue;
+    if (count++ < limit) {
+      out << "row " << i / pc::kColumns + 1 << " col " << i % pc::kColumns + 1 << ": want '"
+          << Utf8(want.glyphs[i]) << "' " << hex(want.attrs[i]) << ", got '" << Utf8(got.glyphs[i])
+          << "' " << hex(got.attrs[i]) << "\n";
+    }
+  }
+  if (count > limit) out << "... and " << count - limit << " more\n";
+  return out.str();
+}
+
+}  // namespace screen_fixture
