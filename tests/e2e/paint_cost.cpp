@@ -144,4 +144,13 @@ std::string PaintFigures::Summary() const {
   return text;
 }
 
+std::string PaintFigures::Detail() const {
+  std::string text;
+  for (const ShowCost& show : shows) {
+    text += std::to_string(show.sent) + "/" + std::to_string(show.minimum) + "(" +
+            std::to_string(show.changed_cells) + ") ";
+  }
+  return text;
+}
+
 }  // namespace e2e

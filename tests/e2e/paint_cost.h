@@ -42,6 +42,8 @@ struct PaintFigures {
                : static_cast<double>(total_sent) / static_cast<double>(total_minimum);
   }
   std::string Summary() const;
+  // Each show as sent/minimum bytes (changed cells).
+  std::string Detail() const;
 };
 
 PaintFigures MeasurePaint(std::string_view log, int rows, int cols);

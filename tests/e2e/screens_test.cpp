@@ -1,0 +1,102 @@
+// Every message window as the terminal shows it, cell by cell, with the bell in its place in
+// the output, the restart notice after the key and the main application started last.
+#ifdef ERROR_REPORTER
+
+#include "e2e/screens.h"
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+#include "e2e/paint_cost.h"
+#include "e2e/pty_session.h"
+
+namespace e2e {
+namespace {
+
+constexpr std::string_view kShowBegin = "\x1b[?2026h";
+
+enum class Bell { kNone, kBeforeWindow, kAfterWindow };
+
+struct DispatchCase {
+  const char* error_dat;
+  const char* fixture;
+  Bell bell;
+  bool escape_only;
+};
+
+const DispatchCase kDispatch[] = {
+    {"25", "printer.txt", Bell::kNone, false},
+    {"24", "timeout.txt", Bell::kBeforeWindow, false},
+    {"68", "modem.txt", Bell::kNone, false},
+    {"61", "disk_full.txt", Bell::kNone, false},
+    {"53", "config_missing.txt", Bell::kBeforeWindow, false},
+    {"70", "disk_error.txt", Bell::kBeforeWindow, false},
+    {"71", "disk_error.txt", Bell::kBeforeWindow, false},
+    {"72", "disk_error.txt", Bell::kBeforeWindow, false},
+    {"62", "other_error.txt", Bell::kAfterWindow, true},
+};
+
+TEST(MessageScreens, EachCodeShowsItsWindowRingsInPlaceAndHandsOver) {
+  const screen_fixture::Screen notice = screen_fixture::LoadNamed("restart_notice.txt");
+  for (const DispatchCase& c : kDispatch) {
+    SCOPED_TRACE(std::string("ERROR.DAT ") + c.error_dat);
+    const screen_fixture::Screen window = screen_fixture::LoadNamed(c.fixture);
+    ProgramFolder folder(std::string(c.error_dat) + "\r\n");
+    PtySession session(ERROR_REPORTER, folder);
+    ASSERT_TRUE(session.WaitSettled());
+    EXPECT_EQ(ScreenDifferences(session.screen(), window), "");
+    EXPECT_FALSE(folder.Has("ERROR.DAT"));
+
+    const std::string shown = session.log();
+    const auto bells = Occurrences(shown, "\a");
+    const size_t first_show = shown.find(kShowBegin);
+    ASSERT_NE(first_show, std::string::npos);
+    if (c.bell == Bell::kNone) {
+      EXPECT_TRUE(bells.empty());
+    } else {
+      ASSERT_EQ(bells.size(), 1U);
+    }
+    if (c.bell == Bell::kBeforeWindow) {
+      EXPECT_LT(bells[0], first_show);
+    }
+    if (c.bell == Bell::kAfterWindow) {
+      // The window was complete on the terminal when the bell rang.
+      Emulator at_bell(25, 80);
+      at_bell.Feed(std::string_view(shown).substr(0, bells[0]));
+      EXPECT_EQ(ScreenDifferences(at_bell, window), "");
+    }
+    const PaintFigures figures = MeasurePaint(shown, 25, 80);
+    std::cout << "[ figures  ] ERROR.DAT " << c.error_dat << ": " << figures.Summary()
+              << "\n             per show sent/minimum(cells): " << figures.Detail() << "\n";
+
+    if (c.escape_only) {
+      session.Type("\x1b");
+    } else {
+      session.Type("x");
+    }
+    const auto exit = session.WaitExit();
+    ASSERT_TRUE(exit.has_value());
+    EXPECT_EQ(exit->exit_status(), 0) << exit->Describe();
+    const auto report = FindStandInReport(session.log());
+    ASSERT_TRUE(report.has_value()) << session.log().substr(shown.size());
+    EXPECT_EQ(report->pid, session.pid());
+    EXPECT_EQ(report->argv0, "RB.EXE");
+    EXPECT_EQ(report->argc, 1);
+    EXPECT_EQ(report->error_dat, "gone");
+    // The main application writes at the modelled console cursor, the top left corner, onto a
+    // screen that did not move: the restart notice, or for the Escape kind the blank screen.
+    EXPECT_TRUE(session.screen().RowText(1).starts_with("RB.EXE started"))
+        << session.screen().ScreenText();
+    EXPECT_EQ(ScreenDifferences(session.screen(), c.escape_only ? BlankScreen() : notice,
+                                Palette::kAnsi16, 2),
+              "");
+    EXPECT_EQ(session.screen().scrolled_lines(), 0);
+    EXPECT_EQ(session.screen().replies(), "") << "the program queried the terminal";
+  }
+}
+
+}  // namespace
+}  // namespace e2e
+
+#endif  // ERROR_REPORTER
