@@ -169,17 +169,25 @@ constexpr std::array<Message, 7> kMessages{{
 // and are exactly as long as the interior is wide, so no cell keeps the window's own fill.
 constexpr bool LinesFillInterior(const Message& message) {
   const Window& w = message.window;
-  if (static_cast<int>(message.lines.size()) != w.height - 2) return false;
+  if (static_cast<int>(message.lines.size()) != w.height - 2) {
+    return false;
+  }
   for (size_t i = 0; i < message.lines.size(); ++i) {
     const Line& line = message.lines[i];
-    if (line.row != static_cast<int>(i) + 1 || line.col != 1) return false;
-    if (static_cast<int>(line.text.size()) != w.width - 2) return false;
+    if (line.row != static_cast<int>(i) + 1 || line.col != 1) {
+      return false;
+    }
+    if (static_cast<int>(line.text.size()) != w.width - 2) {
+      return false;
+    }
   }
   return true;
 }
 constexpr bool AllLinesFillInterior() {
   for (const Message& message : kMessages) {
-    if (!LinesFillInterior(message)) return false;
+    if (!LinesFillInterior(message)) {
+      return false;
+    }
   }
   return true;
 }
@@ -200,7 +208,9 @@ void Open(const Window& window) {
   int16_t frame = window.frame;
   textwin::WinOpen(window.row, window.col, window.height, window.width, attr, frame, window.shadow,
                    window.explode);
-  if (window.title_position != 0) textwin::WinTitle(window.title_position, window.title);
+  if (window.title_position != 0) {
+    textwin::WinTitle(window.title_position, window.title);
+  }
 }
 
 }  // namespace
@@ -211,10 +221,16 @@ void MessageCatalogue::ShowMessage(MessageKind kind, float error_code) {
     return;
   }
   for (const Message& message : kMessages) {
-    if (message.kind != kind) continue;
+    if (message.kind != kind) {
+      continue;
+    }
     Open(message.window);
-    for (const Line& line : message.lines) Print(line, line.text);
-    if (kind == MessageKind::OtherErrorMessage) Print(kErrorCodeField, ErrorCodeText(error_code));
+    for (const Line& line : message.lines) {
+      Print(line, line.text);
+    }
+    if (kind == MessageKind::OtherErrorMessage) {
+      Print(kErrorCodeField, ErrorCodeText(error_code));
+    }
     return;
   }
 }

@@ -26,9 +26,15 @@ constexpr int kSignificantDigits = 7;
 
 std::string ErrorCodeText(float error_code) {
   std::string text(1, std::signbit(error_code) && error_code != 0 ? '-' : ' ');
-  if (std::isnan(error_code)) return text + "NAN";
-  if (std::isinf(error_code)) return text + "INF";
-  if (error_code == 0) return text + "0";
+  if (std::isnan(error_code)) {
+    return text + "NAN";
+  }
+  if (std::isinf(error_code)) {
+    return text + "INF";
+  }
+  if (error_code == 0) {
+    return text + "0";
+  }
 
   // d.dddddde+XX: the 7 significant digits, correctly rounded from the binary value.
   char buffer[32];
@@ -39,23 +45,33 @@ std::string ErrorCodeText(float error_code) {
   const size_t e = scientific.find('e');
   std::string digits = scientific.substr(0, 1) + scientific.substr(2, e - 2);
   const int exponent = std::atoi(scientific.c_str() + e + 1);
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  while (digits.size() > 1 && digits.back() == '0') {
+    digits.pop_back();
+  }
 
   // The value is 0.digits x 10^point: point digits stand before the decimal point.
   const int count = static_cast<int>(digits.size());
   const int point = exponent + 1;
   const int positions = point > 0 ? std::max(point, count) : count - point;
   if (positions <= kSignificantDigits) {
-    if (point >= count) return text + digits + std::string(point - count, '0');
-    if (point > 0) return text + digits.substr(0, point) + "." + digits.substr(point);
+    if (point >= count) {
+      return text + digits + std::string(point - count, '0');
+    }
+    if (point > 0) {
+      return text + digits.substr(0, point) + "." + digits.substr(point);
+    }
     return text + "." + std::string(-point, '0') + digits;
   }
 
   text += digits.substr(0, 1);
-  if (count > 1) text += "." + digits.substr(1);
+  if (count > 1) {
+    text += "." + digits.substr(1);
+  }
   text += exponent < 0 ? "E-" : "E+";
   const std::string exponent_digits = std::to_string(std::abs(exponent));
-  if (exponent_digits.size() < 2) text += '0';
+  if (exponent_digits.size() < 2) {
+    text += '0';
+  }
   return text + exponent_digits;
 }
 

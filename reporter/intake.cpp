@@ -44,7 +44,9 @@ NumericPrefix ScanNumericPrefix(std::string_view text) {
   size_t i = 0;
   std::string sign;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    if (text[i] == '-') sign = "-";
+    if (text[i] == '-') {
+      sign = "-";
+    }
     ++i;
   }
   std::string mantissa;
@@ -54,16 +56,24 @@ NumericPrefix ScanNumericPrefix(std::string_view text) {
   for (; i < text.size() && IsDigit(text[i]); ++i) {
     mantissa += text[i];
     any_digit = true;
-    if (text[i] != '0') prefix.all_zero = false;
-    if (!prefix.all_zero) ++digits_before_point;
+    if (text[i] != '0') {
+      prefix.all_zero = false;
+    }
+    if (!prefix.all_zero) {
+      ++digits_before_point;
+    }
   }
   if (i < text.size() && text[i] == '.') {
     size_t j = i + 1;
     std::string fraction;
     for (; j < text.size() && IsDigit(text[j]); ++j) {
       fraction += text[j];
-      if (text[j] != '0') prefix.all_zero = false;
-      if (prefix.all_zero) ++leading_zeros_after_point;
+      if (text[j] != '0') {
+        prefix.all_zero = false;
+      }
+      if (prefix.all_zero) {
+        ++leading_zeros_after_point;
+      }
     }
     if (any_digit || !fraction.empty()) {
       any_digit = true;
@@ -72,7 +82,9 @@ NumericPrefix ScanNumericPrefix(std::string_view text) {
       i = j;
     }
   }
-  if (!any_digit) return prefix;  // no number at all: the caller gives 0
+  if (!any_digit) {
+    return prefix;  // no number at all: the caller gives 0
+  }
   prefix.found = true;
 
   long exponent = 0;
@@ -85,9 +97,13 @@ NumericPrefix ScanNumericPrefix(std::string_view text) {
     }
     if (j < text.size() && IsDigit(text[j])) {
       for (; j < text.size() && IsDigit(text[j]); ++j) {
-        if (exponent < kExponentClamp) exponent = exponent * 10 + (text[j] - '0');
+        if (exponent < kExponentClamp) {
+          exponent = exponent * 10 + (text[j] - '0');
+        }
       }
-      if (negative) exponent = -exponent;
+      if (negative) {
+        exponent = -exponent;
+      }
     }
     // An exponent letter without digits is not part of the number.
   }
@@ -103,10 +119,14 @@ NumericPrefix ScanNumericPrefix(std::string_view text) {
 ParsedNumber ParseErrorNumber(std::string_view item) {
   // The platform already skips what precedes the item; skipping here too keeps the
   // conversion sound when it is handed a raw line.
-  while (!item.empty() && IsLeadingSeparator(item.front())) item.remove_prefix(1);
+  while (!item.empty() && IsLeadingSeparator(item.front())) {
+    item.remove_prefix(1);
+  }
 
   const NumericPrefix prefix = ScanNumericPrefix(item);
-  if (!prefix.found || prefix.all_zero) return ParsedNumber{};
+  if (!prefix.found || prefix.all_zero) {
+    return ParsedNumber{};
+  }
 
   const std::string& text = prefix.normalised;
   float value = 0;
@@ -114,10 +134,14 @@ ParsedNumber ParseErrorNumber(std::string_view item) {
   (void)end;
   if (error == std::errc::result_out_of_range) {
     // Out of single precision's range: too large is an overflow, too small rounds to 0.
-    if (prefix.magnitude > 0) return ParsedNumber{Fault::kOverflow, 0};
+    if (prefix.magnitude > 0) {
+      return ParsedNumber{Fault::kOverflow, 0};
+    }
     return ParsedNumber{};
   }
-  if (error != std::errc{}) return ParsedNumber{};
+  if (error != std::errc{}) {
+    return ParsedNumber{};
+  }
   return ParsedNumber{std::nullopt, value};
 }
 

@@ -59,7 +59,9 @@ void WaitForEscape(Platform& platform) {
 
 MessageKind ChooseMessage(float error_code) {
   for (const DispatchRow& row : kDispatch) {
-    if (error_code == row.code) return row.kind;
+    if (error_code == row.code) {
+      return row.kind;
+    }
   }
   return MessageKind::OtherErrorMessage;
 }
@@ -80,9 +82,13 @@ void Run(Display& display, Platform& platform) {
   const MessageKind kind = ChooseMessage(error_code);
 
   // 3. Show the message and wait for the key.
-  if (BellOf(kind) == Bell::kBeforeWindow) platform.Bell();
+  if (BellOf(kind) == Bell::kBeforeWindow) {
+    platform.Bell();
+  }
   display.ShowMessage(kind, error_code);
-  if (BellOf(kind) == Bell::kAfterWindow) platform.Bell();
+  if (BellOf(kind) == Bell::kAfterWindow) {
+    platform.Bell();
+  }
   if (AcknowledgeOf(kind) == Acknowledge::kAnyKey) {
     platform.ReadKey();
   } else {
@@ -91,7 +97,9 @@ void Run(Display& display, Platform& platform) {
 
   // 4. Hand back.
   display.RemoveMessage();
-  if (AcknowledgeOf(kind) == Acknowledge::kAnyKey) display.ShowRestartNotice();
+  if (AcknowledgeOf(kind) == Acknowledge::kAnyKey) {
+    display.ShowRestartNotice();
+  }
   const Fault fault = platform.RunProgram(kMainProgram);
   platform.FatalStop(fault, std::source_location::current());
 }

@@ -40,7 +40,9 @@ std::string KindName(MessageKind kind) {
 
 std::string Join(const Log& log) {
   std::string out;
-  for (const std::string& entry : log) out += entry + "; ";
+  for (const std::string& entry : log) {
+    out += entry + "; ";
+  }
   return out;
 }
 
@@ -67,7 +69,9 @@ class FakeDisplay : public Display {
 // Whole-file contents are cut into the first item the way the platform does it.
 std::string FirstItem(std::string_view contents) {
   size_t begin = contents.find_first_not_of(" \t\r\n");
-  if (begin == std::string_view::npos) return "";
+  if (begin == std::string_view::npos) {
+    return "";
+  }
   size_t end = contents.find_first_of(" \t,\r\n", begin);
   return std::string(contents.substr(begin, end - begin));
 }
