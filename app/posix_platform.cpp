@@ -45,13 +45,17 @@ PosixPlatform::PosixPlatform(pc::Machine& machine, PosixPlatformHooks hooks)
 
 reporter::FileItem PosixPlatform::ReadFirstItem(std::string_view name) {
   host::FirstItemResult read = host::ReadFirstItem(name);
-  if (!read.result.ok()) return reporter::FileItem{FaultForFile(read.result.status), {}};
+  if (!read.result.ok()) {
+    return reporter::FileItem{FaultForFile(read.result.status), {}};
+  }
   return reporter::FileItem{std::nullopt, std::move(read.item)};
 }
 
 std::optional<Fault> PosixPlatform::DeleteFile(std::string_view name) {
   const host::OsResult result = host::DeleteFile(name);
-  if (result.ok()) return std::nullopt;
+  if (result.ok()) {
+    return std::nullopt;
+  }
   return result.status == host::OsStatus::kNotFound ? Fault::kFileNotFound : Fault::kPathFileAccess;
 }
 

@@ -30,7 +30,9 @@ void FatalStop(pc::Machine& machine, std::string_view message, std::string_view 
   if (interactive) {
     machine.ConsoleWrite("Hit any key to return to system");
     Pause(kFatalPauseMs);
-    if (flush_terminal_input) flush_terminal_input();
+    if (flush_terminal_input) {
+      flush_terminal_input();
+    }
     machine.FlushKeyboard();
     (void)machine.ReadKey();  // any key, or end of input, ends the wait
   }
@@ -43,9 +45,13 @@ bool KeyboardAndScreenAreTerminals() {
 
 std::string_view ModuleName(std::string_view file_name) {
   const std::size_t slash = file_name.find_last_of("/\\");
-  if (slash != std::string_view::npos) file_name.remove_prefix(slash + 1);
+  if (slash != std::string_view::npos) {
+    file_name.remove_prefix(slash + 1);
+  }
   const std::size_t dot = file_name.rfind('.');
-  if (dot != std::string_view::npos && dot > 0) file_name = file_name.substr(0, dot);
+  if (dot != std::string_view::npos && dot > 0) {
+    file_name = file_name.substr(0, dot);
+  }
   return file_name;
 }
 

@@ -26,7 +26,9 @@ class Descriptor {
  public:
   explicit Descriptor(int fd) : fd_(fd) {}
   ~Descriptor() {
-    if (fd_ >= 0) close(fd_);
+    if (fd_ >= 0) {
+      close(fd_);
+    }
   }
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
@@ -96,35 +98,49 @@ FirstItemResult ReadFirstItem(std::string_view name) {
     return out;
   }
 
-  std::array<char, 16 * 1024> chunk{};
+  std::array<char, std::size_t{16} * 1024> chunk{};
   bool in_item = false;
   for (;;) {
     const ssize_t got = read(file.get(), chunk.data(), chunk.size());
     if (got < 0) {
-      if (errno == EINTR) continue;
+      if (errno == EINTR) {
+        continue;
+      }
       out.result = Failure(errno);
       out.item.clear();
       return out;
     }
-    if (got == 0) return out;  // end of file ends the item, or there is none
+    if (got == 0) {
+      return out;  // end of file ends the item, or there is none
+    }
     for (ssize_t i = 0; i < got; ++i) {
       const char byte = chunk[static_cast<std::size_t>(i)];
       if (!in_item) {
-        if (IsSeparator(byte)) continue;
+        if (IsSeparator(byte)) {
+          continue;
+        }
         in_item = true;
       }
       // A comma first is an empty item, like any other end.
-      if (EndsItem(byte)) return out;
+      if (EndsItem(byte)) {
+        return out;
+      }
       out.item.push_back(byte);
-      if (out.item.size() == kMaxItemBytes) return out;
+      if (out.item.size() == kMaxItemBytes) {
+        return out;
+      }
     }
   }
 }
 
 OsResult DeleteFile(std::string_view name) {
-  if (name.find('\0') != std::string_view::npos) return Failure(ENOENT);
+  if (name.find('\0') != std::string_view::npos) {
+    return Failure(ENOENT);
+  }
   const std::string path(name);
-  if (unlink(path.c_str()) != 0) return Failure(errno);
+  if (unlink(path.c_str()) != 0) {
+    return Failure(errno);
+  }
   return {};
 }
 

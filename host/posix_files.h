@@ -27,7 +27,7 @@ struct OsResult {
 };
 
 // The longest first item kept; the rest of a longer item is not read.
-inline constexpr std::size_t kMaxItemBytes = 64 * 1024;
+inline constexpr std::size_t kMaxItemBytes = std::size_t{64} * 1024;
 
 struct FirstItemResult {
   OsResult result;

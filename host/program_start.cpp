@@ -46,10 +46,14 @@ OsResult StartProgram(std::string_view name, const StartHooks& hooks) {
   std::string argv0(name);
   char* const argv[] = {argv0.data(), nullptr};
 
-  if (hooks.before_start) hooks.before_start();
+  if (hooks.before_start) {
+    hooks.before_start();
+  }
   execv(path.c_str(), argv);
   const int error = errno;
-  if (hooks.after_failure) hooks.after_failure();
+  if (hooks.after_failure) {
+    hooks.after_failure();
+  }
   return OsResult{StatusForStartErrno(error), error};
 }
 

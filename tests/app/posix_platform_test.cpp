@@ -39,7 +39,9 @@ struct ChildRun {
 ChildRun InChild(const std::function<void()>& body) {
   int pipe_fds[2];
   ChildRun run;
-  if (pipe(pipe_fds) != 0) return run;
+  if (pipe(pipe_fds) != 0) {
+    return run;
+  }
   run.pid = fork();
   if (run.pid == 0) {
     dup2(pipe_fds[1], STDOUT_FILENO);
@@ -151,7 +153,9 @@ TEST_F(PosixPlatformTest, ReadFaultsOfTheSystem) {
   // No descriptor free.
   ChildRun run = InChild([this] {
     const rlimit few{16, 16};
-    if (setrlimit(RLIMIT_NOFILE, &few) != 0) _exit(90);
+    if (setrlimit(RLIMIT_NOFILE, &few) != 0) {
+      _exit(90);
+    }
     while (open("/dev/null", O_RDONLY) >= 0) {
     }
     Say(FaultName(ReportingPlatform().ReadFirstItem("ERROR.DAT").fault));
@@ -161,7 +165,9 @@ TEST_F(PosixPlatformTest, ReadFaultsOfTheSystem) {
   // Unreadable: root reads every file, so the child gives up root first.
   ASSERT_EQ(chmod("ERROR.DAT", 0), 0);
   run = InChild([this] {
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+      _exit(90);
+    }
     Say(FaultName(ReportingPlatform().ReadFirstItem("ERROR.DAT").fault));
   });
   EXPECT_EQ(run.output, "Path/File access error");
@@ -256,7 +262,7 @@ TEST_F(PosixPlatformTest, AFailedStartGivesItsFault) {
       {"an environment too large to pass on",
        [] {
          fs::create_symlink(RB_STAND_IN, "RB.EXE");
-         setenv("HUGE_VALUE", std::string(256 * 1024, 'x').c_str(), 1);
+         setenv("HUGE_VALUE", std::string(std::size_t{256} * 1024, 'x').c_str(), 1);
        },
        Fault::kExecBadEnvironment},
   };

@@ -116,7 +116,9 @@ TEST(FatalStopTerminalTest, InteractiveOnlyWhenKeyboardAndScreenAreTerminals) {
     if (pid == 0) {
       const int terminal = open(slave_name.c_str(), O_RDWR | O_NOCTTY);
       const int null = open("/dev/null", O_RDWR);
-      if (terminal < 0 || null < 0) _exit(90);
+      if (terminal < 0 || null < 0) {
+        _exit(90);
+      }
       dup2(c.input_tty ? terminal : null, STDIN_FILENO);
       dup2(c.output_tty ? terminal : null, STDOUT_FILENO);
       _exit(KeyboardAndScreenAreTerminals() ? 1 : 0);

@@ -49,9 +49,13 @@ class PosixFilesTest : public ::testing::Test {
   // Runs body in a forked child and gives its exit code (-1 when it did not exit).
   static int InChild(const std::function<int()>& body) {
     const pid_t pid = fork();
-    if (pid == 0) _exit(body());
+    if (pid == 0) {
+      _exit(body());
+    }
     int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) {
+      return -1;
+    }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
@@ -144,9 +148,13 @@ TEST_F(PosixFilesTest, AnUnreadableFileIsRefused) {
   Write("ERROR.DAT", "53");
   ASSERT_EQ(chmod("ERROR.DAT", 0), 0);
   const int code = InChild([] {
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 90;
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+      return 90;
+    }
     const FirstItemResult got = ReadFirstItem("ERROR.DAT");
-    if (got.result.status != OsStatus::kAccessDenied) return 91;
+    if (got.result.status != OsStatus::kAccessDenied) {
+      return 91;
+    }
     return got.result.error == EACCES ? 0 : 92;
   });
   EXPECT_EQ(code, 0);
@@ -165,7 +173,9 @@ TEST_F(PosixFilesTest, NoFreeDescriptorIsTooManyFiles) {
   Write("ERROR.DAT", "53");
   const int code = InChild([] {
     const rlimit few{16, 16};
-    if (setrlimit(RLIMIT_NOFILE, &few) != 0) return 90;
+    if (setrlimit(RLIMIT_NOFILE, &few) != 0) {
+      return 90;
+    }
     while (open("/dev/null", O_RDONLY) >= 0) {
     }
     const FirstItemResult got = ReadFirstItem("ERROR.DAT");

@@ -58,13 +58,17 @@ class ProgramStartTest : public ::testing::Test {
   static Outcome Start(const std::function<void()>& prepare = {}) {
     int pipe_fds[2];
     Outcome outcome;
-    if (pipe(pipe_fds) != 0) return outcome;
+    if (pipe(pipe_fds) != 0) {
+      return outcome;
+    }
     outcome.pid = fork();
     if (outcome.pid == 0) {
       dup2(pipe_fds[1], STDOUT_FILENO);
       close(pipe_fds[0]);
       close(pipe_fds[1]);
-      if (prepare) prepare();
+      if (prepare) {
+        prepare();
+      }
       const OsResult result =
           StartProgram("RB.EXE", StartHooks{[] { Say("before\n"); }, [] { Say("after\n"); }});
       Say("status=" + std::to_string(static_cast<int>(result.status)) +
@@ -118,7 +122,6 @@ struct FailureCase {
 };
 
 TEST_F(ProgramStartTest, AFailedStartSaysWhyAndCarriesOn) {
-  const fs::perms runnable = fs::perms::owner_all;
   const std::vector<FailureCase> cases = {
       {"missing", [] {}, OsStatus::kNotFound, ENOENT},
       {"a symlink to nothing", [] { (void)symlink("NOWHERE", "RB.EXE"); }, OsStatus::kNotFound,
@@ -131,9 +134,9 @@ TEST_F(ProgramStartTest, AFailedStartSaysWhyAndCarriesOn) {
        OsStatus::kAccessDenied, EACCES},
       {"a directory", [] { fs::create_directory("RB.EXE"); }, OsStatus::kAccessDenied, EACCES},
       {"random bytes",
-       [runnable] { Write("RB.EXE", std::string("\x13\x37\xfe\x01 garbage\n", 13), runnable); },
+       [] { Write("RB.EXE", std::string("\x13\x37\xfe\x01 garbage\n", 13), fs::perms::owner_all); },
        OsStatus::kBadFormat, ENOEXEC},
-      {"a script without #!", [runnable] { Write("RB.EXE", "echo started\n", runnable); },
+      {"a script without #!", [] { Write("RB.EXE", "echo started\n", fs::perms::owner_all); },
        OsStatus::kBadFormat, ENOEXEC},
   };
   for (const FailureCase& c : cases) {
@@ -150,7 +153,7 @@ TEST_F(ProgramStartTest, AnOversizedEnvironmentIsABadEnvironment) {
   ASSERT_EQ(symlink(RB_STAND_IN, "RB.EXE"), 0);
   // One string beyond the kernel's per-string limit (128 KiB) makes execv fail with E2BIG.
   const Outcome outcome =
-      Start([] { setenv("HUGE_VALUE", std::string(256 * 1024, 'x').c_str(), 1); });
+      Start([] { setenv("HUGE_VALUE", std::string(std::size_t{256} * 1024, 'x').c_str(), 1); });
   EXPECT_EQ(outcome.output, Failed(OsStatus::kBadEnvironment, E2BIG));
 }
 
