@@ -1,0 +1,545 @@
+#include "host/renderer.h"
+
+#include <gtest/gtest.h>
+#include <vterm.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "host/cp437.h"
+
+namespace host {
+namespace {
+
+constexpr std::string_view kBegin = "\x1b[?2026h";
+constexpr std::string_view kEnd = "\x1b[?2026l";
+
+uint16_t Cell(uint8_t ch, uint8_t attr) {
+  return static_cast<uint16_t>(ch | (attr << 8));
+}
+
+Page Filled(uint16_t cell) {
+  Page page;
+  page.fill(cell);
+  return page;
+}
+
+// The bytes between the synchronized-output marks; fails the test if they are missing.
+std::string Body(const std::string& output) {
+  if (output.size() < kBegin.size() + kEnd.size() || !output.starts_with(kBegin) ||
+      !output.ends_with(kEnd)) {
+    ADD_FAILURE() << "not framed: " << testing::PrintToString(output);
+    return output;
+  }
+  return output.substr(kBegin.size(), output.size() - kBegin.size() - kEnd.size());
+}
+
+// The fields of every SGR sequence in the output, and the text with all CSI sequences cut.
+struct Parsed {
+  std::vector<std::string> sgr_fields;
+  std::string text;
+};
+
+Parsed Parse(std::string_view output) {
+  Parsed parsed;
+  for (size_t i = 0; i < output.size();) {
+    if (output.substr(i, 2) != "\x1b[") {
+      parsed.text += output[i++];
+      continue;
+    }
+    size_t end = i + 2;
+    while (end < output.size() && !(output[end] >= 0x40 && output[end] <= 0x7E)) {
+      ++end;
+    }
+    if (end < output.size() && output[end] == 'm') {
+      std::string_view params = output.substr(i + 2, end - i - 2);
+      while (true) {
+        const size_t semi = params.find(';');
+        parsed.sgr_fields.emplace_back(params.substr(0, semi));
+        if (semi == std::string_view::npos) {
+          break;
+        }
+        params.remove_prefix(semi + 1);
+      }
+    }
+    i = end + 1;
+  }
+  return parsed;
+}
+
+// A terminal emulator: bytes in, cells out.
+class Emulator {
+ public:
+  Emulator(int rows, int cols) : vt_(vterm_new(rows, cols)), rows_(rows), cols_(cols) {
+    vterm_set_utf8(vt_, 1);
+    screen_ = vterm_obtain_screen(vt_);
+    vterm_screen_reset(screen_, 1);
+  }
+  ~Emulator() { vterm_free(vt_); }
+  Emulator(const Emulator&) = delete;
+  Emulator& operator=(const Emulator&) = delete;
+
+  void Feed(std::string_view bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+  VTermScreenCell At(int row, int col) const {
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen_, VTermPos{row, col}, &cell);
+    return cell;
+  }
+  int rows() const { return rows_; }
+  int cols() const { return cols_; }
+
+ private:
+  VTerm* vt_;
+  VTermScreen* screen_;
+  int rows_;
+  int cols_;
+};
+
+// What a cell should look like, written from the colour and attribute rules.
+struct Expected {
+  char32_t ch = U' ';
+  int fg = -1;  // CGA index 0-15, -1: the terminal's default
+  int bg = -1;
+  bool bold = false, underline = false, blink = false, reverse = false;
+};
+
+constexpr int Ansi(int cga) {
+  constexpr int kTable[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  return kTable[cga & 7] + (cga & 8);
+}
+
+// The VGA palette by CGA index.
+constexpr uint8_t kVga[16][3] = {
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+};
+
+// Perceived brightness (ITU-R 601 weights).
+constexpr int Luma(int cga) {
+  return 299 * kVga[cga][0] + 587 * kVga[cga][1] + 114 * kVga[cga][2];
+}
+
+Expected ExpectedLook(uint16_t cell, ColorMode mode, bool mono_adapter) {
+  const auto ch = static_cast<uint8_t>(cell);
+  const auto attr = static_cast<uint8_t>(cell >> 8);
+  const int fg = attr & 15;
+  const int bg = (attr >> 4) & 7;
+  Expected e;
+  e.ch = Cp437ToUnicode(ch);
+  if (mono_adapter) {
+    if ((attr & 0x77) == 0) {
+      e.ch = U' ';
+      return e;
+    }
+    e.bold = (attr & 8) != 0;
+    e.blink = (attr & 0x80) != 0;
+    e.reverse = (attr & 0x77) == 0x70;
+    e.underline = (attr & 0x77) == 0x01;
+    return e;
+  }
+  if (mode == ColorMode::kMonochrome) {
+    if (fg == bg) {
+      e.ch = U' ';
+      e.reverse = bg != 0;
+      return e;
+    }
+    e.bold = fg >= 9;
+    e.blink = (attr & 0x80) != 0;
+    e.reverse = Luma(bg) > Luma(fg);
+    return e;
+  }
+  e.fg = fg;
+  e.bg = bg;
+  e.blink = (attr & 0x80) != 0;
+  return e;
+}
+
+void ExpectColor(const VTermColor& color, int cga, ColorMode mode, bool foreground) {
+  if (cga < 0) {
+    EXPECT_TRUE(foreground ? VTERM_COLOR_IS_DEFAULT_FG(&color) : VTERM_COLOR_IS_DEFAULT_BG(&color))
+        << (foreground ? "foreground" : "background") << " is not the default";
+    return;
+  }
+  if (mode == ColorMode::kTrueColor) {
+    ASSERT_TRUE(VTERM_COLOR_IS_RGB(&color));
+    EXPECT_EQ(color.rgb.red, kVga[cga][0]);
+    EXPECT_EQ(color.rgb.green, kVga[cga][1]);
+    EXPECT_EQ(color.rgb.blue, kVga[cga][2]);
+    return;
+  }
+  ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&color));
+  EXPECT_EQ(color.indexed.idx, Ansi(cga)) << (foreground ? "foreground" : "background");
+}
+
+// Every cell inside rows x cols shows the page; every cell of the emulator outside it is
+// untouched (blank, default colours).
+void ExpectShows(const Emulator& emulator, const Page& page, ColorMode mode, bool mono_adapter,
+                 int rows = pc::kRows, int cols = pc::kColumns) {
+  for (int row = 0; row < emulator.rows(); ++row) {
+    for (int col = 0; col < emulator.cols(); ++col) {
+      const VTermScreenCell got = emulator.At(row, col);
+      const char32_t got_ch = got.chars[0] == 0 ? U' ' : got.chars[0];
+      const bool inside = row < std::min(rows, pc::kRows) && col < std::min(cols, pc::kColumns);
+      const Expected want =
+          inside ? ExpectedLook(page[row * pc::kColumns + col], mode, mono_adapter) : Expected{};
+      if (!inside && got.chars[0] != 0) {
+        ADD_FAILURE() << "written outside at " << row << "," << col;
+        return;
+      }
+      const bool ok = got_ch == want.ch && got.attrs.bold == want.bold &&
+                      got.attrs.underline == (want.underline ? 1U : 0U) &&
+                      got.attrs.blink == want.blink && got.attrs.reverse == want.reverse;
+      if (!ok) {
+        ADD_FAILURE() << "cell " << row << "," << col << ": char U+" << std::hex
+                      << static_cast<int>(got_ch) << " want U+" << static_cast<int>(want.ch)
+                      << std::dec << " bold " << got.attrs.bold << "/" << want.bold << " underline "
+                      << got.attrs.underline << "/" << want.underline << " blink "
+                      << got.attrs.blink << "/" << want.blink << " reverse " << got.attrs.reverse
+                      << "/" << want.reverse;
+        return;
+      }
+      SCOPED_TRACE(testing::Message() << "cell " << row << "," << col);
+      ExpectColor(got.fg, want.fg, mode, true);
+      ExpectColor(got.bg, want.bg, mode, false);
+      if (testing::Test::HasFailure()) {
+        return;
+      }
+    }
+  }
+}
+
+// A page of random rectangles over a random background, with some single random cells.
+Page RandomPage(std::mt19937& random) {
+  std::uniform_int_distribution<int> byte(0, 255);
+  Page page = Filled(Cell(' ', static_cast<uint8_t>(byte(random))));
+  const int boxes = std::uniform_int_distribution<int>(1, 8)(random);
+  for (int b = 0; b < boxes; ++b) {
+    const int top = std::uniform_int_distribution<int>(0, 24)(random);
+    const int left = std::uniform_int_distribution<int>(0, 79)(random);
+    const int bottom = std::uniform_int_distribution<int>(top, 24)(random);
+    const int right = std::uniform_int_distribution<int>(left, 79)(random);
+    const auto attr = static_cast<uint8_t>(byte(random));
+    for (int row = top; row <= bottom; ++row) {
+      for (int col = left; col <= right; ++col) {
+        const bool text = std::uniform_int_distribution<int>(0, 2)(random) == 0;
+        page[row * pc::kColumns + col] =
+            Cell(text ? static_cast<uint8_t>(byte(random)) : ' ', attr);
+      }
+    }
+  }
+  for (int n = 0; n < 200; ++n) {
+    page[std::uniform_int_distribution<int>(0, pc::kPageCells - 1)(random)] =
+        static_cast<uint16_t>(std::uniform_int_distribution<int>(0, 0xFFFF)(random));
+  }
+  return page;
+}
+
+// The second of a page pair: some rectangles and cells of the first changed.
+Page ChangedPage(Page page, std::mt19937& random) {
+  const Page other = RandomPage(random);
+  for (int b = 0; b < 3; ++b) {
+    const int top = std::uniform_int_distribution<int>(0, 24)(random);
+    const int left = std::uniform_int_distribution<int>(0, 79)(random);
+    const int bottom = std::uniform_int_distribution<int>(top, std::min(24, top + 8))(random);
+    const int right = std::uniform_int_distribution<int>(left, std::min(79, left + 30))(random);
+    for (int row = top; row <= bottom; ++row) {
+      for (int col = left; col <= right; ++col) {
+        page[row * pc::kColumns + col] = other[row * pc::kColumns + col];
+      }
+    }
+  }
+  for (int n = 0; n < 40; ++n) {
+    const int i = std::uniform_int_distribution<int>(0, pc::kPageCells - 1)(random);
+    page[i] = other[i];
+  }
+  return page;
+}
+
+// No byte of the output but ESC starts a control function: glyphs never act on the terminal.
+void ExpectOnlyCsiControls(const std::string& output) {
+  for (const char c : Parse(output).text) {
+    const auto byte = static_cast<uint8_t>(c);
+    ASSERT_FALSE(byte < 0x20 || byte == 0x7F) << "raw control byte " << int{byte};
+  }
+}
+
+struct ModeCase {
+  ColorMode mode;
+  bool mono_adapter;
+  const char* name;
+};
+constexpr ModeCase kModes[] = {
+    {ColorMode::kAnsi16, false, "16 colours"},
+    {ColorMode::kTrueColor, false, "24-bit colour"},
+    {ColorMode::kMonochrome, false, "no colour"},
+    {ColorMode::kAnsi16, true, "monochrome adapter"},
+};
+
+// Random pages and page pairs, each painted and then changed, read back through the emulator
+// on terminals smaller than, equal to and larger than the page.
+TEST(RendererEmulated, ReproducesPagesAndChanges) {
+  struct Size {
+    int rows, cols;
+  };
+  const Size sizes[] = {{25, 80}, {20, 60}, {30, 100}, {25, 79}, {1, 1}};
+  for (const ModeCase& m : kModes) {
+    for (const Size s : sizes) {
+      for (unsigned seed = 1; seed <= 3; ++seed) {
+        SCOPED_TRACE(testing::Message()
+                     << m.name << ", " << s.rows << "x" << s.cols << ", seed " << seed);
+        std::mt19937 random(seed);
+        Renderer renderer(m.mode);
+        renderer.SetTerminalSize(s.rows, s.cols);
+        Emulator emulator(s.rows, s.cols);
+        emulator.Feed(renderer.TakeSequence());
+        Page page = RandomPage(random);
+        for (int step = 0; step < 3; ++step) {
+          SCOPED_TRACE(testing::Message() << "step " << step);
+          const std::string output = renderer.Encode(page, m.mono_adapter);
+          ExpectOnlyCsiControls(output);
+          emulator.Feed(output);
+          ExpectShows(emulator, page, m.mode, m.mono_adapter, s.rows, s.cols);
+          if (m.mode == ColorMode::kMonochrome || m.mono_adapter) {
+            for (const std::string& field : Parse(output).sgr_fields) {
+              EXPECT_TRUE(field == "0" || field == "1" || field == "22" || field == "4" ||
+                          field == "24" || field == "5" || field == "25" || field == "7" ||
+                          field == "27")
+                  << "colour field " << field;
+            }
+          }
+          if (HasFailure()) {
+            return;
+          }
+          page = ChangedPage(page, random);
+        }
+      }
+    }
+  }
+}
+
+// The renderer told of a smaller terminal sends nothing beyond it, even on a larger one.
+TEST(RendererEmulated, NeverSendsCellsBeyondTheTerminal) {
+  std::mt19937 random(7);
+  Renderer renderer(ColorMode::kAnsi16);
+  renderer.SetTerminalSize(20, 60);
+  Emulator emulator(25, 80);
+  emulator.Feed(renderer.TakeSequence());
+  Page page = RandomPage(random);
+  for (int step = 0; step < 4; ++step) {
+    emulator.Feed(renderer.Encode(page, false));
+    ExpectShows(emulator, page, ColorMode::kAnsi16, false, 20, 60);
+    page = ChangedPage(page, random);
+  }
+}
+
+// After Invalidate the screen is cleared and painted again whatever it showed.
+TEST(RendererEmulated, InvalidateRepaintsOverForeignOutput) {
+  std::mt19937 random(11);
+  const Page page = RandomPage(random);
+  Renderer renderer(ColorMode::kTrueColor);
+  Emulator emulator(30, 90);
+  emulator.Feed(renderer.TakeSequence());
+  emulator.Feed(renderer.Encode(page, false));
+  emulator.Feed("\x1b[0m\x1b[?7h\x1b[2;3Hshell prompt $ \x1b[41mls\r\n\x1b[28;85Hxyz\x1b[5m");
+  EXPECT_EQ(renderer.Encode(page, false), "");  // the renderer cannot know
+  renderer.Invalidate();
+  const std::string repaint = renderer.Encode(page, false);
+  EXPECT_NE(repaint.find("\x1b[2J"), std::string::npos);
+  emulator.Feed(repaint);
+  ExpectShows(emulator, page, ColorMode::kTrueColor, false);
+}
+
+class RendererTest : public testing::Test {
+ protected:
+  // Paints base and returns what the next change sends, between the frame marks.
+  std::string Change(const Page& base, const Page& next, ColorMode mode = ColorMode::kAnsi16,
+                     bool mono_adapter = false) {
+    Renderer renderer(mode);
+    renderer.Encode(base, mono_adapter);
+    return Body(renderer.Encode(next, mono_adapter));
+  }
+  const Page blank_ = Filled(Cell(' ', 0x07));
+};
+
+TEST_F(RendererTest, NothingChangedSendsNothing) {
+  Renderer renderer(ColorMode::kAnsi16);
+  EXPECT_FALSE(renderer.Encode(blank_, false).empty());
+  EXPECT_EQ(renderer.Encode(blank_, false), "");
+  renderer.SetTerminalSize(25, 80);  // the same size: no repaint
+  EXPECT_EQ(renderer.Encode(blank_, false), "");
+  Page outside = blank_;
+  outside[24 * 80 + 79] = Cell('X', 0x4F);
+  renderer.SetTerminalSize(24, 79);
+  EXPECT_FALSE(renderer.Encode(blank_, false).empty());  // a new size repaints
+  EXPECT_EQ(renderer.Encode(outside, false), "");        // a change outside sends nothing
+}
+
+TEST_F(RendererTest, RepaintsWhenTheAdapterChanges) {
+  Renderer renderer(ColorMode::kAnsi16);
+  renderer.Encode(blank_, false);
+  const std::string mono = renderer.Encode(blank_, true);
+  EXPECT_GE(Parse(mono).text.size(), size_t{pc::kPageCells});
+}
+
+// Cursor moves: none for the next cell, CSI n G within a row, CSI r;c H across rows, and
+// re-sent unchanged cells where that is shorter.
+TEST_F(RendererTest, CursorMoves) {
+  struct Put {
+    int row, col;
+    char ch;
+    uint8_t attr = 0x07;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Put> before;  // painted first
+    std::vector<Put> changes;
+    std::string body;
+  };
+  const Case cases[] = {
+      {"one cell", {}, {{4, 9, 'X'}}, "\x1b[5;10HX"},
+      {"home", {}, {{0, 0, 'X'}}, "\x1b[HX"},
+      {"first column", {}, {{6, 0, 'X'}}, "\x1b[7HX"},
+      {"adjacent cells", {}, {{2, 4, 'A'}, {2, 5, 'B'}}, "\x1b[3;5HAB"},
+      {"far in the row", {}, {{2, 4, 'A'}, {2, 39, 'B'}}, "\x1b[3;5HA\x1b[40GB"},
+      {"short gap re-sent", {}, {{2, 4, 'A'}, {2, 7, 'B'}}, "\x1b[3;5HA  B"},
+      {"gap as long as the move", {}, {{2, 4, 'A'}, {2, 9, 'B'}}, "\x1b[3;5HA    B"},
+      {"gap longer than the move", {}, {{2, 4, 'A'}, {2, 10, 'B'}}, "\x1b[3;5HA\x1b[11GB"},
+      {"gap of another colour",
+       {{2, 5, 'Z', 0x1F}},
+       {{2, 4, 'A'}, {2, 6, 'B'}},
+       "\x1b[5G\x1b[37;40mA\x1b[7GB"},  // the cursor is still on the row
+      {"gap of wide glyphs",
+       {{2, 5, '\xCD'}, {2, 6, '\xCD'}},
+       {{2, 4, 'A'}, {2, 7, 'B'}},
+       "\x1b[5GA\x1b[8GB"},
+      {"next row", {}, {{3, 7, 'A'}, {4, 7, 'B'}}, "\x1b[4;8HA\x1b[5;8HB"},
+      {"past the last column",
+       {},
+       {{3, 78, 'A'}, {3, 79, 'B'}, {4, 0, 'C'}},
+       "\x1b[4;79HAB\x1b[5HC"},
+      {"last cell", {}, {{24, 79, 'Z'}}, "\x1b[25;80HZ"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Page before = blank_;
+    for (const Put& p : c.before) {
+      before[p.row * 80 + p.col] = Cell(static_cast<uint8_t>(p.ch), p.attr);
+    }
+    Renderer renderer(ColorMode::kAnsi16);
+    renderer.Encode(blank_, false);
+    renderer.Encode(before, false);
+    Page next = before;
+    for (const Put& p : c.changes) {
+      next[p.row * 80 + p.col] = Cell(static_cast<uint8_t>(p.ch), p.attr);
+    }
+    EXPECT_EQ(Body(renderer.Encode(next, false)), c.body);
+  }
+}
+
+// Only the colour fields that change are sent, in one SGR sequence.
+TEST_F(RendererTest, ColourFieldsThatChange) {
+  struct Case {
+    ColorMode mode;
+    bool mono_adapter;
+    uint8_t from, to;
+    std::string body;
+  };
+  const ColorMode k16 = ColorMode::kAnsi16;
+  const ColorMode k24 = ColorMode::kTrueColor;
+  const ColorMode kNo = ColorMode::kMonochrome;
+  const Case cases[] = {
+      {k16, false, 0x07, 0x07, "\x1b[HX"},
+      {k16, false, 0x07, 0x0F, "\x1b[H\x1b[97mX"},
+      {k16, false, 0x07, 0x08, "\x1b[H\x1b[90mX"},
+      {k16, false, 0x07, 0x01, "\x1b[H\x1b[34mX"},  // blue
+      {k16, false, 0x07, 0x04, "\x1b[H\x1b[31mX"},  // red
+      {k16, false, 0x07, 0x03, "\x1b[H\x1b[36mX"},  // cyan
+      {k16, false, 0x07, 0x06, "\x1b[H\x1b[33mX"},  // brown
+      {k16, false, 0x07, 0x0C, "\x1b[H\x1b[91mX"},  // light red
+      {k16, false, 0x07, 0x17, "\x1b[H\x1b[44mX"},
+      {k16, false, 0x07, 0x47, "\x1b[H\x1b[41mX"},
+      {k16, false, 0x07, 0x67, "\x1b[H\x1b[43mX"},
+      {k16, false, 0x07, 0x87, "\x1b[H\x1b[5mX"},
+      {k16, false, 0x87, 0x07, "\x1b[H\x1b[25mX"},
+      {k16, false, 0xCF, 0x4F, "\x1b[H\x1b[25mX"},
+      {k16, false, 0x1F, 0x4E, "\x1b[H\x1b[93;41mX"},
+      {k24, false, 0x07, 0x06, "\x1b[H\x1b[38;2;170;85;0mX"},
+      {k24, false, 0x07, 0x08, "\x1b[H\x1b[38;2;85;85;85mX"},
+      {k24, false, 0x07, 0x97, "\x1b[H\x1b[5;48;2;0;0;170mX"},
+      {k16, true, 0x07, 0x0F, "\x1b[H\x1b[1mX"},
+      {k16, true, 0x07, 0x70, "\x1b[H\x1b[7mX"},
+      {k16, true, 0x07, 0x01, "\x1b[H\x1b[4mX"},
+      {k16, true, 0x07, 0x09, "\x1b[H\x1b[1;4mX"},
+      {k16, true, 0x07, 0x87, "\x1b[H\x1b[5mX"},
+      {k16, true, 0x07, 0x17, "\x1b[HX"},  // other attributes: normal
+      {k16, true, 0x07, 0x00, "\x1b[H "},  // invisible
+      {k16, true, 0x07, 0x88, "\x1b[H "},
+      {k24, true, 0x70, 0x07, "\x1b[H\x1b[27mX"},
+      {kNo, false, 0x07, 0x0F, "\x1b[H\x1b[1mX"},
+      {kNo, false, 0x07, 0x70, "\x1b[H\x1b[7mX"},
+      {kNo, false, 0x07, 0x1F, "\x1b[H\x1b[1mX"},  // white on blue: the text is lighter
+      {kNo, false, 0x07, 0x71, "\x1b[H\x1b[7mX"},
+      {kNo, false, 0x07, 0xCE, "\x1b[H\x1b[1;5mX"},
+      {kNo, false, 0x07, 0x08, "\x1b[HX"},  // dark grey is not bright
+      {kNo, false, 0x07, 0x00, "\x1b[H "},  // one colour: nothing shows
+      {kNo, false, 0x07, 0x44, "\x1b[H\x1b[7m "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "mode " << static_cast<int>(c.mode) << " adapter " << c.mono_adapter << std::hex
+                 << " 0x" << int{c.from} << " -> 0x" << int{c.to});
+    Page next = Filled(Cell(' ', c.from));
+    next[0] = Cell('X', c.to);
+    EXPECT_EQ(Change(Filled(Cell(' ', c.from)), next, c.mode, c.mono_adapter), c.body);
+  }
+}
+
+// A run of cells shares its colour: one SGR per change of colour.
+TEST_F(RendererTest, OneColourChangePerChangeOfColour) {
+  Page next = blank_;
+  const uint8_t attrs[] = {0x1F, 0x1F, 0x1F, 0x1E, 0x1E, 0x1F, 0x07, 0x07};
+  for (int i = 0; i < 8; ++i) {
+    next[10 * 80 + 20 + i] = Cell('a', attrs[i]);
+  }
+  EXPECT_EQ(Change(blank_, next), "\x1b[11;21H\x1b[97;44maaa\x1b[93maa\x1b[97ma\x1b[37;40maa");
+}
+
+TEST_F(RendererTest, FirstPaintSetsEveryField) {
+  Renderer renderer(ColorMode::kAnsi16);
+  const std::string body = Body(renderer.Encode(blank_, false));
+  EXPECT_TRUE(body.starts_with("\x1b[H\x1b[0;37;40m ")) << testing::PrintToString(body);
+  EXPECT_EQ(body.find("\x1b[2J"), std::string::npos);  // the take sequence cleared already
+}
+
+TEST(Renderer, TakeAndReleaseSequences) {
+  const Renderer renderer(ColorMode::kAnsi16);
+  EXPECT_EQ(renderer.TakeSequence(), "\x1b[0m\x1b[2J\x1b[H\x1b[?25l\x1b[?7l");
+  EXPECT_EQ(renderer.ReleaseSequence(26, 1), "\x1b[0m\x1b[?7h\x1b[?25h\x1b[26;1H");
+  EXPECT_EQ(renderer.ReleaseSequence(0, -3), "\x1b[0m\x1b[?7h\x1b[?25h\x1b[1;1H");
+}
+
+TEST(Renderer, ColorModeFromEnvironment) {
+  struct Case {
+    const char* colorterm;
+    const char* no_color;
+    ColorMode mode;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, ColorMode::kAnsi16},     {"truecolor", nullptr, ColorMode::kTrueColor},
+      {"24bit", nullptr, ColorMode::kTrueColor},  {"yes", nullptr, ColorMode::kAnsi16},
+      {"", nullptr, ColorMode::kAnsi16},          {nullptr, "1", ColorMode::kMonochrome},
+      {"truecolor", "1", ColorMode::kMonochrome}, {"truecolor", "", ColorMode::kTrueColor},
+      {nullptr, "", ColorMode::kAnsi16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.colorterm ? c.colorterm : "(unset)") << " / "
+                                    << (c.no_color ? c.no_color : "(unset)"));
+    EXPECT_EQ(ColorModeFromEnvironment(c.colorterm, c.no_color), c.mode);
+  }
+}
+
+}  // namespace
+}  // namespace host
