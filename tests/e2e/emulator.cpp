@@ -99,6 +99,18 @@ bool Emulator::ShowsText(std::string_view text) const {
   return ScreenText().find(text) != std::string::npos;
 }
 
+int Emulator::CursorRow() const {
+  VTermPos pos{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+  return pos.row + 1;
+}
+
+int Emulator::CursorCol() const {
+  VTermPos pos{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+  return pos.col + 1;
+}
+
 int Emulator::OnPushLine(int /*cols*/, const VTermScreenCell* /*cells*/, void* user) {
   ++static_cast<Emulator*>(user)->scrolled_lines_;
   return 1;

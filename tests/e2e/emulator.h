@@ -47,6 +47,9 @@ class Emulator {
   int scrolled_lines() const { return scrolled_lines_; }
   int bells() const { return bells_; }
   bool cursor_visible() const { return cursor_visible_; }
+  // The cursor's place, 1-based.
+  int CursorRow() const;
+  int CursorCol() const;
   const std::string& replies() const { return replies_; }
 
  private:

@@ -1,0 +1,118 @@
+// Every way the program ends other than the hand-over: the fatal stops and the signals. Each
+// leaves the terminal's modes as they were, and a terminal that was taken gets its cursor and
+// auto-wrap back.
+#ifdef ERROR_REPORTER
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <thread>
+
+#include "e2e/pty_session.h"
+#include "e2e/screens.h"
+
+namespace e2e {
+namespace {
+
+constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
+
+void ExpectTerminalGivenBack(const PtySession& session) {
+  EXPECT_TRUE(SameModes(session.modes_before(), session.ModesNow()));
+  EXPECT_TRUE(EndsWith(session.log(), "\x1b[?25h", "\x1b[?25l")) << "cursor left hidden";
+  EXPECT_TRUE(EndsWith(session.log(), "\x1b[?7h", "\x1b[?7l")) << "auto-wrap left off";
+  EXPECT_TRUE(session.screen().cursor_visible());
+}
+
+struct FatalCase {
+  const char* name;
+  std::optional<std::string> error_dat;
+  bool with_main_application;
+  const char* message;
+  bool error_dat_stays;
+  // The message window was shown and its key typed before the stop.
+  bool after_window;
+};
+
+TEST(FatalStops, AreReadableAndLeaveTheTerminalAsItWas) {
+  const FatalCase cases[] = {
+      {"no ERROR.DAT", std::nullopt, true, "File not found", false, false},
+      {"empty ERROR.DAT", "", true, "Input past end of file", true, false},
+      {"blanks only", "   ", true, "Input past end of file", true, false},
+      {"no RB.EXE", "53", false, "File not found", false, true},
+      {"no RB.EXE after the Escape wait", "62", false, "File not found", false, true},
+  };
+  for (const FatalCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramFolder folder(c.error_dat, c.with_main_application);
+    PtySession session(ERROR_REPORTER, folder);
+    if (c.after_window) {
+      ASSERT_TRUE(session.WaitSettled());
+      session.Type(c.error_dat == "62" ? "\x1b" : "x");
+    }
+    ASSERT_TRUE(session.WaitForScreenText(kHitAnyKey)) << session.screen().ScreenText();
+    EXPECT_TRUE(session.screen().ShowsText(c.message)) << session.screen().ScreenText();
+    // The stop pauses and empties the keyboard before its key wait.
+    std::this_thread::sleep_for(milliseconds(900));
+    session.Type("x");
+    const auto exit = session.WaitExit();
+    ASSERT_TRUE(exit.has_value());
+    EXPECT_EQ(exit->exit_status(), 1) << exit->Describe();
+    EXPECT_FALSE(FindStandInReport(session.log()).has_value());
+    EXPECT_EQ(folder.Has("ERROR.DAT"), c.error_dat_stays);
+    EXPECT_TRUE(SameModes(session.modes_before(), session.ModesNow()));
+    if (c.after_window) {
+      ExpectTerminalGivenBack(session);
+      if (c.error_dat == "53") {
+        // The restart notice stays on the screen.
+        const auto notice = screen_fixture::LoadNamed("restart_notice.txt");
+        EXPECT_EQ(ScreenDifferences(session.screen(), notice, Palette::kAnsi16, 12, 14), "");
+      }
+    } else {
+      // Nothing had been shown: the stop is an ordinary error line, no control sequence.
+      EXPECT_EQ(session.log().find('\x1b'), std::string::npos) << session.log();
+    }
+  }
+}
+
+TEST(Signals, DuringAWaitRestoreTheTerminalAndKillByTheSameSignal) {
+  struct Case {
+    const char* name;
+    int signo;
+    const char* typed;  // nullptr: sent with kill
+  };
+  const Case cases[] = {
+      {"SIGTERM", SIGTERM, nullptr},
+      {"SIGHUP", SIGHUP, nullptr},
+      {"Ctrl-C", SIGINT, "\x03"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramFolder folder("53");
+    PtySession session(ERROR_REPORTER, folder);
+    ASSERT_TRUE(session.WaitSettled());
+    // The wait runs in raw mode, so the restore below is not trivially true.
+    ASSERT_FALSE(SameModes(session.modes_before(), session.ModesNow()));
+    if (c.typed != nullptr) {
+      session.Type(c.typed);
+    } else {
+      session.Signal(c.signo);
+    }
+    const auto exit = session.WaitExit();
+    ASSERT_TRUE(exit.has_value());
+    EXPECT_TRUE(exit->signalled()) << exit->Describe();
+    EXPECT_EQ(exit->signal(), c.signo) << exit->Describe();
+    EXPECT_FALSE(FindStandInReport(session.log()).has_value());
+    ExpectTerminalGivenBack(session);
+    // The window stays, and the cursor ends at the start of the line after the last row
+    // used: below the shadow on row 22.
+    const auto window = screen_fixture::LoadNamed("config_missing.txt");
+    EXPECT_EQ(ScreenDifferences(session.screen(), window, Palette::kAnsi16, 1, 22), "");
+    EXPECT_EQ(session.screen().CursorRow(), 23);
+    EXPECT_EQ(session.screen().CursorCol(), 1);
+  }
+}
+
+}  // namespace
+}  // namespace e2e
+
+#endif  // ERROR_REPORTER
