@@ -11,10 +11,14 @@ constexpr int kPageColumns = 80;
 }  // namespace
 
 // The window grown by one row and one column towards its shadow's corner; shadow values
-// outside 1-4 save the window alone. The result is cut to the page, so the save, the
-// drawing and the restore all agree on which cells exist.
+// outside 1-4 save the window alone, and a window without rows or columns saves nothing.
+// The result is cut to the page, so the save, the drawing and the restore all agree on
+// which cells exist.
 Rect SavedRect(int row, int col, int height, int width, int shadow) {
   Rect rect{row, col, height, width};
+  if (height < 1 || width < 1) {
+    return Rect{};
+  }
   if (shadow >= 1 && shadow <= 4) {
     ++rect.rows;
     ++rect.cols;

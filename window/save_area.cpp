@@ -222,11 +222,10 @@ SaveResult WinSaveUnder(int16_t row, int16_t col, int16_t height, int16_t width,
   RegionBuffer region{};
   const Rect rect = SavedRect(row, col, height, width, shadow);
   const int count = rect.cells();
-  if (count > 0) {
-    SaveRegion(static_cast<int16_t>(rect.top), static_cast<int16_t>(rect.left),
-               static_cast<int16_t>(rect.rows), static_cast<int16_t>(rect.cols), region,
-               Library().SnowCheck);
-  }
+  // An empty rectangle copies nothing (and still leaves interrupts enabled).
+  SaveRegion(static_cast<int16_t>(rect.top), static_cast<int16_t>(rect.left),
+             static_cast<int16_t>(rect.rows), static_cast<int16_t>(rect.cols), region,
+             Library().SnowCheck);
   // The block must lie wholly inside the buffer; the exact size is only worked out when
   // the worst case would not fit.
   const int first_byte = 2 * start;

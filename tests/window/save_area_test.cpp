@@ -1,0 +1,490 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "pc/machine.h"
+#include "pc/recording_host.h"
+#include "window/window.h"
+
+namespace textwin {
+namespace {
+
+using Page = std::array<uint16_t, pc::kPageCells>;
+using Bytes = std::vector<uint8_t>;
+
+Page Snapshot() {
+  Page page{};
+  pc::TheMachine().CopyPage(page);
+  return page;
+}
+
+// Byte position of the SaveBuffer: low byte of word k at 2k, high byte at 2k + 1.
+uint8_t BufferByte(int position) {
+  const uint16_t word = Library().SaveBuffer[static_cast<std::size_t>(position / 2)];
+  return static_cast<uint8_t>(position % 2 == 0 ? word : word >> 8);
+}
+
+Bytes BufferBytes(int position, int count) {
+  Bytes bytes;
+  for (int i = 0; i < count; ++i) {
+    bytes.push_back(BufferByte(position + i));
+  }
+  return bytes;
+}
+
+// Cells with the characters of text, all in attribute attr.
+std::vector<Cell> CellsOf(const std::string& text, uint8_t attr = 0x07) {
+  std::vector<Cell> cells;
+  for (const char ch : text) {
+    cells.push_back(static_cast<Cell>(attr << 8 | static_cast<uint8_t>(ch)));
+  }
+  return cells;
+}
+
+std::string Hex(const Bytes& bytes) {
+  std::string text;
+  for (const uint8_t b : bytes) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    text += kDigits[b >> 4];
+    text += kDigits[b & 0xF];
+    text += ' ';
+  }
+  return text;
+}
+
+class SaveAreaTest : public ::testing::Test {
+ protected:
+  SaveAreaTest() {
+    pc::TheMachine().PowerOn(3);
+    ResetLibrary();
+  }
+  // Covers the page with cells from a few characters and attributes, so that it packs into
+  // a mix of runs and literals.
+  static void ScatterPage(uint32_t seed) {
+    std::mt19937 random(seed);
+    for (int row = 1; row <= pc::kRows; ++row) {
+      for (int col = 1; col <= pc::kColumns; ++col) {
+        static constexpr uint8_t kChars[] = {'A', 'B', 0x1A, ' ', 0x08};
+        static constexpr uint8_t kAttrs[] = {0x07, 0x08, 0x1E};
+        const int16_t character = kChars[random() % 5];
+        const int16_t attr = kAttrs[random() % 3];
+        ScreenFill(static_cast<int16_t>(row), static_cast<int16_t>(col), 1,
+                   static_cast<int16_t>(1 + random() % 3), attr, character, 0);
+      }
+    }
+  }
+  pc::RecordingHost host;
+};
+
+TEST_F(SaveAreaTest, SavedRectangleGrowsTowardsTheShadowAndIsCutToThePage) {
+  struct RectCase {
+    int row, col, height, width, shadow;
+    Rect saved;
+  };
+  const RectCase cases[] = {
+      {10, 10, 5, 20, 3, {9, 9, 6, 21}},
+      {10, 10, 5, 20, 2, {10, 10, 6, 21}},
+      {10, 10, 5, 20, 1, {10, 9, 6, 21}},
+      {10, 10, 5, 20, 4, {9, 10, 6, 21}},
+      {10, 10, 5, 20, 0, {10, 10, 5, 20}},
+      {10, 10, 5, 20, 5, {10, 10, 5, 20}},
+      {10, 10, 5, 20, -1, {10, 10, 5, 20}},
+      {1, 1, 25, 80, 3, {1, 1, 25, 80}},
+      {1, 61, 4, 20, 4, {1, 61, 4, 20}},
+      {25, 1, 1, 80, 1, {25, 1, 1, 80}},
+      {-3, -3, 6, 6, 0, {1, 1, 2, 2}},
+      {10, 10, 0, 20, 1, {}},
+      {10, 10, 5, -1, 2, {}},
+      {26, 10, 5, 5, 3, {25, 9, 1, 6}},  // the shadow above reaches the page
+      {-32768, -32768, 32767, 32767, 2, {}},
+      {32767, 32767, 32767, 32767, 4, {}},
+      {-32768, -32768, -32768, -32768, 1, {}},
+  };
+  for (const RectCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.row) + "," + std::to_string(c.col) + " " +
+                 std::to_string(c.height) + "x" + std::to_string(c.width) + " shadow " +
+                 std::to_string(c.shadow));
+    EXPECT_EQ(SavedRect(c.row, c.col, c.height, c.width, c.shadow), c.saved);
+  }
+}
+
+TEST_F(SaveAreaTest, PackExampleLaysOutBothStreams) {
+  const std::vector<Cell> cells = CellsOf("AAAAAB");
+  const PackResult packed = PackBlock(cells, 6, 10);
+  EXPECT_EQ(packed.attr_bytes, 4);
+  EXPECT_EQ(packed.char_bytes, 5);
+  EXPECT_EQ(PackedSize(cells, 6), 9);
+  EXPECT_EQ(Hex(BufferBytes(10, 9)), Hex({0x08, 0x07, 0x06, 0x00, 0x1A, 0x41, 0x05, 0x00, 0x42}));
+  // Word i holds bytes 2i (low) and 2i + 1 (high).
+  EXPECT_EQ(Library().SaveBuffer[5], 0x0708);
+  EXPECT_EQ(Library().SaveBuffer[9], 0x0042);
+
+  std::vector<Cell> back(7, 0);
+  UnpackBlock(10, back, packed.attr_bytes, packed.char_bytes);
+  EXPECT_EQ(std::vector<Cell>(back.begin(), back.begin() + 6), cells);
+  EXPECT_EQ(back[6], 0);
+}
+
+struct StreamCase {
+  std::string name;
+  std::vector<Cell> cells;
+  Bytes attr, chars;
+};
+
+TEST_F(SaveAreaTest, RunsOfFourOrMoreAndMarkerBytesBecomeRunItems) {
+  const std::vector<Cell> mixed_attrs = {0x0841, 0x0841, 0x0742, 0x0743, 0x0844, 0x0745};
+  const StreamCase cases[] = {
+      {"one cell", CellsOf("A"), {0x07}, {0x41}},
+      {"three equal", CellsOf("AAA"), {0x07, 0x07, 0x07}, {0x41, 0x41, 0x41}},
+      {"four equal", CellsOf("AAAA"), {0x08, 0x07, 4, 0}, {0x1A, 0x41, 4, 0}},
+      {"alternating", CellsOf("ABAB"), {0x08, 0x07, 4, 0}, {0x41, 0x42, 0x41, 0x42}},
+      {"run then literal", CellsOf("BAAAAC"), {0x08, 0x07, 6, 0}, {0x42, 0x1A, 0x41, 4, 0, 0x43}},
+      {"single marker char",
+       CellsOf("A\x1A"
+               "B"),
+       {0x07, 0x07, 0x07},
+       {0x41, 0x1A, 0x1A, 1, 0, 0x42}},
+      {"long marker run", CellsOf("\x1A\x1A\x1A\x1A\x1A"), {0x08, 0x07, 5, 0}, {0x1A, 0x1A, 5, 0}},
+      {"marker attributes",
+       mixed_attrs,
+       {0x08, 0x08, 2, 0, 0x07, 0x07, 0x08, 0x08, 1, 0, 0x07},
+       {0x41, 0x41, 0x42, 0x43, 0x44, 0x45}},
+      {"uniform 300",
+       std::vector<Cell>(300, 0x1E20),
+       {0x08, 0x1E, 0x2C, 0x01},
+       {0x1A, 0x20, 0x2C, 0x01}},
+  };
+  for (const StreamCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Library().SaveBuffer.fill(0xEEEE);
+    const int count = static_cast<int>(c.cells.size());
+    const PackResult packed = PackBlock(c.cells, count, 1);  // odd start: byte-exact layout
+    ASSERT_EQ(packed.attr_bytes, static_cast<int>(c.attr.size()));
+    ASSERT_EQ(packed.char_bytes, static_cast<int>(c.chars.size()));
+    EXPECT_EQ(PackedSize(c.cells, count), packed.attr_bytes + packed.char_bytes);
+    EXPECT_EQ(Hex(BufferBytes(1, packed.attr_bytes)), Hex(c.attr));
+    EXPECT_EQ(Hex(BufferBytes(1 + packed.attr_bytes, packed.char_bytes)), Hex(c.chars));
+    EXPECT_EQ(BufferByte(0), 0xEE);
+    EXPECT_EQ(BufferByte(1 + packed.attr_bytes + packed.char_bytes), 0xEE);
+
+    std::vector<Cell> back(c.cells.size() + 1, 0);
+    UnpackBlock(1, back, packed.attr_bytes, packed.char_bytes);
+    back.pop_back();
+    EXPECT_EQ(back, c.cells);
+  }
+}
+
+TEST_F(SaveAreaTest, RandomRegionsComeBackExactly) {
+  std::mt19937 random(20240611);
+  const uint8_t alphabet[] = {0x08, 0x1A, 0x07, 0x20, 0x41, 0x00, 0xFF};
+  for (int trial = 0; trial < 300; ++trial) {
+    const int count = static_cast<int>(random() % kRegionBufferCells);
+    const int runny = static_cast<int>(random() % 4);  // how often a cell repeats the last
+    std::vector<Cell> cells;
+    Cell last = 0;
+    for (int i = 0; i < count; ++i) {
+      if (i == 0 || static_cast<int>(random() % 4) >= runny) {
+        last = static_cast<Cell>(alphabet[random() % 7] << 8 | alphabet[random() % 7]);
+      }
+      cells.push_back(last);
+    }
+    const int size = PackedSize(cells, count);
+    const int destination = static_cast<int>(random() % (2 * kSaveBufferWords - size + 1));
+    SCOPED_TRACE("trial " + std::to_string(trial) + ": " + std::to_string(count) + " cells at " +
+                 std::to_string(destination));
+    const PackResult packed = PackBlock(cells, count, destination);
+    ASSERT_EQ(packed.attr_bytes + packed.char_bytes, size);
+    std::vector<Cell> back(cells.size() + 3, 0x5A5A);
+    std::fill_n(back.begin(), cells.size(), 0);
+    UnpackBlock(destination, back, packed.attr_bytes, packed.char_bytes);
+    ASSERT_EQ(std::vector<Cell>(back.begin(), back.begin() + count), cells);
+    EXPECT_EQ(back[static_cast<std::size_t>(count)], 0x5A5A);
+  }
+}
+
+TEST_F(SaveAreaTest, RunsLongerThanALengthFieldAreSplit) {
+  const std::vector<Cell> cells(70000, 0x0720);
+  const PackResult packed = PackBlock(cells, 70000, 0);
+  EXPECT_EQ(packed.attr_bytes, 8);
+  EXPECT_EQ(packed.char_bytes, 8);
+  EXPECT_EQ(Hex(BufferBytes(0, 8)), Hex({0x08, 0x07, 0xFF, 0xFF, 0x08, 0x07, 0x71, 0x11}));
+  std::vector<Cell> back(70000, 0);
+  UnpackBlock(0, back, packed.attr_bytes, packed.char_bytes);
+  EXPECT_EQ(back, cells);
+}
+
+TEST_F(SaveAreaTest, PackingStaysInsideTheBuffer) {
+  const FrameCharTable frames = Library().FrameChars;
+  const std::vector<Cell> cells = CellsOf("ABABABAB");
+  struct BoundCase {
+    int destination, count;
+    int attr_bytes, char_bytes;
+  };
+  const BoundCase cases[] = {
+      {2 * kSaveBufferWords - 12, 8, 4, 8},  // fits exactly
+      {2 * kSaveBufferWords - 10, 8, 4, 6},  // whole items only: the character stream stops
+      {2 * kSaveBufferWords - 3, 8, 0, 3},   // no room for the attribute run item
+      {2 * kSaveBufferWords, 8, 0, 0},
+      {40000, 8, 0, 0},
+      {-1, 8, 0, 0},
+      {-2147483647, 8, 0, 0},
+      {0, -5, 0, 0},
+      {0, 100, 4, 8},  // count beyond the cells: only the cells there are
+  };
+  for (const BoundCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.destination) + ", count " + std::to_string(c.count));
+    const PackResult packed = PackBlock(cells, c.count, c.destination);
+    EXPECT_EQ(packed.attr_bytes, c.attr_bytes);
+    EXPECT_EQ(packed.char_bytes, c.char_bytes);
+  }
+  EXPECT_EQ(PackedSize(cells, 100), 12);
+  EXPECT_EQ(PackedSize(cells, -1), 0);
+  EXPECT_EQ(Library().FrameChars, frames);
+}
+
+TEST_F(SaveAreaTest, UnpackingStopsAtEveryEnd) {
+  LibraryState& lib = Library();
+  const FrameCharTable frames = lib.FrameChars;
+  // Attribute stream: a run item of length 0, a run of 5, a literal; then a run item of
+  // the character stream cut short by its length.
+  const std::vector<uint8_t> block = {0x08, 0x33, 0x00, 0x00, 0x08, 0x1E, 0x05,
+                                      0x00, 0x4F, 0x41, 0x1A, 0x42, 0x09};
+  for (std::size_t i = 0; i < block.size(); ++i) {
+    uint16_t& word = lib.SaveBuffer[i / 2];
+    word = i % 2 == 0 ? static_cast<uint16_t>((word & 0xFF00) | block[i])
+                      : static_cast<uint16_t>((word & 0x00FF) | block[i] << 8);
+  }
+  std::vector<Cell> cells(8, 0);
+  UnpackBlock(0, cells, 9, 4);
+  EXPECT_EQ(cells, (std::vector<Cell>{0x1E41, 0x1E00, 0x1E00, 0x1E00, 0x1E00, 0x4F00, 0, 0}));
+
+  // A span shorter than the streams: filled to its end and no further.
+  std::vector<Cell> storage(6, 0x5A5A);
+  std::fill_n(storage.begin(), 3, 0);
+  UnpackBlock(0, std::span<Cell>(storage).first(3), 9, 0);
+  EXPECT_EQ(storage, (std::vector<Cell>{0x1E00, 0x1E00, 0x1E00, 0x5A5A, 0x5A5A, 0x5A5A}));
+
+  // Lengths and positions beyond the buffer read nothing outside it.
+  lib.SaveBuffer.fill(0x0808);  // every byte a marker: run items of length 0x808
+  std::vector<Cell> big(kRegionBufferCells, 0);
+  struct ReadCase {
+    int source;
+    int16_t length;
+    Cell first;
+  };
+  const ReadCase reads[] = {
+      {2 * kSaveBufferWords - 3, 32767, 0},  // a run item cut short by the buffer's end
+      {2 * kSaveBufferWords, 32767, 0},
+      {-2147483647, 32767, 0},
+      {0, -1, 0},
+      {0, -32768, 0},
+      // The attribute stream lies before the buffer; the character stream inside it
+      // (literal 0x08 bytes there).
+      {-4, 100, 0x0008},
+  };
+  for (const ReadCase& c : reads) {
+    SCOPED_TRACE(std::to_string(c.source) + ", " + std::to_string(c.length));
+    std::fill(big.begin(), big.end(), Cell{0});
+    UnpackBlock(c.source, big, c.length, c.length);
+    EXPECT_EQ(big[0], c.first);
+  }
+  std::fill(big.begin(), big.end(), Cell{0});
+  UnpackBlock(2 * kSaveBufferWords - 4, big, 4, 32767);
+  EXPECT_EQ(big[0], 0x0800);
+  EXPECT_EQ(big[2048], 0x0800);
+  EXPECT_EQ(lib.FrameChars, frames);
+}
+
+TEST_F(SaveAreaTest, UniformAreaSavesAsTwoRunItems) {
+  // 3 x 39 with shadow 1 on the blank page: 4 x 40 = 160 cells.
+  const SaveResult saved = WinSaveUnder(20, 21, 3, 39, 1, 100);
+  EXPECT_EQ(saved.attr_bytes, 4);
+  EXPECT_EQ(saved.char_bytes, 4);
+  EXPECT_EQ(saved.next, 106);
+  EXPECT_EQ(Hex(BufferBytes(200, 8)), Hex({0x08, 0x07, 0xA0, 0x00, 0x1A, 0x20, 0xA0, 0x00}));
+  EXPECT_EQ(Library().SaveBuffer[104], 0);
+}
+
+TEST_F(SaveAreaTest, OddBlockLengthRoundsTheNextStartDown) {
+  ScreenFill(5, 5, 1, 1, 0x07, 'A', 0);
+  ScreenFill(5, 6, 1, 1, 0x07, 'B', 0);
+  // 2 cells: attributes as two literals, characters as two literals: 4 bytes.
+  SaveResult saved = WinSaveUnder(5, 5, 1, 2, 0, 0);
+  EXPECT_EQ(saved.next, 4);
+  ScreenFill(5, 7, 1, 1, 0x07, 'C', 0);
+  saved = WinSaveUnder(5, 5, 1, 3, 0, 0);  // 6 bytes
+  EXPECT_EQ(saved.next, 5);
+  ScreenFill(5, 8, 1, 1, 0x07, 'D', 0);
+  saved = WinSaveUnder(5, 5, 1, 4, 0, 0);  // run item + 4 literals: 8 bytes
+  EXPECT_EQ(saved.next, 6);
+  ScreenFill(5, 5, 1, 1, 0x08, 'A', 0);
+  saved = WinSaveUnder(5, 5, 1, 4, 0, 0);  // 0x08 run item, 3 literals; 4 literals: 11 bytes
+  EXPECT_EQ(saved.attr_bytes, 7);
+  EXPECT_EQ(saved.char_bytes, 4);
+  EXPECT_EQ(saved.next, 7);
+}
+
+struct WindowCase {
+  int16_t row, col, height, width, shadow, explode;
+};
+
+TEST_F(SaveAreaTest, EveryDrawnCellIsSavedAndRestored) {
+  const WindowCase cases[] = {
+      {10, 10, 5, 20, 1, 1}, {10, 10, 5, 20, 2, 2},  {10, 10, 5, 20, 3, 9},  {10, 10, 5, 20, 4, 0},
+      {10, 10, 5, 20, 0, 5}, {10, 10, 5, 20, 7, 1},  {1, 1, 25, 80, 3, 1},   {1, 75, 5, 6, 4, 2},
+      {21, 1, 5, 80, 1, 8},  {20, 70, 10, 20, 2, 9}, {-5, -5, 10, 10, 3, 1}, {10, 10, 0, 5, 1, 1},
+      {10, 10, 5, -3, 2, 1}, {1, 1, 1, 1, 3, 0},     {25, 80, 1, 1, 2, 0},
+  };
+  int start = 0;
+  for (const WindowCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.row) + "," + std::to_string(c.col) + " " +
+                 std::to_string(c.height) + "x" + std::to_string(c.width) + " shadow " +
+                 std::to_string(c.shadow) + " mode " + std::to_string(c.explode));
+    pc::TheMachine().PowerOn(3);
+    ScatterPage(static_cast<uint32_t>(start + 1));
+    const Page before = Snapshot();
+    const auto save_start = static_cast<int16_t>(start);
+    const SaveResult saved = WinSaveUnder(c.row, c.col, c.height, c.width, c.shadow, save_start);
+    int16_t frame = 2;
+    DrawWindow(c.row, c.col, c.height, c.width, 0x1E, frame, c.shadow, c.explode, 0);
+    const Page drawn = Snapshot();
+    const Rect rect = SavedRect(c.row, c.col, c.height, c.width, c.shadow);
+    for (int i = 0; i < pc::kPageCells; ++i) {
+      const int row = i / pc::kColumns + 1;
+      const int col = i % pc::kColumns + 1;
+      const bool saved_cell = row >= rect.top && row < rect.top + rect.rows && col >= rect.left &&
+                              col < rect.left + rect.cols;
+      if (!saved_cell) {
+        EXPECT_EQ(drawn[static_cast<std::size_t>(i)], before[static_cast<std::size_t>(i)])
+            << "drawn outside the saved area at " << row << "," << col;
+      }
+    }
+    WinRestoreUnder(c.row, c.col, c.height, c.width, c.shadow, save_start, saved.char_bytes,
+                    saved.attr_bytes);
+    EXPECT_EQ(Snapshot(), before);
+    start = (start + 997) % 9000;
+  }
+  EXPECT_EQ(pc::TheMachine().unmasked_video_stores(), 0U);
+}
+
+TEST_F(SaveAreaTest, RegionCopiesFollowTheRowsAndStopAtTheSpanEnd) {
+  ScatterPage(7);
+  const Page page = Snapshot();
+  std::vector<Cell> cells(12, 0x5A5A);
+  SaveRegion(3, 79, 2, 5, std::span<Cell>(cells).first(10), 0);
+  // Rows are 80 cells apart; nothing is cut at this level, so a row runs on linearly.
+  for (int i = 0; i < 10; ++i) {
+    const int row = 3 + i / 5;
+    const int col = 79 + i % 5;
+    EXPECT_EQ(cells[static_cast<std::size_t>(i)],
+              page[static_cast<std::size_t>((row - 1) * 80 + col - 1)])
+        << i;
+  }
+  EXPECT_EQ(cells[10], 0x5A5A);
+
+  std::vector<Cell> three(3, 0);
+  SaveRegion(1, 1, 5, 5, three, 0);
+  EXPECT_EQ(three[2], page[2]);
+
+  const std::vector<Cell> fill(4, 0x4E2A);
+  pc::Machine& machine = pc::TheMachine();
+  const uint64_t stores = machine.video_stores();
+  RestoreRegion(10, 10, 3, 3, fill, 0);  // 9 cells asked for, 4 given
+  EXPECT_EQ(machine.video_stores() - stores, 8U);
+  EXPECT_EQ(machine.PageCell(9 * 80 + 9), 0x4E2A);
+  EXPECT_EQ(machine.PageCell(10 * 80 + 9), 0x4E2A);
+  EXPECT_EQ(machine.PageCell(10 * 80 + 10), page[10 * 80 + 10]);
+}
+
+TEST_F(SaveAreaTest, SnowCheckWaitsOneRetracePerSavedCell) {
+  pc::Machine& machine = pc::TheMachine();
+  Library().SnowCheck = 1;
+  const SaveResult saved = WinSaveUnder(4, 4, 3, 5, 2, 0);  // 4 x 6 cells
+  EXPECT_EQ(machine.retrace_starts(), 24U);
+  WinRestoreUnder(4, 4, 3, 5, 2, 0, saved.char_bytes, saved.attr_bytes);
+  EXPECT_EQ(machine.retrace_starts(), 48U);
+  EXPECT_EQ(host.Count(pc::HostEvent::kFramePause), 0);
+}
+
+TEST_F(SaveAreaTest, InterruptsComeBackOnAfterEveryCopy) {
+  std::vector<Cell> cells(20, 0x0720);
+  const std::vector<std::pair<std::string, std::function<void()>>> calls = {
+      {"save region", [&] { SaveRegion(2, 2, 4, 5, cells, 0); }},
+      {"save region with snow", [&] { SaveRegion(2, 2, 4, 5, cells, 1); }},
+      {"empty save region", [&] { SaveRegion(2, 2, 0, 5, cells, 0); }},
+      {"restore region", [&] { RestoreRegion(2, 2, 4, 5, cells, 0); }},
+      {"empty restore region", [&] { RestoreRegion(2, 2, 4, -1, cells, 0); }},
+      {"save under", [] { WinSaveUnder(3, 3, 5, 5, 1, 0); }},
+      {"empty save under", [] { WinSaveUnder(3, 3, 0, 5, 1, 0); }},
+      {"restore under", [] { WinRestoreUnder(3, 3, 5, 5, 1, 0, 8, 8); }},
+      {"empty restore under", [] { WinRestoreUnder(40, 3, 5, 5, 1, 0, 8, 8); }},
+  };
+  pc::Machine& machine = pc::TheMachine();
+  for (const auto& [name, call] : calls) {
+    SCOPED_TRACE(name);
+    machine.DisableInterrupts();
+    call();
+    EXPECT_TRUE(machine.InterruptsEnabled());
+  }
+  EXPECT_EQ(machine.unmasked_video_stores(), 0U);
+}
+
+TEST_F(SaveAreaTest, BlockThatDoesNotFitStopsBeforeWriting) {
+  ScatterPage(3);  // a full-page block of this packs into far more than 8 bytes
+  const int scattered = [] {
+    RegionBuffer region{};
+    SaveRegion(1, 1, 25, 80, region, 0);
+    return PackedSize(region, 2000);
+  }();
+  ASSERT_GT(scattered, 2000);
+  struct FitCase {
+    int16_t start;
+    bool fits;
+  };
+  const FitCase cases[] = {
+      {0, true},
+      {static_cast<int16_t>(kSaveBufferWords - (scattered + 1) / 2), true},
+      {static_cast<int16_t>(kSaveBufferWords - (scattered + 1) / 2 + 1), false},
+      {16000, false},
+      {32767, false},
+      {-1, false},
+      {-32768, false},
+  };
+  for (const FitCase& c : cases) {
+    SCOPED_TRACE("start " + std::to_string(c.start));
+    Library().SaveBuffer.fill(0xC3C3);
+    host.Clear();
+    const auto buffer = Library().SaveBuffer;
+    if (c.fits) {
+      const SaveResult saved = WinSaveUnder(1, 1, 25, 80, 0, c.start);
+      EXPECT_EQ(saved.attr_bytes + saved.char_bytes, scattered);
+      EXPECT_LE(saved.next, kSaveBufferWords + 2);
+      continue;
+    }
+    try {
+      WinSaveUnder(1, 1, 25, 80, 0, c.start);
+      ADD_FAILURE() << "the block was packed";
+    } catch (const pc::ProgramExit& exit) {
+      EXPECT_EQ(exit.status, 1);
+    }
+    EXPECT_EQ(host.ConsoleText(), "Not enough room to save the screen.\r\n");
+    EXPECT_TRUE(Library().SaveBuffer == buffer);
+  }
+}
+
+TEST_F(SaveAreaTest, SmallBlockNearTheEndFitsThoughTheWorstCaseWouldNot) {
+  // A blank full page packs into 8 bytes, though 2,000 cells could take 10,000.
+  const auto start = static_cast<int16_t>(kSaveBufferWords - 4);
+  const SaveResult saved = WinSaveUnder(1, 1, 25, 80, 0, start);
+  EXPECT_EQ(saved.attr_bytes + saved.char_bytes, 8);
+  EXPECT_EQ(saved.next, kSaveBufferWords + 2);
+  EXPECT_EQ(Hex(BufferBytes(2 * start, 8)), Hex({0x08, 0x07, 0xD0, 0x07, 0x1A, 0x20, 0xD0, 0x07}));
+}
+
+}  // namespace
+}  // namespace textwin
