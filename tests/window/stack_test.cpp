@@ -265,16 +265,16 @@ TEST_F(StackTest, StatusLineOffWritesNothingOnRow25) {
 
 TEST_F(StackTest, MixedWindowsRestoreTheScreenExactly) {
   PaintBackground();
-  struct Spec {
+  struct Layout {
     int row, col, height, width, shadow, frame, explode;
   };
-  const Spec windows[] = {
+  const Layout windows[] = {
       {4, 20, 18, 41, 1, 2, 1}, {1, 1, 25, 80, 0, 0, 0},  {10, 10, 5, 20, 3, 5, 4},
       {1, 70, 6, 11, 4, 12, 8}, {20, 0, 9, 30, 2, 17, 2}, {12, 30, 3, 20, 0, 1, 9},
       {7, 7, 1, 1, 1, 3, 3},    {24, 79, 2, 2, 4, 16, 5}, {3, 40, 2, 60, 2, 8, 6},
   };
   std::vector<Page> pages;
-  for (const Spec& s : windows) {
+  for (const Layout& s : windows) {
     pages.push_back(CurrentPage());
     Open(s.row, s.col, s.height, s.width, s.shadow, s.frame, s.explode, 0x3B);
     // Text only where it stays inside the window's rectangle.
