@@ -1,0 +1,547 @@
+#!/usr/bin/env python3
+"""Whole-run comparison: the error reporter against dialog and whiptail message boxes.
+
+Each program runs in a pseudo-terminal of 80 x 25 (TERM=xterm-256color). Once its output has
+settled the key is typed, and the run ends when the program (and, for the reporter, the main
+application that replaces it) has exited. Programs alternate run by run. Per program it prints
+the medians of: bytes sent to the terminal, write calls, time to first byte, CPU time of the
+whole run, CPU during a 1-second key wait, and peak RSS (the kernel's own high-water mark from
+wait4); then the reporter's ratios to each peer, and per show of the reporter's output the
+bytes sent against the fewest bytes that paint that show's changed cells.
+"""
+
+import argparse
+import fcntl
+import os
+import re
+import select
+import shutil
+import signal
+import statistics
+import struct
+import sys
+import tempfile
+import termios
+import time
+
+ROWS, COLS = 25, 80
+SETTLE_S = 0.5       # no output for this long: the screen has settled
+KEY_WAIT_S = 1.0     # the key wait whose CPU use is measured
+RUN_LIMIT_S = 20.0   # a run that takes longer is killed and reported
+MEASURED_RUN = None  # the launcher (bench/measured_run.cpp), set from the command line
+
+CONFIG_MISSING_LINES = [
+    " " * 39,
+    "   Cannot locate file  'COMDATA.DAT'   ",
+    " " * 39,
+    "  Either you have not configured the   ",
+    "  communications handler, or the file  ",
+    "  'COMDATA.DAT' is not located in the  ",
+    "  current directory.                   ",
+    " " * 39,
+    "  The ZIPfile for Ravelbook! included  ",
+    "  the file 'SETUP.EXE'.   If you wish  ",
+    "  to use the telephone dialer, then    ",
+    "  exit the program, and use the file   ",
+    "  'SETUP.EXE' to create 'COMDATA.DAT'. ",
+    " " * 39,
+    "             Press any key             ",
+    " " * 39,
+]
+MSGBOX_TEXT = "\n".join(CONFIG_MISSING_LINES)
+
+SYNC_BEGIN = b"\x1b[?2026h"
+SYNC_END = b"\x1b[?2026l"
+
+
+class Program:
+    def __init__(self, name, argv, key, error_code=None, rb=None):
+        self.name = name
+        self.argv = argv
+        self.key = key              # bytes typed once settled; None: types nothing
+        self.error_code = error_code
+        self.rb = rb
+
+
+def child_cpu_ns(pid):
+    """CPU time of every thread of pid so far, in ns (scheduler accounting)."""
+    total = 0
+    try:
+        for tid in os.listdir(f"/proc/{pid}/task"):
+            with open(f"/proc/{pid}/task/{tid}/schedstat") as f:
+                total += int(f.read().split()[0])
+    except (FileNotFoundError, ProcessLookupError):
+        return None
+    return total
+
+
+def run_once(program, workdir):
+    """One run in a fresh pseudo-terminal. Returns a dict of figures and the bytes sent."""
+    if program.error_code is not None:
+        with open(os.path.join(workdir, "ERROR.DAT"), "w") as f:
+            f.write(f"{program.error_code}\r\n")
+    if program.rb:
+        rb_path = os.path.join(workdir, "RB.EXE")
+        if not os.path.exists(rb_path):
+            shutil.copy(program.rb, rb_path)
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("COLORTERM", "NO_COLOR", "LINES", "COLUMNS", "ESCDELAY")}
+    env["TERM"] = "xterm-256color"
+    env["LANG"] = env.get("LANG") or "C.UTF-8"
+
+    master, slave = os.openpty()
+    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLS, 0, 0))
+    report_r, report_w = os.pipe()
+    start = time.monotonic()
+    launcher = os.fork()
+    if launcher == 0:
+        try:
+            os.close(master)
+            os.close(report_r)
+            os.setsid()
+            fcntl.ioctl(slave, termios.TIOCSCTTY, 0)
+            for fd in (0, 1, 2):
+                os.dup2(slave, fd)
+            if slave > 2:
+                os.close(slave)
+            os.chdir(workdir)
+            os.set_inheritable(report_w, True)
+            argv = [MEASURED_RUN, str(report_w)] + program.argv
+            os.execve(MEASURED_RUN, argv, env)
+        finally:
+            os._exit(127)
+    os.close(slave)
+    os.close(report_w)
+    report = os.fdopen(report_r)
+    pid = int(report.readline().split()[1])  # the measured program
+
+    out = bytearray()
+    first_byte = None
+    last_output = start
+    typed = False
+    cpu_wait_ns = None
+    while True:
+        now = time.monotonic()
+        if now - start > RUN_LIMIT_S:
+            os.kill(pid, signal.SIGKILL)
+        if not typed and program.key is not None and first_byte is not None \
+                and now - last_output >= SETTLE_S:
+            before = child_cpu_ns(pid)
+            time.sleep(KEY_WAIT_S)
+            after = child_cpu_ns(pid)
+            if before is not None and after is not None:
+                cpu_wait_ns = (after - before) / KEY_WAIT_S
+            os.write(master, program.key)
+            typed = True
+        ready, _, _ = select.select([master], [], [], 0.02)
+        if not ready:
+            continue
+        try:
+            chunk = os.read(master, 65536)
+        except OSError:  # EIO: the last holder of the terminal has gone
+            chunk = b""
+        if not chunk:
+            break
+        if first_byte is None:
+            first_byte = time.monotonic() - start
+        out += chunk
+        last_output = time.monotonic()
+    fields = report.readline().split()
+    report.close()
+    os.waitpid(launcher, 0)
+    figures = dict(zip(fields[0::2], (int(v) for v in fields[1::2])))
+    status = figures.get("status", -1)
+    calls = figures.get("syscw", -1)
+    os.close(master)
+    exited_ok = status >= 0 and os.WIFEXITED(status) and os.WEXITSTATUS(status) == 0
+    return {
+        "bytes": len(out),
+        "writes": calls if calls >= 0 else None,
+        "first_byte_ms": first_byte * 1000 if first_byte is not None else None,
+        "cpu_ms": (figures.get("utime_us", 0) + figures.get("stime_us", 0)) / 1000,
+        "wait_cpu_ms_per_s": cpu_wait_ns / 1e6 if cpu_wait_ns is not None else None,
+        "peak_rss_kib": figures.get("maxrss_kib"),
+        "ok": exited_ok,
+        "status": status,
+    }, bytes(out)
+
+
+# --- The reporter's output, show by show ---------------------------------------------------
+
+DEFAULT_PEN = (None, None, False, False, False, False, False)  # fg bg bold dim ul blink rev
+
+
+def apply_sgr(pen, params):
+    fg, bg, bold, dim, ul, blink, rev = pen
+    values = [p for p in params.split(";")] if params else ["0"]
+    i = 0
+    while i < len(values):
+        v = int(values[i]) if values[i] else 0
+        if v == 0:
+            fg, bg, bold, dim, ul, blink, rev = DEFAULT_PEN
+        elif v == 1:
+            bold = True
+        elif v == 2:
+            dim = True
+        elif v == 22:
+            bold = dim = False
+        elif v == 4:
+            ul = True
+        elif v == 24:
+            ul = False
+        elif v == 5:
+            blink = True
+        elif v == 25:
+            blink = False
+        elif v == 7:
+            rev = True
+        elif v == 27:
+            rev = False
+        elif 30 <= v <= 37 or 90 <= v <= 97:
+            fg = v
+        elif v == 39:
+            fg = None
+        elif 40 <= v <= 47 or 100 <= v <= 107:
+            bg = v
+        elif v == 49:
+            bg = None
+        elif v in (38, 48):
+            if i + 1 < len(values) and values[i + 1] == "5":
+                colour = ("256", values[i + 2])
+                i += 2
+            else:
+                colour = ("rgb", tuple(values[i + 2:i + 5]))
+                i += 4
+            if v == 38:
+                fg = colour
+            else:
+                bg = colour
+        i += 1
+    return (fg, bg, bold, dim, ul, blink, rev)
+
+
+class Terminal:
+    """Just enough of a terminal for what the renderer sends: text, CUP, CHA, CUF, SGR, ED."""
+
+    CSI = re.compile(rb"\x1b\[([0-9;?]*)([ -/]*)([@-~])")
+
+    def __init__(self):
+        self.cells = [[(" ", DEFAULT_PEN)] * COLS for _ in range(ROWS)]
+        self.row = self.col = 0
+        self.pen = DEFAULT_PEN
+
+    def feed(self, data):
+        text = data
+        i = 0
+        while i < len(text):
+            b = text[i]
+            if b == 0x1B:
+                m = self.CSI.match(text, i)
+                if m:
+                    self.csi(m.group(1).decode(), m.group(3).decode())
+                    i = m.end()
+                    continue
+                i += 2  # ESC and one byte: nothing the renderer uses
+                continue
+            if b == 0x0D:
+                self.col = 0
+                i += 1
+                continue
+            if b == 0x0A:
+                self.row = min(self.row + 1, ROWS - 1)
+                i += 1
+                continue
+            if b < 0x20:
+                i += 1
+                continue
+            length = 1 if b < 0x80 else 2 if b < 0xE0 else 3 if b < 0xF0 else 4
+            glyph = text[i:i + length].decode("utf-8", "replace")
+            if self.row < ROWS and self.col < COLS:
+                self.cells[self.row][self.col] = (glyph, self.pen)
+            self.col = min(self.col + 1, COLS - 1) if self.col < COLS - 1 else COLS - 1
+            i += length
+
+    def csi(self, params, final):
+        nums = [int(p) if p.isdigit() else 0 for p in params.split(";")] if params else []
+        if params.startswith("?"):
+            return
+        if final == "m":
+            self.pen = apply_sgr(self.pen, params)
+        elif final in "Hf":
+            r = nums[0] if len(nums) > 0 and nums[0] else 1
+            c = nums[1] if len(nums) > 1 and nums[1] else 1
+            self.row, self.col = min(r, ROWS) - 1, min(c, COLS) - 1
+        elif final == "G":
+            c = nums[0] if nums and nums[0] else 1
+            self.col = min(c, COLS) - 1
+        elif final == "C":
+            n = nums[0] if nums and nums[0] else 1
+            self.col = min(self.col + n, COLS - 1)
+        elif final == "B":
+            n = nums[0] if nums and nums[0] else 1
+            self.row = min(self.row + n, ROWS - 1)
+        elif final == "J":
+            if (nums[0] if nums else 0) == 2:
+                self.cells = [[(" ", self.pen)] * COLS for _ in range(ROWS)]
+
+    def snapshot(self):
+        return [row[:] for row in self.cells]
+
+
+def digits(n):
+    return len(str(n))
+
+
+def move_cost(r0, c0, r1, c1):
+    """Fewest bytes that take the cursor from (r0, c0) to (r1, c1), 0-based."""
+    if (r0, c0) == (r1, c1):
+        return 0
+    options = [4 + digits(r1 + 1) + digits(c1 + 1) if (r1, c1) != (0, 0) else 3]  # CUP
+    if r0 == r1:
+        options.append(3 + digits(c1 + 1) if c1 else 3)   # CHA (bare for column 1)
+        if c1 > c0:
+            options.append(3 + (digits(c1 - c0) if c1 - c0 > 1 else 0))  # CUF
+        if c1 == 0:
+            options.append(1)                               # CR
+    elif c0 == c1 and r1 > r0:
+        options.append(r1 - r0 if r1 - r0 < 3 else 3 + digits(r1 - r0))  # LF or CUD
+    elif c1 == 0 and r1 == r0 + 1:
+        options.append(2)                                   # CR LF
+    return min(options)
+
+
+def pen_fields(pen):
+    fg, bg, bold, dim, ul, blink, rev = pen
+    return {"fg": fg, "bg": bg, "bold": bold, "dim": dim, "ul": ul, "blink": blink, "rev": rev}
+
+
+def field_param(name, value):
+    if name in ("fg", "bg"):
+        if value is None:
+            return "39" if name == "fg" else "49"
+        if isinstance(value, tuple):
+            kind, v = value
+            lead = "38" if name == "fg" else "48"
+            return f"{lead};5;{v}" if kind == "256" else f"{lead};2;{';'.join(v)}"
+        return str(value)
+    on = {"bold": "1", "dim": "2", "ul": "4", "blink": "5", "rev": "7"}
+    off = {"bold": "22", "dim": "22", "ul": "24", "blink": "25", "rev": "27"}
+    return on[name] if value else off[name]
+
+
+def pen_cost(a, b):
+    """Fewest bytes of one SGR that changes pen a into pen b."""
+    if a == b:
+        return 0
+    fa, fb = pen_fields(a), pen_fields(b)
+    changed = [field_param(k, fb[k]) for k in fb if fa[k] != fb[k]]
+    from_reset = ["0"] + [field_param(k, v) for k, v in fb.items()
+                          if v != pen_fields(DEFAULT_PEN)[k]]
+    return 3 + min(len(";".join(changed)), len(";".join(from_reset)))
+
+
+def fewest_bytes(before, after, cursor, pen):
+    """Fewest bytes that paint the cells changed between two screens, from cursor and pen."""
+    changed = [(r, c) for r in range(ROWS) for c in range(COLS) if before[r][c] != after[r][c]]
+    total = 0
+    cur_r, cur_c = cursor
+    cur_pen = pen
+    prev = None
+    prev_run = []    # lengths of runs of equal adjacent changed cells
+    run_glyphs = []  # the glyph bytes of each run's cell
+    for r, c in changed:
+        glyph, p = after[r][c]
+        jump = move_cost(cur_r, cur_c, r, c) + pen_cost(cur_pen, p)
+        if prev is not None and prev[0] == r and c > prev[1] + 1:
+            # Or paint through the unchanged gap instead of moving over it.
+            bridge = 0
+            bp = cur_pen
+            for gc in range(prev[1] + 1, c):
+                g_glyph, g_pen = after[r][gc]
+                bridge += pen_cost(bp, g_pen) + len(g_glyph.encode())
+                bp = g_pen
+            bridge += pen_cost(bp, p)
+            jump = min(jump, bridge)
+        total += jump + len(glyph.encode())
+        # A cell equal to the one just painted on its left can be repeated instead (CSI n b).
+        if prev == (r, c - 1) and after[r][c - 1] == after[r][c] and prev_run:
+            prev_run[-1] += 1
+        else:
+            prev_run.append(1)
+            run_glyphs.append(len(glyph.encode()))
+        cur_pen = p
+        cur_r, cur_c = r, min(c + 1, COLS - 1)
+        prev = (r, c)
+    saving = 0
+    for k, g in zip(prev_run, run_glyphs):
+        if k > 1:
+            rep = 3 + (digits(k - 1) if k - 1 > 1 else 0)
+            saving += max(0, (k - 1) * g - rep)
+    return total, total - saving, len(changed)
+
+
+def analyse_shows(output):
+    """Per show: bytes sent (framing included) and the fewest that paint its changed cells
+    (with the same framing)."""
+    term = Terminal()
+    shows = []
+    pos = 0
+    while True:
+        begin = output.find(SYNC_BEGIN, pos)
+        if begin < 0:
+            term.feed(output[pos:])
+            break
+        term.feed(output[pos:begin])
+        end = output.find(SYNC_END, begin)
+        if end < 0:
+            break
+        end += len(SYNC_END)
+        before = term.snapshot()
+        cursor, pen = (term.row, term.col), term.pen
+        term.feed(output[begin:end])
+        fewest, fewest_rep, cells = fewest_bytes(before, term.snapshot(), cursor, pen)
+        framing = len(SYNC_BEGIN) + len(SYNC_END)
+        shows.append({"sent": end - begin, "fewest": fewest + framing,
+                      "fewest_rep": fewest_rep + framing, "cells": cells})
+        pos = end
+    return shows
+
+
+# --- Report -------------------------------------------------------------------------------
+
+FIGURES = [
+    ("bytes", "bytes sent"),
+    ("writes", "write calls"),
+    ("first_byte_ms", "first byte (ms)"),
+    ("cpu_ms", "CPU whole run (ms)"),
+    ("wait_cpu_ms_per_s", "CPU in key wait (ms/s)"),
+    ("peak_rss_kib", "peak RSS (KiB)"),
+]
+
+
+def median_of(runs, key):
+    values = [r[key] for r in runs if r.get(key) is not None]
+    return statistics.median(values) if values else None
+
+
+def fmt(v):
+    if v is None:
+        return "-"
+    return f"{v:.0f}" if abs(v) >= 100 else f"{v:.2f}"
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--reporter", required=True, help="the error-reporter program")
+    ap.add_argument("--rb", required=True, help="the stand-in main application (RB.EXE)")
+    ap.add_argument("--launcher", required=True, help="the measured_run program")
+    ap.add_argument("--runs", type=int, default=9, help="runs per program")
+    args = ap.parse_args()
+    global MEASURED_RUN
+    MEASURED_RUN = os.path.abspath(args.launcher)
+
+    reporter = os.path.abspath(args.reporter)
+    rb = os.path.abspath(args.rb)
+    programs = [
+        Program("reporter-53", [reporter], b"\r", error_code=53, rb=rb),
+        Program("reporter-62", [reporter], b"\x1b", error_code=62, rb=rb),
+    ]
+    for peer in ("dialog", "whiptail"):
+        path = shutil.which(peer)
+        if path:
+            programs.append(Program(peer, [path, "--msgbox", MSGBOX_TEXT, "18", "41"], b"\r"))
+        else:
+            print(f"{peer}: not installed, left out", file=sys.stderr)
+
+    results = {p.name: [] for p in programs}
+    outputs = {}
+    with tempfile.TemporaryDirectory(prefix="whole-run-") as top:
+        for i in range(args.runs):
+            order = programs[i % len(programs):] + programs[:i % len(programs)]
+            for p in order:
+                workdir = os.path.join(top, p.name)
+                os.makedirs(workdir, exist_ok=True)
+                figures, out = run_once(p, workdir)
+                results[p.name].append(figures)
+                outputs.setdefault(p.name, []).append(out)
+            # cat writing the reporter's whole code-53 output: the floor for painting it.
+            if outputs.get("reporter-53"):
+                screen_file = os.path.join(top, "reporter-53.out")
+                with open(screen_file, "wb") as f:
+                    f.write(outputs["reporter-53"][0])
+                cat = Program("cat", [shutil.which("cat"), screen_file], None)
+                figures, _ = run_once(cat, top)
+                results.setdefault("cat", []).append(figures)
+
+    failed = {name: sum(1 for r in runs if not r["ok"]) for name, runs in results.items()}
+    names = list(results)
+    print(f"\nMedians of {args.runs} runs each, programs alternating run by run "
+          f"(pty {COLS}x{ROWS}, TERM=xterm-256color)\n")
+    print(f"{'':26}" + "".join(f"{n:>14}" for n in names))
+    for key, label in FIGURES:
+        print(f"{label:26}" + "".join(f"{fmt(median_of(results[n], key)):>14}" for n in names))
+    print(f"{'runs not ending with 0':26}" + "".join(f"{failed[n]:>14}" for n in names))
+
+    ours = "reporter-53"
+    print(f"\nRatios of {ours} to each peer (medians)\n")
+    peers = [n for n in names if n not in ("reporter-53", "reporter-62")]
+    print(f"{'':26}" + "".join(f"{n:>14}" for n in peers))
+    for key, label in FIGURES:
+        row = f"{label:26}"
+        for n in peers:
+            a, b = median_of(results[ours], key), median_of(results[n], key)
+            row += f"{(a / b if a is not None and b else float('nan')):>14.2f}"
+        print(row)
+
+    def med(name, key):
+        return median_of(results.get(name, []), key)
+
+    print("\nTargets")
+    checks = []
+    if med("dialog", "cpu_ms"):
+        checks.append(("CPU of a code-53 run <= 0.4 x dialog",
+                       med(ours, "cpu_ms") / med("dialog", "cpu_ms"), 0.4))
+        checks.append(("peak RSS <= 0.6 x dialog",
+                       med(ours, "peak_rss_kib") / med("dialog", "peak_rss_kib"), 0.6))
+        checks.append(("bytes of a code-53 run < dialog",
+                       med(ours, "bytes") / med("dialog", "bytes"), 1.0))
+    if med("cat", "cpu_ms"):
+        checks.append(("CPU of a code-53 run <= 1.5 x cat of its output",
+                       med(ours, "cpu_ms") / med("cat", "cpu_ms"), 1.5))
+    for label, ratio, limit in checks:
+        met = ratio < limit if "<" in label and "<=" not in label else ratio <= limit
+        print(f"  {label:50} {ratio:6.2f}  {'met' if met else 'MISSED'}")
+    wait = med(ours, "wait_cpu_ms_per_s")
+    if wait is not None:
+        print(f"  {'CPU during a key wait < 5 ms/s':50} {wait:6.2f}  "
+              f"{'met' if wait < 5 else 'MISSED'}")
+
+    for name in ("reporter-53", "reporter-62"):
+        runs = outputs.get(name, [])
+        if not runs:
+            continue
+        same = all(o == runs[0] for o in runs)
+        shows = analyse_shows(runs[0])
+        print(f"\nShows of {name} (output identical in every run: {'yes' if same else 'no'})")
+        print("  fewest: cell by cell with cursor moves (CUP, CHA, CUF, CUD, CR, LF) and SGR;")
+        print("  with REP: the same where runs of equal cells may be repeated (CSI n b);")
+        print("  both include the synchronized-output marks every show carries.")
+        print(f"  {'show':>4} {'cells':>6} {'sent':>7} {'fewest':>7} {'ratio':>6}"
+              f" {'w/ REP':>7} {'ratio':>6}")
+        worst = worst_rep = 0.0
+        for i, s in enumerate(shows, 1):
+            ratio = s["sent"] / s["fewest"] if s["fewest"] else float("nan")
+            ratio_rep = s["sent"] / s["fewest_rep"] if s["fewest_rep"] else float("nan")
+            worst = max(worst, ratio)
+            worst_rep = max(worst_rep, ratio_rep)
+            print(f"  {i:>4} {s['cells']:>6} {s['sent']:>7} {s['fewest']:>7} {ratio:>6.3f}"
+                  f" {s['fewest_rep']:>7} {ratio_rep:>6.3f}")
+        outside = len(runs[0]) - sum(s["sent"] for s in shows)
+        print(f"  bytes outside the shows (taking and releasing the terminal): {outside}")
+        print(f"  every show <= 1.15 x fewest: {'met' if worst <= 1.15 else 'MISSED'} "
+              f"(worst {worst:.3f}); against painting with REP: "
+              f"{'met' if worst_rep <= 1.15 else 'MISSED'} (worst {worst_rep:.3f})")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds an optimised configuration and runs the benchmarks: the library and renderer figures
+# (each next to a memcpy/memset baseline of the same run), then the whole program against
+# dialog and whiptail in a pseudo-terminal. Installs what it needs where missing.
+#   scripts/bench-run.sh [RUNS]     RUNS: whole runs per program (default 11)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=${1:-11}
+build=${BENCH_BUILD_DIR:-build/bench}
+
+scripts/install-deps.sh
+missing=()
+for p in libbenchmark-dev dialog whiptail python3; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+fi
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)" --target library_bench measured_run bench_rb_stub error-reporter
+
+echo "=== Library and renderer, against memcpy/memset of the same bytes"
+"$build/bench/library_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
+echo "=== Whole runs in a pseudo-terminal, against dialog and whiptail"
+python3 bench/whole_run.py --reporter "$build/app/error-reporter" --rb "$build/bench/bench_rb_stub" \
+  --launcher "$build/bench/measured_run" --runs "$runs"
