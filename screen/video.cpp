@@ -8,8 +8,11 @@ uint16_t VideoSegment() {
 }
 
 uint16_t CellOffset(int row, int col) {
-  const int columns = pc::TheMachine().ReadWord(pc::kBiosSegment, pc::kColumnCount);
-  return static_cast<uint16_t>(2 * ((row - 1) * columns + (col - 1)));
+  // Unsigned arithmetic wraps like the 16-bit offset it computes, whatever the column count.
+  const uint32_t columns = pc::TheMachine().ReadWord(pc::kBiosSegment, pc::kColumnCount);
+  const auto r = static_cast<uint32_t>(row - 1);
+  const auto c = static_cast<uint32_t>(col - 1);
+  return static_cast<uint16_t>(2 * (r * columns + c));
 }
 
 void WaitForRetrace() {
