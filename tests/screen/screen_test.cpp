@@ -102,6 +102,9 @@ TEST_F(ScreenTest, OffPagePositionsStayInsideTheSegment) {
       ScreenWriteDown(row, col, 0x07, std::string(300, 'z'), 0);
     }
   }
+  machine.WriteWord(pc::kBiosSegment, pc::kColumnCount, 0xFFFF);  // any column count wraps too
+  ScreenWrite(32767, 32767, 0x07, "z", 0);
+  ScreenWrite(-32768, -32768, 0x07, "z", 0);
   EXPECT_EQ(machine.ReadWord(0xC000, 0), 0);  // nothing beyond the 64 KiB segment
   EXPECT_EQ(machine.ReadWord(0xB7FF, 0x000E), 0);
 }
