@@ -486,5 +486,27 @@ TEST_F(SaveAreaTest, SmallBlockNearTheEndFitsThoughTheWorstCaseWouldNot) {
   EXPECT_EQ(Hex(BufferBytes(2 * start, 8)), Hex({0x08, 0x07, 0xD0, 0x07, 0x1A, 0x20, 0xD0, 0x07}));
 }
 
+TEST_F(SaveAreaTest, WorstCaseBlockOfMarkersFitsToTheLastByte) {
+  // Marker bytes alternating with others: a 4-byte run item and a literal per two cells in
+  // both streams, 10,000 bytes for the page.
+  for (int i = 0; i < pc::kPageCells; i += 2) {
+    const auto row = static_cast<int16_t>(i / 80 + 1);
+    const auto col = static_cast<int16_t>(i % 80 + 1);
+    ScreenFill(row, col, 1, 1, 0x08, 0x1A, 0);
+    ScreenFill(row, static_cast<int16_t>(col + 1), 1, 1, 0x07, 'A', 0);
+  }
+  const Page before = Snapshot();
+  const auto start = static_cast<int16_t>(kSaveBufferWords - 5000);
+  const SaveResult saved = WinSaveUnder(1, 1, 25, 80, 0, start);
+  EXPECT_EQ(saved.attr_bytes, 5000);
+  EXPECT_EQ(saved.char_bytes, 5000);
+  EXPECT_EQ(saved.next, kSaveBufferWords + 2);
+  ScreenFill(1, 1, 25, 80, 0x1E, '#', 0);
+  WinRestoreUnder(1, 1, 25, 80, 0, start, saved.char_bytes, saved.attr_bytes);
+  EXPECT_EQ(Snapshot(), before);
+
+  EXPECT_THROW(WinSaveUnder(1, 1, 25, 80, 0, static_cast<int16_t>(start + 1)), pc::ProgramExit);
+}
+
 }  // namespace
 }  // namespace textwin
