@@ -1,0 +1,34 @@
+// The error reporter: shows the message for the error number the main application left in
+// ERROR.DAT, waits for the key, and starts RB.EXE again in this process's place.
+//
+// It takes no arguments: given any, it prints a usage line on standard error and exits
+// with status 2, touching neither ERROR.DAT nor the terminal. A fatal stop exits with
+// status 1; a run that succeeds never returns (RB.EXE replaces it).
+#include <cstdio>
+#include <utility>
+
+#include "app/posix_platform.h"
+#include "host/fatal_stop.h"
+#include "host/terminal_host.h"
+#include "pc/machine.h"
+#include "reporter/reporter.h"
+
+int main(int argc, char** argv) {
+  if (argc > 1) {
+    std::fprintf(stderr, "usage: %s (takes no arguments)\n", argv[0]);
+    return 2;
+  }
+  pc::Machine& machine = pc::TheMachine();
+  machine.PowerOn(3);
+  host::TerminalHost terminal(machine, host::SettingsFromEnvironment());
+  app::PosixPlatformHooks hooks;
+  hooks.before_start = [&terminal] { terminal.BeforeStart(); };
+  hooks.after_failed_start = [&terminal] { terminal.AfterFailedStart(); };
+  hooks.flush_terminal_input = [&terminal] { terminal.FlushInput(); };
+  hooks.interactive = host::KeyboardAndScreenAreTerminals();
+  app::PosixPlatform platform(machine, std::move(hooks));
+  reporter::MessageCatalogue catalogue;
+  reporter::Run(catalogue, platform);
+  // The run ends in RB.EXE or in the fatal stop; getting here is a failure all the same.
+  machine.Exit(1);
+}

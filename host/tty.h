@@ -1,0 +1,59 @@
+// The terminal as a device: which descriptors show the screen and give the keys, raw mode,
+// whole writes, the window size, the Linux console's speaker and monotonic sleeps. Every
+// system call of the terminal host that is not signal handling lives here.
+#pragma once
+
+#include <termios.h>
+#include <time.h>
+
+#include <string_view>
+
+namespace host {
+
+// Where the screen is mirrored and where keys come from.
+struct TerminalChannel {
+  int display_fd = -1;  // a terminal, or -1: no terminal (screens go to standard output as text)
+  int key_fd = 0;       // the same terminal, or standard input without a terminal
+  bool owns_display = false;  // display_fd was opened here (/dev/tty) and is closed at the end
+  bool has_terminal() const { return display_fd >= 0; }
+};
+
+// Standard output if it is a terminal, else /dev/tty if it opens (close-on-exec), else none;
+// TERM=dumb (term may be nullptr: unset) counts as none. Keys come from the display's
+// terminal: standard input when it is that same terminal, else the display descriptor when it
+// was opened for reading, else /dev/tty.
+TerminalChannel ChooseTerminal(const char* term);
+
+// Writes all of bytes, retrying interrupted and partial writes (and waiting while a
+// non-blocking descriptor is full). False when the descriptor fails.
+bool WriteAll(int fd, std::string_view bytes);
+
+// The terminal settings for the program's screen: no echo, no line editing, bytes as they
+// come, no output processing; ISIG stays so Ctrl-C, Ctrl-Z and Ctrl-\ remain signals.
+termios RawMode(const termios& original);
+
+// tcgetattr / tcsetattr (TCSANOW), retried on EINTR.
+bool GetMode(int fd, termios& mode);
+bool SetMode(int fd, const termios& mode);
+// Drops what the terminal has received but nobody has read yet.
+void DiscardInput(int fd);
+
+struct TerminalSize {
+  int rows = 0;
+  int cols = 0;
+};
+// The window size from the kernel (no query is sent to the terminal); {0, 0} if unknown.
+TerminalSize QuerySize(int fd);
+
+// True when fd is a Linux virtual console that lets this program drive the PC speaker.
+bool SpeakerAvailable(int fd);
+// Starts the speaker at frequency_hz, or stops it for 0 (only where SpeakerAvailable).
+void SetSpeaker(int fd, int frequency_hz);
+
+timespec MonotonicNow();
+timespec AddNanoseconds(timespec t, long long ns);
+long long NanosecondsBetween(timespec from, timespec to);
+// Sleeps until the monotonic clock reaches deadline, through interruptions.
+void SleepUntil(timespec deadline);
+
+}  // namespace host
