@@ -50,6 +50,12 @@ void Emulator::Feed(std::string_view bytes) {
   }
 }
 
+void Emulator::Resize(int rows, int cols) {
+  rows_ = rows;
+  cols_ = cols;
+  vterm_set_size(vt_, rows, cols);
+}
+
 TermCell Emulator::Cell(int row, int col) const {
   VTermScreenCell raw{};
   vterm_screen_get_cell(screen_, VTermPos{row - 1, col - 1}, &raw);

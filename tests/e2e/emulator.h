@@ -32,6 +32,8 @@ class Emulator {
   Emulator& operator=(const Emulator&) = delete;
 
   void Feed(std::string_view bytes);
+  // The terminal's window changed size; what was on it stays where it fits.
+  void Resize(int rows, int cols);
 
   int rows() const { return rows_; }
   int cols() const { return cols_; }

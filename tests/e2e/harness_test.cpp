@@ -5,6 +5,7 @@
 #include "e2e/paint_cost.h"
 #include "e2e/pc_colours.h"
 #include "e2e/pty_session.h"
+#include "e2e/screens.h"
 
 namespace e2e {
 namespace {
@@ -57,6 +58,36 @@ TEST(Harness, ColoursOfAPcAttribute) {
   EXPECT_NE(CellDifference(emulator.Cell(1, 1), {U'A', 0x4C}, Palette::kAnsi16), "");
   EXPECT_EQ(CellDifference(emulator.Cell(1, 2), {U'B', 0x4C}, Palette::kTrueColor), "");
   EXPECT_NE(CellDifference(emulator.Cell(1, 2), {U'B', 0x4C}, Palette::kAnsi16), "");
+}
+
+TEST(Harness, ScreenComparisonSeesGlyphsColoursAndTheCut) {
+  Emulator painted(25, 80);
+  painted.Feed("\x1b[37;40m\x1b[2J");
+  for (int row = 1; row <= 25; ++row) {
+    painted.Feed("\x1b[" + std::to_string(row) + ";1H" + std::string(80, ' '));
+  }
+  EXPECT_EQ(ScreenDifferences(painted, BlankScreen()), "");
+  // A cleared terminal's default colours are not the PC's light grey on black.
+  const Emulator cleared(25, 80);
+  EXPECT_NE(ScreenDifferences(cleared, BlankScreen()), "");
+  const auto window = screen_fixture::LoadNamed("config_missing.txt");
+  EXPECT_NE(ScreenDifferences(painted, window), "");
+  // Only rows 1-3 are compared, and they are blank in the fixture.
+  EXPECT_EQ(ScreenDifferences(painted, window, Palette::kAnsi16, 1, 3), "");
+  // Only the cells a small terminal has are compared.
+  Emulator small(3, 10);
+  small.Feed("\x1b[37;40m\x1b[2J");
+  for (int row = 1; row <= 3; ++row) {
+    small.Feed("\x1b[" + std::to_string(row) + ";1H" + std::string(10, ' '));
+  }
+  EXPECT_EQ(ScreenDifferences(small, window), "");
+}
+
+TEST(Harness, ColourParametersAreFoundInEveryForm) {
+  EXPECT_EQ(ColourParameters("\x1b[0m\x1b[1;4;7m\x1b[5m\x1b[?25l\x1b[22;24;25;27m"),
+            std::vector<std::string>{});
+  EXPECT_EQ(ColourParameters("\x1b[1;31mA\x1b[49m\x1b[97m\x1b[38;2;1;2;3m\x1b[105mB"),
+            (std::vector<std::string>{"1;31", "49", "97", "38;2;1;2;3", "105"}));
 }
 
 TEST(Harness, PaintMinimumPricesCellsMovesAndPenChanges) {

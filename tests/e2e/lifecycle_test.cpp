@@ -84,6 +84,9 @@ TEST(Signals, DuringAWaitRestoreTheTerminalAndKillByTheSameSignal) {
       {"SIGTERM", SIGTERM, nullptr},
       {"SIGHUP", SIGHUP, nullptr},
       {"Ctrl-C", SIGINT, "\x03"},
+      {"Ctrl-\\", SIGQUIT, "\x1c"},
+      // A crash signal: the terminal comes back before the program dies of it.
+      {"SIGSEGV", SIGSEGV, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -292,6 +292,17 @@ bool PtySession::Running() {
   return true;
 }
 
+void PtySession::Resize(int rows, int cols) {
+  Pump(milliseconds(0));
+  emulator_.Resize(rows, cols);
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(cols);
+  if (ioctl(master_, TIOCSWINSZ, &size) != 0) {
+    Fail("TIOCSWINSZ");
+  }
+}
+
 void PtySession::Signal(int signo) const {
   if (!reaped_) {
     kill(pid_, signo);

@@ -93,6 +93,8 @@ class PtySession {
   // the deadline (it is then killed).
   std::optional<ExitReport> WaitExit(milliseconds deadline = milliseconds(15000));
   bool Running();
+  // The terminal's window changes size (the program gets SIGWINCH).
+  void Resize(int rows, int cols);
   void Signal(int signo) const;
 
  private:

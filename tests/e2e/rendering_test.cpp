@@ -1,0 +1,126 @@
+// How the screen reaches terminals of other sizes and colour abilities.
+#ifdef ERROR_REPORTER
+
+#include <gtest/gtest.h>
+
+#include "e2e/pty_session.h"
+#include "e2e/screens.h"
+
+namespace e2e {
+namespace {
+
+// Runs the program to its first key wait, checks, then types the key and expects the main
+// application to start.
+void FinishRun(PtySession& session, const char* key) {
+  session.Type(key);
+  const auto exit = session.WaitExit();
+  ASSERT_TRUE(exit.has_value());
+  EXPECT_EQ(exit->exit_status(), 0) << exit->Describe();
+  EXPECT_TRUE(FindStandInReport(session.log()).has_value());
+}
+
+TEST(Rendering, SmallTerminalShowsWhatFitsWithoutWrapOrScroll) {
+  struct Case {
+    const char* error_dat;
+    const char* fixture;
+    int rows;
+    int cols;
+  };
+  // 62's window lies on rows 20-22, cut by a 20-row terminal; 53's reaches column 60.
+  const Case cases[] = {
+      {"53", "config_missing.txt", 20, 60},
+      {"62", "other_error.txt", 20, 60},
+      {"25", "printer.txt", 12, 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.error_dat) + " on " + std::to_string(c.cols) + "x" +
+                 std::to_string(c.rows));
+    ProgramFolder folder(c.error_dat);
+    PtySession session(ERROR_REPORTER, folder, {.rows = c.rows, .cols = c.cols, .env = {}});
+    ASSERT_TRUE(session.WaitSettled());
+    EXPECT_EQ(ScreenDifferences(session.screen(), screen_fixture::LoadNamed(c.fixture)), "");
+    EXPECT_EQ(session.screen().scrolled_lines(), 0);
+    FinishRun(session, c.error_dat == std::string("62") ? "\x1b" : "x");
+  }
+}
+
+TEST(Rendering, AfterAResizeTheNextShowRepaintsEverything) {
+  ProgramFolder folder("53");
+  PtySession session(ERROR_REPORTER, folder, {.rows = 20, .cols = 60, .env = {}});
+  ASSERT_TRUE(session.WaitSettled());
+  session.Resize(25, 80);
+  ASSERT_TRUE(session.WaitSettled(milliseconds(200)));
+  FinishRun(session, "x");
+  // Rows 21-25 and columns 61-80 were never sent before the resize.
+  EXPECT_EQ(ScreenDifferences(session.screen(), screen_fixture::LoadNamed("restart_notice.txt"),
+                              Palette::kAnsi16, 2),
+            "");
+}
+
+TEST(Rendering, ColourFollowsTheEnvironment) {
+  struct Case {
+    const char* name;
+    EnvChanges env;
+    bool colour;
+    Palette palette;
+  };
+  const Case cases[] = {
+      {"16 colours", {}, true, Palette::kAnsi16},
+      {"NO_COLOR empty", {{"NO_COLOR", ""}}, true, Palette::kAnsi16},
+      {"COLORTERM=truecolor", {{"COLORTERM", "truecolor"}}, true, Palette::kTrueColor},
+      {"COLORTERM=24bit", {{"COLORTERM", "24bit"}}, true, Palette::kTrueColor},
+      {"NO_COLOR=1", {{"NO_COLOR", "1"}}, false, Palette::kAnsi16},
+      {"NO_COLOR wins over truecolor",
+       {{"NO_COLOR", "1"}, {"COLORTERM", "truecolor"}},
+       false,
+       Palette::kAnsi16},
+  };
+  const screen_fixture::Screen window = screen_fixture::LoadNamed("disk_full.txt");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramFolder folder("61");
+    PtySession session(ERROR_REPORTER, folder, {.rows = 25, .cols = 80, .env = c.env});
+    ASSERT_TRUE(session.WaitSettled());
+    if (c.colour) {
+      EXPECT_EQ(ScreenDifferences(session.screen(), window, c.palette), "");
+    } else {
+      EXPECT_EQ(ColourParameters(session.log()), std::vector<std::string>{});
+      EXPECT_EQ(session.screen().ScreenText(), [&] {
+        std::string text;
+        for (const std::string& row : GlyphRows(window)) {
+          text += row + "\n";
+        }
+        return text;
+      }());
+      // The window still stands out from the screen around it.
+      const TermCell outside = session.screen().Cell(1, 1);
+      const TermCell title = session.screen().Cell(8, 34);
+      const TermCell body = session.screen().Cell(10, 30);
+      EXPECT_FALSE(outside.bold || outside.underline || outside.reverse);
+      EXPECT_TRUE(title.bold || title.underline || title.reverse || body.bold || body.underline ||
+                  body.reverse);
+    }
+    FinishRun(session, "x");
+  }
+}
+
+TEST(Rendering, DumbTerminalGetsPlainTextOnly) {
+  ProgramFolder folder("53");
+  PtySession session(ERROR_REPORTER, folder, {.rows = 25, .cols = 80, .env = {{"TERM", "dumb"}}});
+  ASSERT_TRUE(session.WaitForLogText("Press any key"));
+  ASSERT_TRUE(session.WaitSettled());
+  EXPECT_NE(session.log().find("'SETUP.EXE' to create 'COMDATA.DAT'."), std::string::npos);
+  EXPECT_EQ(session.log().find('\x1b'), std::string::npos) << session.log();
+  session.Type("\r");
+  const auto exit = session.WaitExit();
+  ASSERT_TRUE(exit.has_value());
+  EXPECT_EQ(exit->exit_status(), 0) << exit->Describe();
+  const auto report = FindStandInReport(session.log());
+  ASSERT_TRUE(report.has_value()) << session.log();
+  EXPECT_EQ(report->pid, session.pid());
+}
+
+}  // namespace
+}  // namespace e2e
+
+#endif  // ERROR_REPORTER
