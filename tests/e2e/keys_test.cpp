@@ -28,7 +28,7 @@ TEST(KeyWaits, AnyKeyWaitEndsWithPlainExtendedAndFunctionKeys) {
     SCOPED_TRACE(name);
     ProgramFolder folder("25");
     PtySession session(ERROR_REPORTER, folder, {.rows = 25, .cols = 80, .env = {}});
-    ASSERT_TRUE(session.WaitSettled());
+    ASSERT_TRUE(session.WaitShown());
     const size_t before_key = session.log().size();
     session.Type(bytes);
     const auto exit = session.WaitExit();
@@ -45,7 +45,7 @@ TEST(KeyWaits, EscapeWaitIgnoresEveryOtherKeyUntilALoneEscape) {
   const screen_fixture::Screen window = screen_fixture::LoadNamed("other_error.txt");
   ProgramFolder folder("62");
   PtySession session(ERROR_REPORTER, folder, {.rows = 25, .cols = 80, .env = {{"ESCDELAY", "25"}}});
-  ASSERT_TRUE(session.WaitSettled());
+  ASSERT_TRUE(session.WaitShown());
   const std::pair<const char*, const char*> ignored[] = {
       {"letter", "x"},         {"Enter", "\r"},          {"Up", "\x1b[A"},
       {"Left, SS3", "\x1bOD"}, {"F1", "\x1bOP"},         {"F5", "\x1b[15~"},

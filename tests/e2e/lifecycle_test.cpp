@@ -23,6 +23,18 @@ void ExpectTerminalGivenBack(const PtySession& session) {
   EXPECT_TRUE(session.screen().cursor_visible());
 }
 
+// The stop pauses and empties the keyboard before its key wait, so a key typed too early is
+// dropped: type one a second until the program has ended.
+void PressKeyUntilEnded(PtySession& session) {
+  for (int attempt = 0; attempt < 10 && session.Running(); ++attempt) {
+    std::this_thread::sleep_for(milliseconds(600));
+    session.Type("x");
+    for (int tick = 0; tick < 40 && session.Running(); ++tick) {
+      session.Pump(milliseconds(10));
+    }
+  }
+}
+
 struct FatalCase {
   const char* name;
   std::optional<std::string> error_dat;
@@ -46,14 +58,12 @@ TEST(FatalStops, AreReadableAndLeaveTheTerminalAsItWas) {
     ProgramFolder folder(c.error_dat, c.with_main_application);
     PtySession session(ERROR_REPORTER, folder);
     if (c.after_window) {
-      ASSERT_TRUE(session.WaitSettled());
+      ASSERT_TRUE(session.WaitShown());
       session.Type(c.error_dat == "62" ? "\x1b" : "x");
     }
     ASSERT_TRUE(session.WaitForScreenText(kHitAnyKey)) << session.screen().ScreenText();
     EXPECT_TRUE(session.screen().ShowsText(c.message)) << session.screen().ScreenText();
-    // The stop pauses and empties the keyboard before its key wait.
-    std::this_thread::sleep_for(milliseconds(900));
-    session.Type("x");
+    PressKeyUntilEnded(session);
     const auto exit = session.WaitExit();
     ASSERT_TRUE(exit.has_value());
     EXPECT_EQ(exit->exit_status(), 1) << exit->Describe();
@@ -92,7 +102,7 @@ TEST(Signals, DuringAWaitRestoreTheTerminalAndKillByTheSameSignal) {
     SCOPED_TRACE(c.name);
     ProgramFolder folder("53");
     PtySession session(ERROR_REPORTER, folder);
-    ASSERT_TRUE(session.WaitSettled());
+    ASSERT_TRUE(session.WaitShown());
     // The wait runs in raw mode, so the restore below is not trivially true.
     ASSERT_FALSE(SameModes(session.modes_before(), session.ModesNow()));
     if (c.typed != nullptr) {

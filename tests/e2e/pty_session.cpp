@@ -252,6 +252,10 @@ bool PtySession::WaitSettled(milliseconds quiet, milliseconds deadline) {
   return false;
 }
 
+bool PtySession::WaitShown(milliseconds quiet, milliseconds deadline) {
+  return WaitForLogText("\x1b[?2026l", deadline) && WaitSettled(quiet, deadline);
+}
+
 bool PtySession::WaitForScreenText(std::string_view text, milliseconds deadline) {
   const auto until = Clock::now() + deadline;
   while (!emulator_.ShowsText(text)) {

@@ -83,6 +83,10 @@ class PtySession {
   // True once nothing has arrived for `quiet`; false if output still flowed at the deadline.
   bool WaitSettled(milliseconds quiet = milliseconds(300),
                    milliseconds deadline = milliseconds(15000));
+  // True once the program has shown the screen at least once and then sent nothing for
+  // `quiet`: a window that opens with an animation is complete.
+  bool WaitShown(milliseconds quiet = milliseconds(300),
+                 milliseconds deadline = milliseconds(15000));
   // True once the screen shows text; false at the deadline.
   bool WaitForScreenText(std::string_view text, milliseconds deadline = milliseconds(15000));
   // True once the log holds text; false at the deadline.

@@ -37,7 +37,7 @@ TEST(Rendering, SmallTerminalShowsWhatFitsWithoutWrapOrScroll) {
                  std::to_string(c.rows));
     ProgramFolder folder(c.error_dat);
     PtySession session(ERROR_REPORTER, folder, {.rows = c.rows, .cols = c.cols, .env = {}});
-    ASSERT_TRUE(session.WaitSettled());
+    ASSERT_TRUE(session.WaitShown());
     EXPECT_EQ(ScreenDifferences(session.screen(), screen_fixture::LoadNamed(c.fixture)), "");
     EXPECT_EQ(session.screen().scrolled_lines(), 0);
     FinishRun(session, c.error_dat == std::string("62") ? "\x1b" : "x");
@@ -47,7 +47,7 @@ TEST(Rendering, SmallTerminalShowsWhatFitsWithoutWrapOrScroll) {
 TEST(Rendering, AfterAResizeTheNextShowRepaintsEverything) {
   ProgramFolder folder("53");
   PtySession session(ERROR_REPORTER, folder, {.rows = 20, .cols = 60, .env = {}});
-  ASSERT_TRUE(session.WaitSettled());
+  ASSERT_TRUE(session.WaitShown());
   session.Resize(25, 80);
   ASSERT_TRUE(session.WaitSettled(milliseconds(200)));
   FinishRun(session, "x");
@@ -80,7 +80,7 @@ TEST(Rendering, ColourFollowsTheEnvironment) {
     SCOPED_TRACE(c.name);
     ProgramFolder folder("61");
     PtySession session(ERROR_REPORTER, folder, {.rows = 25, .cols = 80, .env = c.env});
-    ASSERT_TRUE(session.WaitSettled());
+    ASSERT_TRUE(session.WaitShown());
     if (c.colour) {
       EXPECT_EQ(ScreenDifferences(session.screen(), window, c.palette), "");
     } else {

@@ -44,7 +44,7 @@ TEST(MessageScreens, EachCodeShowsItsWindowRingsInPlaceAndHandsOver) {
     const screen_fixture::Screen window = screen_fixture::LoadNamed(c.fixture);
     ProgramFolder folder(std::string(c.error_dat) + "\r\n");
     PtySession session(ERROR_REPORTER, folder);
-    ASSERT_TRUE(session.WaitSettled());
+    ASSERT_TRUE(session.WaitShown());
     EXPECT_EQ(ScreenDifferences(session.screen(), window), "");
     EXPECT_FALSE(folder.Has("ERROR.DAT"));
 
