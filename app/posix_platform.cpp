@@ -48,7 +48,8 @@ reporter::FileItem PosixPlatform::ReadFirstItem(std::string_view name) {
   if (!read.result.ok()) {
     return reporter::FileItem{FaultForFile(read.result.status), {}};
   }
-  return reporter::FileItem{std::nullopt, std::move(read.item)};
+  const bool empty_field = read.found && read.item.empty();
+  return reporter::FileItem{std::nullopt, std::move(read.item), empty_field};
 }
 
 std::optional<Fault> PosixPlatform::DeleteFile(std::string_view name) {
@@ -65,7 +66,7 @@ void PosixPlatform::Bell() {
 
 pc::Key PosixPlatform::ReadKey() {
   const std::optional<pc::Key> key = machine_.ReadKey();
-  if (!key) FatalStop(Fault::kInputPastEnd, std::source_location::current());
+  if (!key) FatalStop(Fault::kInputPastEnd, reporter::SourcePlace::current());
   return *key;
 }
 
@@ -75,7 +76,7 @@ Fault PosixPlatform::RunProgram(std::string_view name) {
   return FaultForStart(result.status);
 }
 
-void PosixPlatform::FatalStop(Fault fault, std::source_location where) {
+void PosixPlatform::FatalStop(Fault fault, reporter::SourcePlace where) {
   host::FatalStop(machine_, reporter::FaultText(fault), host::ModuleName(where.file_name()),
                   static_cast<int>(where.line()), hooks_.interactive, hooks_.flush_terminal_input);
 }

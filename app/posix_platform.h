@@ -4,7 +4,6 @@
 #pragma once
 
 #include <functional>
-#include <source_location>
 #include <string_view>
 
 #include "host/posix_files.h"
@@ -41,7 +40,7 @@ class PosixPlatform final : public reporter::Platform {
   // End of input stops the program with "Input past end of file".
   pc::Key ReadKey() override;
   reporter::Fault RunProgram(std::string_view name) override;
-  [[noreturn]] void FatalStop(reporter::Fault fault, std::source_location where) override;
+  [[noreturn]] void FatalStop(reporter::Fault fault, reporter::SourcePlace where) override;
 
  private:
   pc::Machine& machine_;

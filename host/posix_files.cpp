@@ -120,6 +120,7 @@ FirstItemResult ReadFirstItem(std::string_view name) {
           continue;
         }
         in_item = true;
+        out.found = true;
       }
       // A comma first is an empty item, like any other end.
       if (EndsItem(byte)) {

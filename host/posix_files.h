@@ -31,7 +31,8 @@ inline constexpr std::size_t kMaxItemBytes = std::size_t{64} * 1024;
 
 struct FirstItemResult {
   OsResult result;
-  std::string item;  // empty when the file holds nothing but separators
+  std::string item;    // empty when the file holds nothing but separators, or a comma first
+  bool found = false;  // an item begins in the file (it is empty when a comma ends it at once)
 };
 
 // Opens the named file (never blocking, so a FIFO cannot hang the read), accepts only a

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -41,6 +40,24 @@ enum class Fault {
 // The fatal stop's message text for a fault, e.g. "File not found".
 std::string_view FaultText(Fault fault);
 
+// Where a fatal stop was asked for: the source file and line of the call. (A small stand-in
+// for std::source_location, which not every compiler of this toolchain provides.)
+class SourcePlace {
+ public:
+  constexpr SourcePlace() = default;
+  static constexpr SourcePlace current(const char* file = __builtin_FILE(),
+                                       int line = __builtin_LINE()) {
+    return SourcePlace(file, line);
+  }
+  constexpr const char* file_name() const { return file_; }
+  constexpr int line() const { return line_; }
+
+ private:
+  constexpr SourcePlace(const char* file, int line) : file_(file), line_(line) {}
+  const char* file_ = "";
+  int line_ = 0;
+};
+
 // The screen side of a run, provided by the message catalogue.
 class Display {
  public:
@@ -50,11 +67,14 @@ class Display {
   virtual void ShowRestartNotice() = 0;
 };
 
-// What reading the number file gave: its first item's bytes (empty when the file holds
-// only separators), or the fault that stopped the read.
+// What reading the number file gave: its first item's bytes, or the fault that stopped the
+// read.
 struct FileItem {
   std::optional<Fault> fault;
   std::string item;
+  // The item is empty because a comma ends it at once: an empty field, which reads as 0,
+  // not a file without any item.
+  bool empty_field = false;
 };
 
 // The platform side of a run.
@@ -70,7 +90,7 @@ class Platform {
   virtual pc::Key ReadKey() = 0;
   // Runs the program in place of this one; returns only when that failed.
   virtual Fault RunProgram(std::string_view name) = 0;
-  [[noreturn]] virtual void FatalStop(Fault fault, std::source_location where) = 0;
+  [[noreturn]] virtual void FatalStop(Fault fault, SourcePlace where) = 0;
 };
 
 // The first item of ERROR.DAT as a single-precision number (see intake.cpp).

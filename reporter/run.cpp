@@ -2,7 +2,6 @@
 // hand-back to the main application. It reaches the screen only through the Display.
 
 #include <array>
-#include <source_location>
 
 #include "reporter/reporter.h"
 
@@ -69,13 +68,15 @@ MessageKind ChooseMessage(float error_code) {
 void Run(Display& display, Platform& platform) {
   // 1. Intake: the file is read, converted and deleted before anything is shown.
   const FileItem file = platform.ReadFirstItem(kErrorFile);
-  if (file.fault) platform.FatalStop(*file.fault, std::source_location::current());
-  if (file.item.empty()) platform.FatalStop(Fault::kInputPastEnd, std::source_location::current());
+  if (file.fault) platform.FatalStop(*file.fault, SourcePlace::current());
+  if (file.item.empty() && !file.empty_field) {
+    platform.FatalStop(Fault::kInputPastEnd, SourcePlace::current());
+  }
   const ParsedNumber number = ParseErrorNumber(file.item);
-  if (number.fault) platform.FatalStop(*number.fault, std::source_location::current());
+  if (number.fault) platform.FatalStop(*number.fault, SourcePlace::current());
   const float error_code = number.value;
   if (const auto fault = platform.DeleteFile(kErrorFile)) {
-    platform.FatalStop(*fault, std::source_location::current());
+    platform.FatalStop(*fault, SourcePlace::current());
   }
 
   // 2. Dispatch.
@@ -101,7 +102,7 @@ void Run(Display& display, Platform& platform) {
     display.ShowRestartNotice();
   }
   const Fault fault = platform.RunProgram(kMainProgram);
-  platform.FatalStop(fault, std::source_location::current());
+  platform.FatalStop(fault, SourcePlace::current());
 }
 
 }  // namespace reporter

@@ -130,6 +130,12 @@ TEST_F(PosixPlatformTest, ReadsTheFirstItemOrTheFaultThatStoppedIt) {
   got = platform.ReadFirstItem("BLANK.DAT");
   EXPECT_EQ(FaultName(got.fault), "no fault");
   EXPECT_EQ(got.item, "");
+  EXPECT_FALSE(got.empty_field);
+
+  Write("COMMA.DAT", " ,53");
+  got = platform.ReadFirstItem("COMMA.DAT");
+  EXPECT_EQ(got.item, "");
+  EXPECT_TRUE(got.empty_field);
 
   ASSERT_EQ(mkdir("DIR.DAT", 0755), 0);
   ASSERT_EQ(mkfifo("FIFO.DAT", 0644), 0);
@@ -215,7 +221,7 @@ TEST_F(PosixPlatformTest, EndOfInputDuringAKeyWaitIsAFatalStop) {
 
 TEST_F(PosixPlatformTest, FatalStopNamesTheFaultAndWhereItHappened) {
   PosixPlatform quiet = ReportingPlatform(false);
-  const std::source_location here = std::source_location::current();
+  const reporter::SourcePlace here = reporter::SourcePlace::current();
   EXPECT_EQ(ExitStatusOf([&] { quiet.FatalStop(Fault::kExecBadFormat, here); }), 1);
   EXPECT_EQ(host.ConsoleText(),
             "run-time error R6006 - bad format on exec in module "

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <deque>
 #include <optional>
-#include <source_location>
 #include <string>
 #include <vector>
 
@@ -49,7 +48,7 @@ std::string Join(const Log& log) {
 // Thrown by the fakes to end a run the way the real platform never returns.
 struct FatalStopped {
   Fault fault;
-  std::source_location where;
+  SourcePlace where;
 };
 struct KeysExhausted {};
 
@@ -108,7 +107,7 @@ class FakePlatform : public Platform {
     log_.push_back("run " + std::string(name));
     return run_fault;
   }
-  [[noreturn]] void FatalStop(Fault fault, std::source_location where) override {
+  [[noreturn]] void FatalStop(Fault fault, SourcePlace where) override {
     log_.push_back("fatal " + std::string(FaultText(fault)));
     throw FatalStopped{fault, where};
   }
@@ -317,6 +316,16 @@ TEST(Run, FileContentsGiveTheFirstItem) {
     ASSERT_NE(entry, runner.log.end()) << Join(runner.log);
     EXPECT_EQ(*entry, c.shown) << Join(runner.log);
   }
+}
+
+// A comma first is an empty field, which reads as 0, unlike a file with no item at all.
+TEST(Run, AnEmptyFieldReadsAsZero) {
+  Runner runner;
+  runner.platform.file = FileItem{std::nullopt, "", true};
+  runner.platform.keys = {kEscape};
+  runner.RunIt();
+  const auto entry = std::find(runner.log.begin(), runner.log.end(), "show OtherError 0");
+  EXPECT_NE(entry, runner.log.end()) << Join(runner.log);
 }
 
 }  // namespace
