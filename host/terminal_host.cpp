@@ -245,7 +245,7 @@ void TerminalHost::DumpPage() {
   if (dumped_ && page == last_dump_) return;
   last_dump_ = page;
   dumped_ = true;
-  WriteAll(STDOUT_FILENO, PageText(page));
+  WriteAll(settings_.text_fd, PageText(page));
 }
 
 void TerminalHost::FeedBytes(const uint8_t* bytes, size_t count, std::vector<pc::Key>& keys) {
@@ -322,7 +322,7 @@ void TerminalHost::ConsoleOutput(std::string_view bytes) {
     Show();
     return;
   }
-  WriteAll(STDERR_FILENO, PlainConsoleText(bytes));
+  WriteAll(settings_.message_fd, PlainConsoleText(bytes));
   // What the console put on the modelled screen meanwhile does not take the terminal.
   baseline_ = CurrentPage(machine_);
 }

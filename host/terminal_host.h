@@ -26,6 +26,8 @@ struct TerminalSettings {
   ColorMode color_mode = ColorMode::kAnsi16;
   int escape_delay_ms = kDefaultEscapeDelayMs;
   bool handle_signals = true;  // install the restoring signal handlers (with a terminal)
+  int text_fd = 1;             // where screens go as text without a terminal
+  int message_fd = 2;          // where console output goes while the terminal is untouched
 };
 
 // The terminal and the settings from the environment: TERM, COLORTERM, NO_COLOR, ESCDELAY.

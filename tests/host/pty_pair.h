@@ -1,0 +1,106 @@
+// A pseudo-terminal for host tests: the master side reads what the program sent, the slave
+// side is the program's terminal. Reads have deadlines so no test can hang.
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include "host/terminal_host.h"
+
+namespace host_test {
+
+struct PtyPair {
+  int master = -1;
+  int slave = -1;
+
+  PtyPair() {
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    if (openpty(&master, &slave, nullptr, nullptr, &size) == 0) {
+      fcntl(master, F_SETFD, FD_CLOEXEC);
+      fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    }
+  }
+  ~PtyPair() {
+    if (master >= 0) close(master);
+    if (slave >= 0) close(slave);
+  }
+  PtyPair(const PtyPair&) = delete;
+  PtyPair& operator=(const PtyPair&) = delete;
+
+  // Everything the master receives until it stays quiet for quiet_ms (at most total_ms).
+  std::string Read(int quiet_ms = 100, int total_ms = 5000) const {
+    std::string out;
+    for (int waited = 0; waited < total_ms; waited += quiet_ms) {
+      pollfd wait{master, POLLIN, 0};
+      if (poll(&wait, 1, quiet_ms) <= 0) break;
+      char buffer[4096];
+      const ssize_t count = read(master, buffer, sizeof buffer);
+      if (count <= 0) break;
+      out.append(buffer, static_cast<size_t>(count));
+    }
+    return out;
+  }
+
+  void Type(std::string_view bytes) const {
+    [[maybe_unused]] const ssize_t written = write(master, bytes.data(), bytes.size());
+  }
+
+  termios Mode() const {
+    termios mode{};
+    tcgetattr(slave, &mode);
+    return mode;
+  }
+
+  // For a forked child: a session of its own with this terminal as its controlling
+  // terminal, so typed Ctrl-C and window size changes reach it as signals.
+  void BecomeControllingTerminal() const {
+    setsid();
+    ioctl(slave, TIOCSCTTY, 0);
+  }
+};
+
+inline bool SameMode(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+inline host::TerminalSettings SettingsOn(int fd, bool handle_signals) {
+  host::TerminalSettings settings;
+  settings.channel.display_fd = fd;
+  settings.channel.key_fd = fd;
+  settings.handle_signals = handle_signals;
+  return settings;
+}
+
+// Runs body in a forked child (no core files) and returns its wait status.
+template <typename Body>
+int RunInChild(Body body, int options = 0, pid_t* child = nullptr) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
+    body();
+    _exit(0);
+  }
+  if (child != nullptr) {
+    *child = pid;
+    return 0;
+  }
+  int status = 0;
+  waitpid(pid, &status, options);
+  return status;
+}
+
+}  // namespace host_test
