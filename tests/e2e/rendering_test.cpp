@@ -75,32 +75,38 @@ TEST(Rendering, ColourFollowsTheEnvironment) {
        false,
        Palette::kAnsi16},
   };
-  const screen_fixture::Screen window = screen_fixture::LoadNamed("disk_full.txt");
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    ProgramFolder folder("61");
-    PtySession session(ERROR_REPORTER, folder, {.rows = 25, .cols = 80, .env = c.env});
-    ASSERT_TRUE(session.WaitShown());
-    if (c.colour) {
-      EXPECT_EQ(ScreenDifferences(session.screen(), window, c.palette), "");
-    } else {
-      EXPECT_EQ(ColourParameters(session.log()), std::vector<std::string>{});
-      EXPECT_EQ(session.screen().ScreenText(), [&] {
+  // 61: grey and magenta, a title on the frame; 24: bright colours, blinking.
+  for (const auto& [code, fixture] : {std::pair{"61", "disk_full.txt"}, {"24", "timeout.txt"}}) {
+    const screen_fixture::Screen window = screen_fixture::LoadNamed(fixture);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", ERROR.DAT " + code);
+      ProgramFolder folder(code);
+      PtySession session(ERROR_REPORTER, folder, {.rows = 25, .cols = 80, .env = c.env});
+      ASSERT_TRUE(session.WaitShown());
+      if (c.colour) {
+        EXPECT_EQ(ScreenDifferences(session.screen(), window, c.palette), "");
+      } else {
+        EXPECT_EQ(ColourParameters(session.log()), std::vector<std::string>{});
         std::string text;
         for (const std::string& row : GlyphRows(window)) {
           text += row + "\n";
         }
-        return text;
-      }());
-      // The window still stands out from the screen around it.
-      const TermCell outside = session.screen().Cell(1, 1);
-      const TermCell title = session.screen().Cell(8, 34);
-      const TermCell body = session.screen().Cell(10, 30);
-      EXPECT_FALSE(outside.bold || outside.underline || outside.reverse);
-      EXPECT_TRUE(title.bold || title.underline || title.reverse || body.bold || body.underline ||
-                  body.reverse);
+        EXPECT_EQ(session.screen().ScreenText(), text);
+        // The window still stands out from the plain screen around it.
+        const auto marked = [](const TermCell& cell) {
+          return cell.bold || cell.underline || cell.reverse || cell.blink;
+        };
+        EXPECT_FALSE(marked(session.screen().Cell(1, 1)));
+        bool window_marked = false;
+        for (int row = 4; row <= 18; ++row) {
+          for (int col = 20; col <= 60; ++col) {
+            window_marked = window_marked || marked(session.screen().Cell(row, col));
+          }
+        }
+        EXPECT_TRUE(window_marked);
+      }
+      FinishRun(session, "x");
     }
-    FinishRun(session, "x");
   }
 }
 

@@ -30,10 +30,10 @@ const DispatchCase kDispatch[] = {
     {"24", "timeout.txt", Bell::kBeforeWindow, false},
     {"68", "modem.txt", Bell::kNone, false},
     {"61", "disk_full.txt", Bell::kNone, false},
-    {"53", "config_missing.txt", Bell::kBeforeWindow, false},
+    {" 53,and the rest of the line", "config_missing.txt", Bell::kBeforeWindow, false},
     {"70", "disk_error.txt", Bell::kBeforeWindow, false},
     {"71", "disk_error.txt", Bell::kBeforeWindow, false},
-    {"72", "disk_error.txt", Bell::kBeforeWindow, false},
+    {"72 \r\nmore lines", "disk_error.txt", Bell::kBeforeWindow, false},
     {"62", "other_error.txt", Bell::kAfterWindow, true},
 };
 
@@ -58,7 +58,8 @@ TEST(MessageScreens, EachCodeShowsItsWindowRingsInPlaceAndHandsOver) {
       ASSERT_EQ(bells.size(), 1U);
     }
     if (c.bell == Bell::kBeforeWindow) {
-      EXPECT_LT(bells[0], first_show);
+      // Rung while the terminal was still untouched.
+      EXPECT_LT(bells[0], shown.find('\x1b'));
     }
     if (c.bell == Bell::kAfterWindow) {
       // The window was complete on the terminal when the bell rang.
@@ -67,7 +68,7 @@ TEST(MessageScreens, EachCodeShowsItsWindowRingsInPlaceAndHandsOver) {
       EXPECT_EQ(ScreenDifferences(at_bell, window), "");
     }
     const PaintFigures figures = MeasurePaint(shown, 25, 80);
-    std::cout << "[ figures  ] ERROR.DAT " << c.error_dat << ": " << figures.Summary()
+    std::cout << "[ figures  ] code " << std::stoi(c.error_dat) << ": " << figures.Summary()
               << "\n             per show sent/minimum(cells): " << figures.Detail() << "\n";
 
     if (c.escape_only) {
@@ -93,6 +94,35 @@ TEST(MessageScreens, EachCodeShowsItsWindowRingsInPlaceAndHandsOver) {
               "");
     EXPECT_EQ(session.screen().scrolled_lines(), 0);
     EXPECT_EQ(session.screen().replies(), "") << "the program queried the terminal";
+  }
+}
+
+TEST(MessageScreens, ErrorNumberTextOverprintsTheFixedLineBlinking) {
+  struct Case {
+    const char* error_dat;
+    const char* row21;  // columns 22-58, inside the frame
+    int first_blink;
+    int last_blink;
+  };
+  const Case cases[] = {
+      {"0", "ERROR 0  has occured.     Press <ESC>", 27, 28},
+      {"-1", "ERROR-1  has occured.     Press <ESC>", 27, 28},
+      {"255", "ERROR 255has occured.     Press <ESC>", 27, 30},
+      {"25.5", "ERROR 25.5as occured.     Press <ESC>", 27, 31},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("ERROR.DAT ") + c.error_dat);
+    ProgramFolder folder(c.error_dat);
+    PtySession session(ERROR_REPORTER, folder);
+    ASSERT_TRUE(session.WaitShown());
+    std::string row;
+    for (int col = 22; col <= 58; ++col) {
+      const TermCell cell = session.screen().Cell(21, col);
+      row += Utf8(cell.glyph);
+      EXPECT_EQ(cell.blink, col >= c.first_blink && col <= c.last_blink) << "column " << col;
+    }
+    EXPECT_EQ(row, c.row21);
+    EXPECT_EQ(Occurrences(session.log(), "\a").size(), 1U);
   }
 }
 
