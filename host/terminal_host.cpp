@@ -318,13 +318,19 @@ bool TerminalHost::WaitForKey() {
 }
 
 void TerminalHost::ConsoleOutput(std::string_view bytes) {
-  if (taken_) {
+  const Page page = CurrentPage(machine_);
+  // The console only stores characters (and scrolls blank rows); a changed attribute means
+  // something else drew on the screen, which then takes the terminal with the text on it.
+  const bool console_only =
+      std::equal(page.begin(), page.end(), baseline_.begin(),
+                 [](uint16_t now, uint16_t before) { return (now >> 8) == (before >> 8); });
+  if (taken_ || (settings_.channel.has_terminal() && !console_only)) {
     Show();
     return;
   }
   WriteAll(settings_.message_fd, PlainConsoleText(bytes));
   // What the console put on the modelled screen meanwhile does not take the terminal.
-  baseline_ = CurrentPage(machine_);
+  baseline_ = page;
 }
 
 void TerminalHost::GiveBack() {
