@@ -97,16 +97,18 @@ TEST(Harness, PaintMinimumPricesCellsMovesAndPenChanges) {
     size_t sent;
     size_t minimum;
   };
-  // Two red cells at the top left: marks 16, one move 6, one SGR 5, two glyphs.
+  // Two red cells at the top left: marks 16, one move home 3, one SGR 5, two glyphs.
   const Case cases[] = {
-      {"tight", "\x1b[?2026h\x1b[1;1H\x1b[31mAB\x1b[?2026l", 29, 29},
-      {"a move per cell", "\x1b[?2026h\x1b[1;1H\x1b[31mA\x1b[1;2HB\x1b[?2026l", 35, 29},
+      {"tight", "\x1b[?2026h\x1b[H\x1b[31mAB\x1b[?2026l", 26, 26},
+      {"a move per cell", "\x1b[?2026h\x1b[1;1H\x1b[31mA\x1b[1;2HB\x1b[?2026l", 35, 26},
+      // Column 1 of another row: CSI r H.
+      {"row start", "\x1b[?2026h\x1b[12;1HA\x1b[?2026l", 24, 22},
       // A box-drawing glyph is three bytes of UTF-8.
       {"wide glyph", "\x1b[?2026h\x1b[2;3H\xe2\x95\x90\x1b[?2026l", 25, 25},
       // A second show on the same row moves with CSI n G, pen already red.
       {"two shows",
        "\x1b[?2026h\x1b[1;1H\x1b[31mA\x1b[?2026l\x1b[?2026h\x1b[1;5H\x1b[31mB\x1b[?2026l", 56,
-       28 + 21},
+       25 + 21},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

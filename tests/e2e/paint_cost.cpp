@@ -1,5 +1,6 @@
 #include "e2e/paint_cost.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace e2e {
@@ -59,6 +60,22 @@ size_t PenChange(const TermCell* from, const TermCell& to) {
   return bytes + params.size() - 1;
 }
 
+// The shortest cursor move to (row, col): CSI r;c H, CSI r H to column 1, CSI H home, and on
+// the cursor's own row CSI n G or CSI n C forward.
+size_t MoveCost(const PenState& state, int row, int col) {
+  size_t cost = 4 + Digits(row) + Digits(col);
+  if (col == 1) {
+    cost = std::min(cost, row == 1 ? size_t{3} : 3 + Digits(row));
+  }
+  if (state.row == row) {
+    cost = std::min(cost, 3 + Digits(col));
+    if (col > state.col) {
+      cost = std::min(cost, 3 + Digits(col - state.col));
+    }
+  }
+  return cost;
+}
+
 }  // namespace
 
 std::vector<ShowSpan> SplitShows(std::string_view log) {
@@ -87,7 +104,7 @@ size_t MinimumPaint(const std::vector<TermCell>& before, const std::vector<TermC
       }
       ++changed;
       if (state.row != row || state.col != col) {
-        bytes += state.row == row ? 3 + Digits(col) : 4 + Digits(row) + Digits(col);
+        bytes += MoveCost(state, row, col);
       }
       bytes += PenChange(state.known ? &state.pen : nullptr, cell);
       bytes += Utf8(cell.glyph).size();

@@ -2,7 +2,8 @@
 // cells. The log is split at the synchronized-output marks (CSI ?2026h ... CSI ?2026l) that
 // frame every show; each show is fed into an emulator on its own and the cells it changed are
 // priced: each changed cell's UTF-8 glyph, one cursor move per run of adjacent changed cells
-// (CSI n G within the row the cursor is on, CSI r;c H otherwise), one SGR per change of the
+// (the shortest of CSI r;c H, CSI r H, CSI H, and on the cursor's row CSI n G and CSI n C),
+// one SGR per change of the
 // pen with only the fields that change, and the two marks.
 #pragma once
 

@@ -70,6 +70,9 @@ TEST(MessageScreens, EachCodeShowsItsWindowRingsInPlaceAndHandsOver) {
     const PaintFigures figures = MeasurePaint(shown, 25, 80);
     std::cout << "[ figures  ] code " << std::stoi(c.error_dat) << ": " << figures.Summary()
               << "\n             per show sent/minimum(cells): " << figures.Detail() << "\n";
+    // Only changed cells are sent, with little beyond the fewest bytes that paint them.
+    EXPECT_LE(figures.worst_ratio, 1.15);
+    EXPECT_EQ(figures.idle_shows, 0);
 
     if (c.escape_only) {
       session.Type("\x1b");
