@@ -112,7 +112,7 @@ TEST(Harness, PaintMinimumPricesCellsMovesAndPenChanges) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const PaintFigures figures = MeasurePaint(c.log, 5, 10);
+    const PaintFigures figures = MeasurePaint(c.log, 25, 80);
     EXPECT_EQ(figures.total_sent, c.sent);
     EXPECT_EQ(figures.total_minimum, c.minimum);
   }
