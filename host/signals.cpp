@@ -68,7 +68,9 @@ void RestoreFromHandler() {
       const RestoreString& text = state.restore[static_cast<size_t>(state.current)];
       WriteSafely(state.fd, text.bytes.data(), text.size);
     }
-    if (state.speaker_in_use != 0) ioctl(state.fd, KIOCSOUND, 0);
+    if (state.speaker_in_use != 0) {
+      ioctl(state.fd, KIOCSOUND, 0);
+    }
     if (state.raw_active != 0) {
       while (tcsetattr(state.fd, TCSANOW, &state.as_found) < 0 && errno == EINTR) {
       }
@@ -156,7 +158,9 @@ void RestoreTerminalNow() {
 }
 
 void InstallSignalHandlers() {
-  if (state.installed) return;
+  if (state.installed) {
+    return;
+  }
   sigprocmask(SIG_SETMASK, nullptr, &state.mask_found);
   for (size_t i = 0; i < kHandledSignals.size(); ++i) {
     sigaction(kHandledSignals[i], nullptr, &state.found[i]);
@@ -172,10 +176,14 @@ void InstallSignalHandlers() {
     // An ignored termination signal (e.g. SIGHUP under nohup) stays ignored.
     const size_t index = static_cast<size_t>(
         std::find(kHandledSignals.begin(), kHandledSignals.end(), sig) - kHandledSignals.begin());
-    if (state.found[index].sa_handler == SIG_IGN) continue;
+    if (state.found[index].sa_handler == SIG_IGN) {
+      continue;
+    }
     Handle(sig, OnDeath, 0);
   }
-  for (const int sig : kCrashSignals) Handle(sig, OnDeath, 0);
+  for (const int sig : kCrashSignals) {
+    Handle(sig, OnDeath, 0);
+  }
   Handle(SIGTSTP, OnStop, SA_RESTART);
   Handle(SIGCONT, OnContinue, SA_RESTART);
   Handle(SIGWINCH, OnResize, SA_RESTART);
@@ -183,7 +191,9 @@ void InstallSignalHandlers() {
 }
 
 void ResetSignalHandlers() {
-  if (!state.installed) return;
+  if (!state.installed) {
+    return;
+  }
   for (size_t i = 0; i < kHandledSignals.size(); ++i) {
     sigaction(kHandledSignals[i], &state.found[i], nullptr);
   }

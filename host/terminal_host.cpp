@@ -35,7 +35,7 @@ Page CurrentPage(const pc::Machine& machine) {
 // The last row (1-based) holding anything but power-on blanks; 0 when there is none.
 int LastRowInUse(const Page& page) {
   for (int row = pc::kRows; row >= 1; --row) {
-    const auto begin = page.begin() + (row - 1) * pc::kColumns;
+    const auto begin = page.begin() + static_cast<ptrdiff_t>(row - 1) * pc::kColumns;
     if (std::any_of(begin, begin + pc::kColumns,
                     [](uint16_t cell) { return cell != kBlankCell; })) {
       return row;
@@ -53,7 +53,9 @@ std::string PlainConsoleText(std::string_view bytes) {
   std::string text;
   for (const char c : bytes) {
     const auto byte = static_cast<uint8_t>(c);
-    if (byte == '\r' || byte == '\a') continue;
+    if (byte == '\r' || byte == '\a') {
+      continue;
+    }
     if (byte == '\n' || byte == '\b' || byte == '\t' || (byte >= 0x20 && byte < 0x7F)) {
       text += c;
     } else {
@@ -112,8 +114,12 @@ TerminalHost::TerminalHost(pc::Machine& machine, TerminalSettings settings)
 TerminalHost::~TerminalHost() {
   machine_.Attach(nullptr);
   GiveBack();
-  if (signals_installed_) ResetSignalHandlers();
-  if (settings_.channel.owns_display) close(settings_.channel.display_fd);
+  if (signals_installed_) {
+    ResetSignalHandlers();
+  }
+  if (settings_.channel.owns_display) {
+    close(settings_.channel.display_fd);
+  }
 }
 
 int TerminalHost::TerminalRows() const {
@@ -121,22 +127,30 @@ int TerminalHost::TerminalRows() const {
 }
 
 void TerminalHost::CaptureSettings() {
-  if (settings_saved_) return;
-  if (!GetMode(settings_.channel.display_fd, as_found_)) return;
+  if (settings_saved_) {
+    return;
+  }
+  if (!GetMode(settings_.channel.display_fd, as_found_)) {
+    return;
+  }
   settings_saved_ = true;
   SetRestoreTerminal(settings_.channel.display_fd, as_found_);
 }
 
 void TerminalHost::EnterRawMode() {
   CaptureSettings();
-  if (raw_ || !settings_saved_) return;
+  if (raw_ || !settings_saved_) {
+    return;
+  }
   SetRawModeActive(true);
   SetMode(settings_.channel.display_fd, RawMode(as_found_));
   raw_ = true;
 }
 
 void TerminalHost::LeaveRawMode() {
-  if (!raw_) return;
+  if (!raw_) {
+    return;
+  }
   SetMode(settings_.channel.display_fd, as_found_);
   SetRawModeActive(false);
   raw_ = false;
@@ -144,7 +158,9 @@ void TerminalHost::LeaveRawMode() {
 
 void TerminalHost::Take(const Page& page) {
   size_ = QuerySize(settings_.channel.display_fd);
-  if (size_.rows > 0 && size_.cols > 0) renderer_.SetTerminalSize(size_.rows, size_.cols);
+  if (size_.rows > 0 && size_.cols > 0) {
+    renderer_.SetTerminalSize(size_.rows, size_.cols);
+  }
   UpdateEndRestore(page, true);
   SetScreenTaken(true);
   taken_ = true;
@@ -157,7 +173,9 @@ void TerminalHost::Take(const Page& page) {
 void TerminalHost::UpdateEndRestore(const Page& page, bool force) {
   const int rows = TerminalRows();
   const int last = std::min(LastRowInUse(page), rows);
-  if (!force && last == restore_last_row_ && rows == restore_rows_) return;
+  if (!force && last == restore_last_row_ && rows == restore_rows_) {
+    return;
+  }
   restore_last_row_ = last;
   restore_rows_ = rows;
   std::string restore = last < rows ? renderer_.ReleaseSequence(last + 1, 1)
@@ -166,45 +184,65 @@ void TerminalHost::UpdateEndRestore(const Page& page, bool force) {
 }
 
 void TerminalHost::HandleSignalEvents() {
-  if (!signals_installed_) return;
+  if (!signals_installed_) {
+    return;
+  }
   const SignalEvents events = TakeSignalEvents();
-  if (!events.continued && !events.resized) return;
+  if (!events.continued && !events.resized) {
+    return;
+  }
   if (taken_ || raw_) {
     size_ = QuerySize(settings_.channel.display_fd);
-    if (size_.rows > 0 && size_.cols > 0) renderer_.SetTerminalSize(size_.rows, size_.cols);
+    if (size_.rows > 0 && size_.cols > 0) {
+      renderer_.SetTerminalSize(size_.rows, size_.cols);
+    }
     renderer_.Invalidate();
     restore_rows_ = -1;  // recomputed at the next show
   }
   if (events.continued) {
     // The stop gave the terminal back; whatever ran meanwhile may have changed its settings
     // and screen.
-    if (raw_) SetMode(settings_.channel.display_fd, RawMode(as_found_));
-    if (taken_) pending_ = renderer_.TakeSequence();
+    if (raw_) {
+      SetMode(settings_.channel.display_fd, RawMode(as_found_));
+    }
+    if (taken_) {
+      pending_ = renderer_.TakeSequence();
+    }
   }
 }
 
 void TerminalHost::Show() {
   HandleSignalEvents();
-  if (!settings_.channel.has_terminal()) return;
+  if (!settings_.channel.has_terminal()) {
+    return;
+  }
   const Page page = CurrentPage(machine_);
   if (!taken_) {
-    if (page == baseline_) return;
+    if (page == baseline_) {
+      return;
+    }
     Take(page);
   }
   std::string bytes = std::move(pending_);
   pending_.clear();
   bytes += renderer_.Encode(page, machine_.VideoMode() == 7);
-  if (!bytes.empty()) WriteAll(settings_.channel.display_fd, bytes);
+  if (!bytes.empty()) {
+    WriteAll(settings_.channel.display_fd, bytes);
+  }
   UpdateEndRestore(page, false);
 }
 
 void TerminalHost::Bell() {
-  if (settings_.channel.has_terminal()) WriteAll(settings_.channel.display_fd, "\a");
+  if (settings_.channel.has_terminal()) {
+    WriteAll(settings_.channel.display_fd, "\a");
+  }
 }
 
 void TerminalHost::Tone(int frequency_hz, int duration_us) {
   Show();
-  if (duration_us <= 0) return;
+  if (duration_us <= 0) {
+    return;
+  }
   const timespec end = AddNanoseconds(MonotonicNow(), static_cast<long long>(duration_us) * 1000);
   const bool sound = speaker_ && frequency_hz > 0;
   if (sound) {
@@ -224,7 +262,9 @@ void TerminalHost::SpeakerPort(uint8_t value) {
   const bool was_on = (speaker_port_ & 0x02) != 0;
   const bool on = (value & 0x02) != 0;
   speaker_port_ = value;
-  if (!speaker_ || was_on == on) return;
+  if (!speaker_ || was_on == on) {
+    return;
+  }
   SetSpeakerInUse(on);
   SetSpeaker(settings_.channel.display_fd, on ? kClickHz : 0);
 }
@@ -242,7 +282,9 @@ void TerminalHost::FramePause() {
 
 void TerminalHost::DumpPage() {
   const Page page = CurrentPage(machine_);
-  if (dumped_ && page == last_dump_) return;
+  if (dumped_ && page == last_dump_) {
+    return;
+  }
   last_dump_ = page;
   dumped_ = true;
   WriteAll(settings_.text_fd, PageText(page));
@@ -273,7 +315,9 @@ void TerminalHost::ReadKeys(std::vector<pc::Key>& keys) {
     std::array<pollfd, 2> fds{{{key_fd, POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}}};
     const int ready = poll(fds.data(), fds.size(), timeout);
     if (ready < 0) {
-      if (errno == EINTR) continue;
+      if (errno == EINTR) {
+        continue;
+      }
       end_of_input_ = true;
       break;
     }
@@ -289,31 +333,49 @@ void TerminalHost::ReadKeys(std::vector<pc::Key>& keys) {
       end_of_input_ = true;
       break;
     }
-    if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
+    if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) {
+      continue;
+    }
     const ssize_t count = read(key_fd, buffer.data(), buffer.size());
-    if (count < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+    if (count < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
+      continue;
+    }
     if (count <= 0) {
       end_of_input_ = true;
       break;
     }
     FeedBytes(buffer.data(), static_cast<size_t>(count), keys);
   }
-  if (end_of_input_) decoder_.Timeout(keys);
+  if (end_of_input_) {
+    decoder_.Timeout(keys);
+  }
 }
 
 bool TerminalHost::WaitForKey() {
   Show();
-  if (!settings_.channel.has_terminal()) DumpPage();
-  if (machine_.KeyWaiting()) return true;
-  if (end_of_input_) return false;
+  if (!settings_.channel.has_terminal()) {
+    DumpPage();
+  }
+  if (machine_.KeyWaiting()) {
+    return true;
+  }
+  if (end_of_input_) {
+    return false;
+  }
   // Keys are read raw even while the screen is untouched; the terminal's settings come
   // back after the wait in that case.
   const bool raw_for_wait = settings_.channel.has_terminal() && !raw_;
-  if (raw_for_wait) EnterRawMode();
+  if (raw_for_wait) {
+    EnterRawMode();
+  }
   std::vector<pc::Key> keys;
   ReadKeys(keys);
-  if (raw_for_wait) LeaveRawMode();
-  for (const pc::Key key : keys) machine_.PushKey(key);
+  if (raw_for_wait) {
+    LeaveRawMode();
+  }
+  for (const pc::Key key : keys) {
+    machine_.PushKey(key);
+  }
   return machine_.KeyWaiting();
 }
 
@@ -334,7 +396,9 @@ void TerminalHost::ConsoleOutput(std::string_view bytes) {
 }
 
 void TerminalHost::GiveBack() {
-  if (taken_) UpdateEndRestore(CurrentPage(machine_), true);
+  if (taken_) {
+    UpdateEndRestore(CurrentPage(machine_), true);
+  }
   RestoreTerminalNow();
   taken_ = false;
   raw_ = false;
@@ -343,7 +407,9 @@ void TerminalHost::GiveBack() {
 void TerminalHost::Exit(int status) {
   Show();
   GiveBack();
-  if (signals_installed_) ResetSignalHandlers();
+  if (signals_installed_) {
+    ResetSignalHandlers();
+  }
   std::fflush(nullptr);
   _exit(status);
 }
@@ -361,12 +427,18 @@ void TerminalHost::BeforeStart() {
   raw_ = false;
   taken_ = was_taken;  // remembered so a failed start takes the terminal back
   SetScreenTaken(false);
-  if (signals_installed_) ResetSignalHandlers();
+  if (signals_installed_) {
+    ResetSignalHandlers();
+  }
 }
 
 void TerminalHost::AfterFailedStart() {
-  if (signals_installed_) InstallSignalHandlers();
-  if (!taken_) return;
+  if (signals_installed_) {
+    InstallSignalHandlers();
+  }
+  if (!taken_) {
+    return;
+  }
   SetScreenTaken(true);
   EnterRawMode();
   renderer_.Invalidate();
@@ -375,7 +447,9 @@ void TerminalHost::AfterFailedStart() {
 }
 
 void TerminalHost::FlushInput() {
-  if (settings_.channel.has_terminal()) DiscardInput(settings_.channel.key_fd);
+  if (settings_.channel.has_terminal()) {
+    DiscardInput(settings_.channel.key_fd);
+  }
   decoder_ = KeyDecoder(settings_.escape_delay_ms);
 }
 

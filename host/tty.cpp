@@ -39,7 +39,9 @@ int OpenControllingTerminal() {
 
 TerminalChannel ChooseTerminal(const char* term) {
   TerminalChannel channel;
-  if (term != nullptr && std::strcmp(term, "dumb") == 0) return channel;
+  if (term != nullptr && std::strcmp(term, "dumb") == 0) {
+    return channel;
+  }
   if (isatty(STDOUT_FILENO) == 1) {
     channel.display_fd = STDOUT_FILENO;
     if (isatty(STDIN_FILENO) == 1 && SameTerminal(STDIN_FILENO, STDOUT_FILENO)) {
@@ -67,10 +69,14 @@ bool WriteAll(int fd, std::string_view bytes) {
       bytes.remove_prefix(static_cast<size_t>(written));
       continue;
     }
-    if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && errno == EINTR) {
+      continue;
+    }
     if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       pollfd wait{fd, POLLOUT, 0};
-      if (poll(&wait, 1, -1) < 0 && errno != EINTR) return false;
+      if (poll(&wait, 1, -1) < 0 && errno != EINTR) {
+        return false;
+      }
       continue;
     }
     return false;
@@ -114,13 +120,17 @@ void DiscardInput(int fd) {
 
 TerminalSize QuerySize(int fd) {
   winsize size{};
-  if (ioctl(fd, TIOCGWINSZ, &size) != 0) return {};
+  if (ioctl(fd, TIOCGWINSZ, &size) != 0) {
+    return {};
+  }
   return {size.ws_row, size.ws_col};
 }
 
 bool SpeakerAvailable(int fd) {
   int mode = 0;
-  if (ioctl(fd, KDGETMODE, &mode) != 0) return false;
+  if (ioctl(fd, KDGETMODE, &mode) != 0) {
+    return false;
+  }
   return ioctl(fd, KIOCSOUND, 0) == 0;
 }
 

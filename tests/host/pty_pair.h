@@ -33,8 +33,12 @@ struct PtyPair {
     }
   }
   ~PtyPair() {
-    if (master >= 0) close(master);
-    if (slave >= 0) close(slave);
+    if (master >= 0) {
+      close(master);
+    }
+    if (slave >= 0) {
+      close(slave);
+    }
   }
   PtyPair(const PtyPair&) = delete;
   PtyPair& operator=(const PtyPair&) = delete;
@@ -44,10 +48,14 @@ struct PtyPair {
     std::string out;
     for (int waited = 0; waited < total_ms; waited += quiet_ms) {
       pollfd wait{master, POLLIN, 0};
-      if (poll(&wait, 1, quiet_ms) <= 0) break;
+      if (poll(&wait, 1, quiet_ms) <= 0) {
+        break;
+      }
       char buffer[4096];
       const ssize_t count = read(master, buffer, sizeof buffer);
-      if (count <= 0) break;
+      if (count <= 0) {
+        break;
+      }
       out.append(buffer, static_cast<size_t>(count));
     }
     return out;

@@ -23,7 +23,9 @@ constexpr uint16_t kCell = 0x1F41;  // 'A', white on blue: takes the terminal
 int WaitFor(pid_t pid, int options = 0) {
   int status = 0;
   for (int i = 0; i < 500; ++i) {
-    if (waitpid(pid, &status, options | WNOHANG) == pid) return status;
+    if (waitpid(pid, &status, options | WNOHANG) == pid) {
+      return status;
+    }
     usleep(10'000);
   }
   kill(pid, SIGKILL);
@@ -79,7 +81,9 @@ TEST(SignalsTest, DeathRestoresTheTerminalAndDiesBySameSignal) {
         },
         0, &pid);
     std::string out = pty.Read(200);
-    if (!c.typed.empty()) pty.Type(c.typed);
+    if (!c.typed.empty()) {
+      pty.Type(c.typed);
+    }
     const int status = WaitFor(pid);
     out += pty.Read();
     ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
@@ -162,14 +166,22 @@ TEST(SignalsTest, ResetPutsBackTheHandlersFound) {
     host::InstallSignalHandlers();
     struct sigaction action {};
     sigaction(SIGTERM, nullptr, &action);
-    if (action.sa_handler == SIG_DFL) _exit(1);
+    if (action.sa_handler == SIG_DFL) {
+      _exit(1);
+    }
     sigaction(SIGHUP, nullptr, &action);
-    if (action.sa_handler != SIG_IGN) _exit(2);  // an ignored hang-up stays ignored
+    if (action.sa_handler != SIG_IGN) {
+      _exit(2);  // an ignored hang-up stays ignored
+    }
     host::ResetSignalHandlers();
     sigaction(SIGTERM, nullptr, &action);
-    if (action.sa_handler != SIG_DFL) _exit(3);
+    if (action.sa_handler != SIG_DFL) {
+      _exit(3);
+    }
     sigaction(SIGHUP, nullptr, &action);
-    if (action.sa_handler != SIG_IGN) _exit(4);
+    if (action.sa_handler != SIG_IGN) {
+      _exit(4);
+    }
     _exit(0);
   });
   EXPECT_TRUE(WIFEXITED(status));

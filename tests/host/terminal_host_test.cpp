@@ -35,22 +35,30 @@ struct Pipe {
     close(read_end);
   }
   void CloseWrite() {
-    if (write_end >= 0) close(write_end);
+    if (write_end >= 0) {
+      close(write_end);
+    }
     write_end = -1;
   }
   std::string Drain() const {
     std::string out;
     char buffer[4096];
     ssize_t count = 0;
-    while ((count = read(read_end, buffer, sizeof buffer)) > 0) out.append(buffer, count);
+    while ((count = read(read_end, buffer, sizeof buffer)) > 0) {
+      out.append(buffer, count);
+    }
     return out;
   }
 };
 
 std::vector<pc::Key> KeysFromOneWait(pc::Machine& machine) {
   std::vector<pc::Key> keys;
-  if (!machine.host().WaitForKey()) return keys;
-  while (const std::optional<pc::Key> key = machine.PollKey()) keys.push_back(*key);
+  if (!machine.host().WaitForKey()) {
+    return keys;
+  }
+  while (const std::optional<pc::Key> key = machine.PollKey()) {
+    keys.push_back(*key);
+  }
   return keys;
 }
 
@@ -136,7 +144,9 @@ TEST(PageTextTest, GlyphsAsUtf8WithTrailingBlanksTrimmed) {
   put(1, 7, 0x00);
   put(25, 80, 'Z');
   std::string expected = "A \u263A\u2554\n";
-  for (int row = 2; row < 25; ++row) expected += "\n";
+  for (int row = 2; row < 25; ++row) {
+    expected += "\n";
+  }
   expected += std::string(79, ' ') + "Z\n";
   EXPECT_EQ(host::PageText(page), expected);
 }

@@ -37,7 +37,9 @@ TEST(TtyTest, WriteAllSendsEverythingThroughAFullNonBlockingPipe) {
   std::thread reader([&] {
     char buffer[8192];
     ssize_t count = 0;
-    while ((count = read(fds[0], buffer, sizeof buffer)) > 0) received.append(buffer, count);
+    while ((count = read(fds[0], buffer, sizeof buffer)) > 0) {
+      received.append(buffer, count);
+    }
   });
   EXPECT_TRUE(host::WriteAll(fds[1], payload));
   close(fds[1]);
@@ -92,14 +94,20 @@ TEST(TtyTest, ChooseTerminalPrefersStandardOutputThenDevTtyThenNone) {
     ASSERT_EQ(pipe(pipe_fds), 0);
     const int status = host_test::RunInChild([&] {
       setsid();
-      if (c.controlling_terminal) ioctl(pty.slave, TIOCSCTTY, 0);
+      if (c.controlling_terminal) {
+        ioctl(pty.slave, TIOCSCTTY, 0);
+      }
       dup2(c.stdin_is_terminal ? pty.slave : pipe_fds[0], 0);
       dup2(c.stdout_is_terminal ? pty.slave : pipe_fds[1], 1);
       for (int fd = 3; fd < 64; ++fd) {
-        if (fd != pty.slave) close(fd);
+        if (fd != pty.slave) {
+          close(fd);
+        }
       }
       const int slave = pty.slave;
-      if (slave != 2) close(slave);
+      if (slave != 2) {
+        close(slave);
+      }
       const host::TerminalChannel channel = host::ChooseTerminal(c.term);
       const bool cloexec =
           channel.owns_display && (fcntl(channel.display_fd, F_GETFD) & FD_CLOEXEC) != 0;
