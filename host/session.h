@@ -1,0 +1,44 @@
+// A program's run on the modelled PC mirrored onto the terminal, in one object: it powers the
+// machine on in colour text mode and attaches the terminal host with the settings from the
+// environment. Open windows and print with the window library, wait for keys here, and end
+// with End (or let the session go out of scope to give the terminal back and carry on).
+//
+//   host::Session session;
+//   int16_t fg = 15, bg = 1, frame = 1;
+//   textwin::WinOpen(10, 20, 5, 40, textwin::ColorAttr(fg, bg), frame, 1, 0);
+//   textwin::WinCenter(2, "Hello");
+//   session.WaitKey();
+//   session.End(0);
+#pragma once
+
+#include <optional>
+
+#include "host/terminal_host.h"
+#include "pc/machine.h"
+
+namespace host {
+
+class Session {
+ public:
+  // mode: 3 (colour) or 7 (monochrome).
+  explicit Session(int mode = 3);
+  explicit Session(TerminalSettings settings, int mode = 3);
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  pc::Machine& machine() { return machine_; }
+  TerminalHost& terminal() { return terminal_; }
+
+  // Shows the screen and waits for the next key. nullopt: no key can ever come (the input
+  // has ended, e.g. standard input at its end when there is no terminal).
+  std::optional<pc::Key> WaitKey();
+  // Shows the screen, gives the terminal back (the cursor on the line after the last row
+  // used) and ends the program with status.
+  [[noreturn]] void End(int status = 0);
+
+ private:
+  pc::Machine& machine_;
+  TerminalHost terminal_;
+};
+
+}  // namespace host
