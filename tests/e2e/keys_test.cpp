@@ -71,6 +71,25 @@ TEST(KeyWaits, EscapeWaitIgnoresEveryOtherKeyUntilALoneEscape) {
   EXPECT_EQ(ScreenDifferences(session.screen(), BlankScreen(), Palette::kAnsi16, 2), "");
 }
 
+TEST(KeyWaits, EscapeDelayComesFromTheEnvironment) {
+  // With a delay of a second, Escape and a letter 300 ms later are one key, Alt+x, which the
+  // Escape wait ignores; a lone Escape counts once the second has passed.
+  ProgramFolder folder("62");
+  PtySession session(ERROR_REPORTER, folder,
+                     {.rows = 25, .cols = 80, .env = {{"ESCDELAY", "1000"}}});
+  ASSERT_TRUE(session.WaitShown());
+  session.Type("\x1b");
+  std::this_thread::sleep_for(milliseconds(300));
+  session.Type("x");
+  ASSERT_TRUE(session.WaitSettled(milliseconds(1500)));
+  ASSERT_TRUE(session.Running()) << "Escape and x 300 ms apart ended the wait";
+  session.Type("\x1b");
+  const auto exit = session.WaitExit();
+  ASSERT_TRUE(exit.has_value());
+  EXPECT_EQ(exit->exit_status(), 0) << exit->Describe();
+  EXPECT_TRUE(FindStandInReport(session.log()).has_value());
+}
+
 TEST(KeyWaits, KeysTypedBeforeTheWindowIsCompleteAreKept) {
   // Typed at once, before the window has finished opening: the first key ends the wait.
   ProgramFolder folder("53");
