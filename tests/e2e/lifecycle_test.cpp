@@ -43,6 +43,8 @@ struct FatalCase {
   bool error_dat_stays;
   // The message window was shown and its key typed before the stop.
   bool after_window;
+  // Instead of the stand-in: RB.EXE with this content and these permissions.
+  std::optional<std::pair<std::string, std::filesystem::perms>> main_application_file = {};
 };
 
 TEST(FatalStops, AreReadableAndLeaveTheTerminalAsItWas) {
@@ -52,10 +54,17 @@ TEST(FatalStops, AreReadableAndLeaveTheTerminalAsItWas) {
       {"blanks only", "   ", true, "Input past end of file", true, false},
       {"no RB.EXE", "53", false, "File not found", false, true},
       {"no RB.EXE after the Escape wait", "62", false, "File not found", false, true},
+      {"RB.EXE not executable", "25", false, "Path/File access error", false, true,
+       std::pair{std::string("#!/bin/sh\n"), std::filesystem::perms::owner_read}},
+      {"RB.EXE not a program", "25", false, "run-time error R6006", false, true,
+       std::pair{std::string("\x01\x02 not a program"), std::filesystem::perms::owner_all}},
   };
   for (const FatalCase& c : cases) {
     SCOPED_TRACE(c.name);
     ProgramFolder folder(c.error_dat, c.with_main_application);
+    if (c.main_application_file) {
+      folder.Write("RB.EXE", c.main_application_file->first, c.main_application_file->second);
+    }
     PtySession session(ERROR_REPORTER, folder);
     if (c.after_window) {
       ASSERT_TRUE(session.WaitShown());
@@ -72,7 +81,7 @@ TEST(FatalStops, AreReadableAndLeaveTheTerminalAsItWas) {
     EXPECT_TRUE(SameModes(session.modes_before(), session.ModesNow()));
     if (c.after_window) {
       ExpectTerminalGivenBack(session);
-      if (c.error_dat == "53") {
+      if (c.error_dat != "62") {
         // The restart notice stays on the screen.
         const auto notice = screen_fixture::LoadNamed("restart_notice.txt");
         EXPECT_EQ(ScreenDifferences(session.screen(), notice, Palette::kAnsi16, 12, 14), "");

@@ -101,6 +101,14 @@ ProgramFolder::~ProgramFolder() {
   std::filesystem::remove_all(path_, ignored);
 }
 
+void ProgramFolder::Write(std::string_view name, std::string_view content,
+                          std::filesystem::perms perms) {
+  const auto file = path_ / name;
+  std::filesystem::remove(file);
+  std::ofstream(file, std::ios::binary) << content;
+  std::filesystem::permissions(file, perms);
+}
+
 bool ProgramFolder::Has(std::string_view name) const {
   std::error_code ignored;
   return std::filesystem::exists(std::filesystem::symlink_status(path_ / name, ignored));

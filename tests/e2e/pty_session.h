@@ -33,6 +33,8 @@ class ProgramFolder {
 
   const std::filesystem::path& path() const { return path_; }
   bool Has(std::string_view name) const;
+  // Puts a file there with these permission bits (replacing what had the name).
+  void Write(std::string_view name, std::string_view content, std::filesystem::perms perms);
 
  private:
   std::filesystem::path path_;
