@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Makes the pictures in docs/pictures: every message window of the catalogue and the restart
+# notice as a standalone HTML page, as ANSI art (.ans) and as a PNG that Debian's headless
+# Chromium renders from the HTML page (installed here when missing).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+if ! command -v chromium >/dev/null; then
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq chromium fonts-dejavu-core
+fi
+
+build=build/pictures
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
+  -DBUILD_BENCHMARKS=OFF >/dev/null
+cmake --build "$build" --target screen-pictures
+out=docs/pictures
+mkdir -p "$out"
+"$build/app/screen-pictures" "$out"
+
+profile=$(mktemp -d)
+trap 'rm -rf "$profile"' EXIT
+sandbox=()
+[[ $(id -u) -eq 0 ]] && sandbox=(--no-sandbox)  # Chromium's sandbox refuses to run as root
+# 80 columns of the page font (20 px DejaVu Sans Mono, 12.04 px a cell) by 25 rows of 20 px.
+for page in "$out"/*.html; do
+  chromium --headless --disable-gpu "${sandbox[@]}" --disable-background-networking \
+    --disable-component-update --disable-sync --no-first-run --hide-scrollbars \
+    --user-data-dir="$profile" --window-size=964,500 \
+    --screenshot="${page%.html}.png" "file://$PWD/$page" 2>/dev/null >/dev/null
+  echo "made ${page%.html}.png"
+done
