@@ -282,7 +282,9 @@ void TerminalHost::FramePause() {
 
 void TerminalHost::DumpPage() {
   const Page page = CurrentPage(machine_);
-  if (dumped_ && page == last_dump_) {
+  // The power-on screen, or only what the console wrote (already on standard error), is
+  // not a screen of the program's own.
+  if (page == baseline_ || (dumped_ && page == last_dump_)) {
     return;
   }
   last_dump_ = page;

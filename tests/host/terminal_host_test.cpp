@@ -159,6 +159,9 @@ TEST_F(TerminalHostTest, WithoutATerminalScreensGoOutAsTextAndKeysComeFromInput)
   settings.text_fd = text.write_end;
   fcntl(keys.read_end, F_SETFL, 0);  // a blocking standard input
   host::TerminalHost host(machine, settings);
+  ASSERT_EQ(write(keys.write_end, "q", 1), 1);
+  EXPECT_EQ(KeysFromOneWait(machine), std::vector<pc::Key>{pc::CharKey('q')});
+  EXPECT_EQ(text.Drain(), "") << "the power-on screen is not written";
   machine.WriteWord(pc::kColorSegment, 0, 0x1F48);
   host::Page page;
   machine.CopyPage(page);
