@@ -88,6 +88,8 @@ class Machine {
   uint16_t ReadWord(uint16_t segment, uint16_t offset) const;
   void WriteByte(uint16_t segment, uint16_t offset, uint8_t value);
   void WriteWord(uint16_t segment, uint16_t offset, uint16_t value);
+  // The whole memory by linear address, read only (for checks that nothing else changed).
+  std::span<const uint8_t, 0x100000> Memory() const { return memory_; }
 
   // I/O ports. Port 0x3DA's retrace bits (0 and 3) change on every read, so every retrace
   // wait sees the signal change. Port 0x61 keeps what was last written and reports it to
