@@ -214,6 +214,7 @@ void TerminalHost::HandleSignalEvents() {
 void TerminalHost::Show() {
   HandleSignalEvents();
   if (!settings_.channel.has_terminal()) {
+    own_screen_ = own_screen_ || CurrentPage(machine_) != baseline_;
     return;
   }
   const Page page = CurrentPage(machine_);
@@ -284,7 +285,7 @@ void TerminalHost::DumpPage() {
   const Page page = CurrentPage(machine_);
   // The power-on screen, or only what the console wrote (already on standard error), is
   // not a screen of the program's own.
-  if (page == baseline_ || (dumped_ && page == last_dump_)) {
+  if ((!own_screen_ && page == baseline_) || (dumped_ && page == last_dump_)) {
     return;
   }
   last_dump_ = page;
@@ -388,13 +389,20 @@ void TerminalHost::ConsoleOutput(std::string_view bytes) {
   const bool console_only =
       std::equal(page.begin(), page.end(), baseline_.begin(),
                  [](uint16_t now, uint16_t before) { return (now >> 8) == (before >> 8); });
-  if (taken_ || (settings_.channel.has_terminal() && !console_only)) {
-    Show();
-    return;
+  if (settings_.channel.has_terminal()) {
+    if (taken_ || !console_only) {
+      Show();
+      return;
+    }
+  } else if (!console_only) {
+    own_screen_ = true;
   }
+  // Without a terminal the console's text is only ever seen here.
   WriteAll(settings_.message_fd, PlainConsoleText(bytes));
   // What the console put on the modelled screen meanwhile does not take the terminal.
-  baseline_ = page;
+  if (!own_screen_) {
+    baseline_ = page;
+  }
 }
 
 void TerminalHost::GiveBack() {

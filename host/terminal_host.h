@@ -92,6 +92,7 @@ class TerminalHost final : public pc::Host {
   Page last_dump_{};  // the last page written as text
   bool dumped_ = false;
   bool taken_ = false;
+  bool own_screen_ = false;  // without a terminal: the program has drawn a screen of its own
   bool raw_ = false;
   bool settings_saved_ = false;
   bool signals_installed_ = false;

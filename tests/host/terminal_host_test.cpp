@@ -163,6 +163,7 @@ TEST_F(TerminalHostTest, WithoutATerminalScreensGoOutAsTextAndKeysComeFromInput)
   EXPECT_EQ(KeysFromOneWait(machine), std::vector<pc::Key>{pc::CharKey('q')});
   EXPECT_EQ(text.Drain(), "") << "the power-on screen is not written";
   machine.WriteWord(pc::kColorSegment, 0, 0x1F48);
+  machine.ConsoleWrite("\a");  // a bell after the screen is drawn does not hide it
   host::Page page;
   machine.CopyPage(page);
 
