@@ -10,13 +10,6 @@
 namespace host {
 namespace {
 
-bool IsSeparator(char byte) {
-  return byte == ' ' || byte == '\t' || byte == '\r' || byte == '\n';
-}
-bool EndsItem(char byte) {
-  return IsSeparator(byte) || byte == ',';
-}
-
 OsResult Failure(int error) {
   return OsResult{StatusForFileErrno(error), error};
 }
@@ -99,7 +92,7 @@ FirstItemResult ReadFirstItem(std::string_view name) {
   }
 
   std::array<char, std::size_t{16} * 1024> chunk{};
-  bool in_item = false;
+  FirstItemScanner scanner;
   for (;;) {
     const ssize_t got = read(file.get(), chunk.data(), chunk.size());
     if (got < 0) {
@@ -107,29 +100,13 @@ FirstItemResult ReadFirstItem(std::string_view name) {
         continue;
       }
       out.result = Failure(errno);
-      out.item.clear();
       return out;
     }
-    if (got == 0) {
-      return out;  // end of file ends the item, or there is none
-    }
-    for (ssize_t i = 0; i < got; ++i) {
-      const char byte = chunk[static_cast<std::size_t>(i)];
-      if (!in_item) {
-        if (IsSeparator(byte)) {
-          continue;
-        }
-        in_item = true;
-        out.found = true;
-      }
-      // A comma first is an empty item, like any other end.
-      if (EndsItem(byte)) {
-        return out;
-      }
-      out.item.push_back(byte);
-      if (out.item.size() == kMaxItemBytes) {
-        return out;
-      }
+    // The end of the file ends the item, or there is none.
+    if (got == 0 || scanner.Take(std::string_view(chunk.data(), static_cast<std::size_t>(got)))) {
+      out.item = scanner.item();
+      out.found = scanner.found();
+      return out;
     }
   }
 }

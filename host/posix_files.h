@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "host/first_item_scanner.h"
+
 namespace host {
 
 // What a file or program-start operation gave.
@@ -25,9 +27,6 @@ struct OsResult {
   int error = 0;  // the errno behind status; 0 when none applies
   bool ok() const { return status == OsStatus::kOk; }
 };
-
-// The longest first item kept; the rest of a longer item is not read.
-inline constexpr std::size_t kMaxItemBytes = std::size_t{64} * 1024;
 
 struct FirstItemResult {
   OsResult result;
