@@ -82,10 +82,12 @@ int WriteStream(std::span<const Cell> cells, int count, uint8_t marker, uint8_t 
   int written = 0;
   EncodeStream(cells, count, marker, byte_of, [&](uint8_t value, int length, bool run) {
     const int size = run ? kRunItemBytes : 1;
-    const int at = position + written;
-    if (at < 0 || at + size > kBufferBytes) {
+    // In 64 bits, so a position near the int limit cannot overflow into the buffer.
+    const long long end = static_cast<long long>(position) + written + size;
+    if (end - size < 0 || end > kBufferBytes) {
       return false;
     }
+    const int at = position + written;
     if (run) {
       SetBufferByte(at, marker);
       SetBufferByte(at + 1, value);

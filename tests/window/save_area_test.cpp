@@ -233,6 +233,7 @@ TEST_F(SaveAreaTest, PackingStaysInsideTheBuffer) {
       {40000, 8, 0, 0},
       {-1, 8, 0, 0},
       {-2147483647, 8, 0, 0},
+      {2147483647, 8, 0, 0},  // the end of an item must not overflow past the int limit
       {0, -5, 0, 0},
       {0, 100, 4, 8},  // count beyond the cells: only the cells there are
   };
