@@ -1,0 +1,129 @@
+// The key decoder for any bytes with any timing. The input is the escape delay, then pairs
+// of (gap in ms, byte); a gap of 255 is "no byte came within the delay" (a timeout). Checks:
+// nothing crashes, every key is one a PC keyboard can give, a plain byte that ends a
+// sequence or arrives late comes out as its own key, and once the input ends nothing is left
+// pending.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "host/key_decoder.h"
+
+namespace {
+
+[[noreturn]] void Fail(const char* what, int detail) {
+  std::fprintf(stderr, "key_decoder_fuzzer: %s (%d)\n", what, detail);
+  std::abort();
+}
+
+// The scan codes an extended key may carry: unknown (0), Ctrl+@, Shift+Tab, Alt+letter,
+// F1-F10, the editing and cursor keys, Alt+digit, F11 and F12.
+constexpr std::array<bool, 256> ExtendedScans() {
+  std::array<bool, 256> ok{};
+  ok[0x00] = ok[0x03] = ok[0x0F] = true;
+  for (int scan = 0x10; scan <= 0x19; ++scan) {  // Q-P
+    ok[scan] = true;
+  }
+  for (int scan = 0x1E; scan <= 0x26; ++scan) {  // A-L
+    ok[scan] = true;
+  }
+  for (int scan = 0x2C; scan <= 0x32; ++scan) {  // Z-M
+    ok[scan] = true;
+  }
+  for (int scan = 0x3B; scan <= 0x44; ++scan) {  // F1-F10
+    ok[scan] = true;
+  }
+  for (const int scan : {0x47, 0x48, 0x49, 0x4B, 0x4D, 0x4F, 0x50, 0x51, 0x52, 0x53}) {
+    ok[scan] = true;
+  }
+  for (int scan = 0x78; scan <= 0x81; ++scan) {  // Alt+1 ... Alt+0
+    ok[scan] = true;
+  }
+  ok[0x85] = ok[0x86] = true;
+  return ok;
+}
+constexpr std::array<bool, 256> kExtendedScans = ExtendedScans();
+
+void CheckKeys(const std::vector<pc::Key>& keys, std::size_t from) {
+  for (std::size_t i = from; i < keys.size(); ++i) {
+    const pc::Key key = keys[i];
+    if (key.extended() ? !kExtendedScans[key.scan] : key.scan != 0) {
+      Fail("malformed key, scan", key.scan);
+    }
+  }
+}
+
+// The key a byte types when it arrives with nothing pending.
+pc::Key PlainKey(uint8_t byte) {
+  switch (byte) {
+    case 0x00:
+      return pc::ExtendedKey(0x03);
+    case '\n':
+      return pc::CharKey('\r');
+    case 0x7F:
+      return pc::CharKey(0x08);
+    default:
+      return pc::CharKey(byte);
+  }
+}
+
+constexpr uint8_t kTimeoutGap = 255;
+// Keys one Feed may give at most: a late sequence flushed, an unfinished one ended by the
+// byte, the byte itself.
+constexpr std::size_t kMostKeysPerFeed = 3;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  if (size == 0) {
+    return 0;
+  }
+  host::KeyDecoder decoder(data[0] % 101);
+  const int delay = decoder.escape_delay_ms();
+  std::vector<pc::Key> keys;
+  for (std::size_t i = 1; i < size; i += 2) {
+    const uint8_t gap = data[i];
+    const std::size_t before = keys.size();
+    if (gap == kTimeoutGap) {
+      decoder.Timeout(keys);
+      if (decoder.Pending() || keys.size() - before > 1) {
+        Fail("a timeout leaves a sequence pending or gives several keys", gap);
+      }
+      CheckKeys(keys, before);
+      continue;
+    }
+    if (i + 1 >= size) {
+      break;
+    }
+    const uint8_t byte = data[i + 1];
+    const bool was_pending = decoder.Pending();
+    decoder.Feed(byte, gap, keys);
+    CheckKeys(keys, before);
+    if (keys.size() - before > kMostKeysPerFeed) {
+      Fail("one byte gives too many keys", static_cast<int>(keys.size() - before));
+    }
+    // A plain ASCII byte (not Escape) is a key of its own when nothing was pending or the
+    // pending sequence was too old; and then nothing is left pending.
+    const bool plain = byte < 0x80 && byte != 0x1B;
+    if (plain && (!was_pending || gap > delay)) {
+      if (keys.size() == before || keys.back() != PlainKey(byte) || decoder.Pending()) {
+        Fail("a plain byte does not come out as its key", byte);
+      }
+      if (!was_pending && keys.size() - before != 1) {
+        Fail("a plain byte with nothing pending gives several keys", byte);
+      }
+    }
+  }
+  // The input has ended: the reader's wait runs out and everything pending is finished.
+  const std::size_t before = keys.size();
+  decoder.Timeout(keys);
+  CheckKeys(keys, before);
+  if (decoder.Pending()) {
+    Fail("a sequence is still pending after the timeout", 0);
+  }
+  return 0;
+}
