@@ -65,7 +65,8 @@ std::string ErrorCodeText(float error_code) {
 
   text += digits.substr(0, 1);
   if (count > 1) {
-    text += "." + digits.substr(1);
+    text += '.';
+    text.append(digits, 1);
   }
   text += exponent < 0 ? "E-" : "E+";
   const std::string exponent_digits = std::to_string(std::abs(exponent));

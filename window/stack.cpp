@@ -15,7 +15,9 @@ constexpr int kStatusBytesColumn = 74;
 // A number as the status display shows it: a blank before it, or the minus sign in the
 // blank's place.
 std::string SignedText(int value) {
-  return value < 0 ? std::to_string(value) : " " + std::to_string(value);
+  std::string text = value < 0 ? "" : " ";
+  text += std::to_string(value);
+  return text;
 }
 
 // The number of open windows and the bytes of the SaveBuffer in use, on row 25. The cells
