@@ -1,7 +1,9 @@
 #include "pc/machine.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
+#include <cstring>
 
 namespace pc {
 namespace {
@@ -19,28 +21,34 @@ class DetachedHost final : public Host {
   [[noreturn]] void Exit(int status) override { std::_Exit(status); }
 };
 
-DetachedHost detached_host;
+constinit DetachedHost detached_host;
 
-constexpr uint32_t kVideoStart = 0xA0000;
-constexpr uint32_t kVideoEnd = 0xC0000;
 constexpr uint8_t kRetraceBits = 0x09;  // display enable (0) and vertical retrace (3)
+constexpr uint32_t kSegmentBytes = 0x10000;
 
 }  // namespace
 
-Machine::Machine() : host_(&detached_host) {
-  PowerOn(3);
-}
+namespace detail {
+constinit Machine the_machine;
+}  // namespace detail
 
-void Machine::Attach(Host* host) {
-  host_ = host != nullptr ? host : &detached_host;
+Host& Machine::DetachedHost() {
+  return detached_host;
 }
 
 void Machine::PowerOn(int mode) {
-  memory_.fill(0);
-  interrupts_enabled_ = true;
+  // Only the pieces written since the last clear can hold anything but zero.
+  constexpr std::size_t kPieceBytes = std::size_t{1} << kDirtyShift;
+  for (std::size_t piece = 0; piece < dirty_.size(); ++piece) {
+    if (dirty_[piece]) {
+      std::memset(memory_.data() + piece * kPieceBytes, 0, kPieceBytes);
+      dirty_[piece] = false;
+    }
+  }
+  interrupts_masked_ = false;
   retrace_ = true;
   speaker_port_ = 0x30;
-  keyboard_.clear();
+  FlushKeyboard();
   video_stores_ = 0;
   unmasked_video_stores_ = 0;
   retrace_starts_ = 0;
@@ -49,40 +57,101 @@ void Machine::PowerOn(int mode) {
   // Equipment word: bits 4-5 give the initial video mode (10: 80x25 colour, 11: mono).
   WriteWord(kBiosSegment, kEquipmentWord, mono ? 0x0030 : 0x0020);
   WriteWord(kBiosSegment, kColumnCount, kColumns);
-  memory_[kVideoModeOffset] = static_cast<uint8_t>(mode);
-  const uint16_t segment = mono ? kMonoSegment : kColorSegment;
-  for (int cell = 0; cell < kPageCells; ++cell) {
-    const uint32_t address = Linear(segment, static_cast<uint16_t>(cell * 2));
-    memory_[address] = kBlankChar;
-    memory_[address + 1] = kBlankAttr;
-  }
+  WriteByte(0, kVideoModeOffset, static_cast<uint8_t>(mode));
+  FillWords(mono ? kMonoSegment : kColorSegment, 0, uint16_t{kBlankAttr} << 8 | kBlankChar,
+            kPageCells);
   SetCursor(0, 0);
   video_stores_ = 0;
+  unmasked_video_stores_ = 0;
 }
 
-uint8_t Machine::ReadByte(uint16_t segment, uint16_t offset) const {
-  return memory_[Linear(segment, offset)];
+namespace {
+
+// The bytes [first, first + bytes) as one stretch of memory when a block of words from
+// segment:offset neither wraps within its segment nor past 1 MiB.
+bool IsContiguous(uint16_t offset, uint32_t first, std::size_t bytes, uint32_t memory_bytes) {
+  return offset + bytes <= kSegmentBytes && first + bytes <= memory_bytes;
 }
 
-uint16_t Machine::ReadWord(uint16_t segment, uint16_t offset) const {
-  return static_cast<uint16_t>(ReadByte(segment, offset) |
-                               ReadByte(segment, static_cast<uint16_t>(offset + 1)) << 8);
+}  // namespace
+
+void Machine::NoteStores(uint32_t first, uint32_t bytes) {
+  if (bytes == 0) {
+    return;
+  }
+  const uint32_t last = first + bytes - 1;
+  std::fill(dirty_.begin() + (first >> kDirtyShift), dirty_.begin() + (last >> kDirtyShift) + 1,
+            true);
+  const uint32_t video_first = std::max(first, kVideoStart);
+  const uint32_t video_end = std::min(first + bytes, kVideoEnd);
+  if (video_first < video_end) {
+    video_stores_ += video_end - video_first;
+    if (!interrupts_masked_) {
+      unmasked_video_stores_ += video_end - video_first;
+    }
+  }
 }
 
-void Machine::WriteByte(uint16_t segment, uint16_t offset, uint8_t value) {
-  Store(Linear(segment, offset), value, true);
+void Machine::StoreWords(uint16_t segment, uint16_t offset, std::span<const uint16_t> words) {
+  const uint32_t first = Linear(segment, offset);
+  const std::size_t bytes = 2 * words.size();
+  if (!IsContiguous(offset, first, bytes, kMemoryBytes)) {
+    for (const uint16_t word : words) {
+      WriteWord(segment, offset, word);
+      offset = static_cast<uint16_t>(offset + 2);
+    }
+    return;
+  }
+  uint8_t* out = memory_.data() + first;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(out, words.data(), bytes);
+  } else {
+    for (const uint16_t word : words) {
+      *out++ = static_cast<uint8_t>(word);
+      *out++ = static_cast<uint8_t>(word >> 8);
+    }
+  }
+  NoteStores(first, static_cast<uint32_t>(bytes));
 }
 
-void Machine::WriteWord(uint16_t segment, uint16_t offset, uint16_t value) {
-  Store(Linear(segment, offset), static_cast<uint8_t>(value), true);
-  Store(Linear(segment, static_cast<uint16_t>(offset + 1)), static_cast<uint8_t>(value >> 8), true);
+void Machine::FillWords(uint16_t segment, uint16_t offset, uint16_t word, std::size_t count) {
+  const uint32_t first = Linear(segment, offset);
+  const std::size_t bytes = 2 * count;
+  if (!IsContiguous(offset, first, bytes, kMemoryBytes)) {
+    for (std::size_t i = 0; i < count; ++i) {
+      WriteWord(segment, offset, word);
+      offset = static_cast<uint16_t>(offset + 2);
+    }
+    return;
+  }
+  uint8_t* out = memory_.data() + first;
+  const auto low = static_cast<uint8_t>(word);
+  const auto high = static_cast<uint8_t>(word >> 8);
+  for (std::size_t i = 0; i < count; ++i) {
+    out[2 * i] = low;
+    out[2 * i + 1] = high;
+  }
+  NoteStores(first, static_cast<uint32_t>(bytes));
 }
 
-void Machine::Store(uint32_t address, uint8_t value, bool by_program) {
-  memory_[address] = value;
-  if (address >= kVideoStart && address < kVideoEnd) {
-    ++video_stores_;
-    if (by_program && interrupts_enabled_) ++unmasked_video_stores_;
+void Machine::LoadWords(uint16_t segment, uint16_t offset, std::span<uint16_t> words) const {
+  const uint32_t first = Linear(segment, offset);
+  const std::size_t bytes = 2 * words.size();
+  if (!IsContiguous(offset, first, bytes, kMemoryBytes)) {
+    for (uint16_t& word : words) {
+      word = ReadWord(segment, offset);
+      offset = static_cast<uint16_t>(offset + 2);
+    }
+    return;
+  }
+  const uint8_t* in = memory_.data() + first;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(words.data(), in, bytes);
+  } else {
+    for (uint16_t& word : words) {
+      word = static_cast<uint16_t>(in[0] | in[1] << 8);
+      in += 2;
+    }
   }
 }
 
@@ -90,7 +159,9 @@ uint8_t Machine::In(uint16_t port) {
   switch (port) {
     case kStatusPort:
       retrace_ = !retrace_;
-      if (retrace_) ++retrace_starts_;
+      if (retrace_) {
+        ++retrace_starts_;
+      }
       return retrace_ ? kRetraceBits : 0;
     case kSpeakerPort:
       return speaker_port_;
@@ -102,21 +173,27 @@ uint8_t Machine::In(uint16_t port) {
 void Machine::Out(uint16_t port, uint8_t value) {
   if (port == kSpeakerPort) {
     speaker_port_ = value;
-    host_->SpeakerPort(value);
+    host().SpeakerPort(value);
   }
 }
 
 std::optional<Key> Machine::PollKey() {
-  if (keyboard_.empty()) return std::nullopt;
-  const Key key = keyboard_.front();
-  keyboard_.pop_front();
+  if (!KeyWaiting()) {
+    return std::nullopt;
+  }
+  const Key key = keyboard_[next_key_++];
+  if (next_key_ == keyboard_.size()) {
+    FlushKeyboard();
+  }
   return key;
 }
 
 std::optional<Key> Machine::ReadKey() {
-  if (keyboard_.empty()) {
-    host_->Show();
-    if (!host_->WaitForKey() || keyboard_.empty()) return std::nullopt;
+  if (!KeyWaiting()) {
+    host().Show();
+    if (!host().WaitForKey() || !KeyWaiting()) {
+      return std::nullopt;
+    }
   }
   return PollKey();
 }
@@ -129,13 +206,15 @@ int Machine::CursorColumn() const {
 }
 
 void Machine::SetCursor(int row0, int col0) {
-  memory_[Linear(kBiosSegment, kCursorPage0)] = static_cast<uint8_t>(col0);
-  memory_[Linear(kBiosSegment, kCursorPage0 + 1)] = static_cast<uint8_t>(row0);
+  Store(Linear(kBiosSegment, kCursorPage0), static_cast<uint8_t>(col0), false);
+  Store(Linear(kBiosSegment, kCursorPage0 + 1), static_cast<uint8_t>(row0), false);
 }
 
 void Machine::ConsoleWrite(std::string_view bytes) {
-  for (const char byte : bytes) TeletypeByte(static_cast<uint8_t>(byte));
-  host_->ConsoleOutput(bytes);
+  for (const char byte : bytes) {
+    TeletypeByte(static_cast<uint8_t>(byte));
+  }
+  host().ConsoleOutput(bytes);
 }
 
 void Machine::TeletypeByte(uint8_t byte) {
@@ -143,11 +222,13 @@ void Machine::TeletypeByte(uint8_t byte) {
   int col = std::min(CursorColumn() - 1, kColumns - 1);
   switch (byte) {
     case '\a':
-      host_->Show();
-      host_->Bell();
+      host().Show();
+      host().Bell();
       return;
     case '\b':
-      if (col > 0) --col;
+      if (col > 0) {
+        --col;
+      }
       break;
     case '\r':
       col = 0;
@@ -187,17 +268,17 @@ void Machine::ScrollUp() {
 }
 
 void Machine::PlayTone(int frequency_hz, int duration_us) {
-  host_->Tone(frequency_hz, duration_us);
+  host().Tone(frequency_hz, duration_us);
 }
 
 void Machine::FramePause() {
-  host_->Show();
-  host_->FramePause();
+  host().Show();
+  host().FramePause();
 }
 
 void Machine::Exit(int status) {
-  host_->Show();
-  host_->Exit(status);
+  host().Show();
+  host().Exit(status);
   std::abort();  // a host's Exit never returns
 }
 
@@ -210,15 +291,7 @@ uint16_t Machine::PageCell(int index) const {
 }
 
 void Machine::CopyPage(std::span<uint16_t, kPageCells> cells) const {
-  const uint32_t base = Linear(ActiveSegment(), 0);
-  for (int i = 0; i < kPageCells; ++i) {
-    cells[i] = static_cast<uint16_t>(memory_[base + 2 * i] | memory_[base + 2 * i + 1] << 8);
-  }
-}
-
-Machine& TheMachine() {
-  static Machine machine;
-  return machine;
+  LoadWords(ActiveSegment(), 0, cells);
 }
 
 }  // namespace pc

@@ -5,11 +5,12 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace pc {
 
@@ -70,9 +71,12 @@ class Host {
   [[noreturn]] virtual void Exit(int status) = 0;
 };
 
+// The one machine lives in static storage and is constant-initialised to all zero bytes (so
+// it lies in untouched zero pages): until the first PowerOn its memory is all zero, the
+// interrupts are enabled and the host is the detached one.
 class Machine {
  public:
-  Machine();
+  constexpr Machine() = default;
 
   // Resets the whole machine for video mode 3 (colour) or 7 (monochrome): memory zeroed,
   // firmware data set, page 0 of the mode's video segment filled with blank cells, cursor
@@ -80,14 +84,32 @@ class Machine {
   void PowerOn(int mode);
   // nullptr detaches: the machine then has a silent host that has no keys and whose Exit
   // ends the process.
-  void Attach(Host* host);
-  Host& host() { return *host_; }
+  void Attach(Host* host) { host_ = host; }
+  Host& host() { return host_ != nullptr ? *host_ : DetachedHost(); }
 
   // Memory: segment:offset, little endian; a word's second byte wraps within the segment.
-  uint8_t ReadByte(uint16_t segment, uint16_t offset) const;
-  uint16_t ReadWord(uint16_t segment, uint16_t offset) const;
-  void WriteByte(uint16_t segment, uint16_t offset, uint8_t value);
-  void WriteWord(uint16_t segment, uint16_t offset, uint16_t value);
+  uint8_t ReadByte(uint16_t segment, uint16_t offset) const {
+    return memory_[Linear(segment, offset)];
+  }
+  uint16_t ReadWord(uint16_t segment, uint16_t offset) const {
+    return static_cast<uint16_t>(ReadByte(segment, offset) |
+                                 ReadByte(segment, static_cast<uint16_t>(offset + 1)) << 8);
+  }
+  void WriteByte(uint16_t segment, uint16_t offset, uint8_t value) {
+    Store(Linear(segment, offset), value, true);
+  }
+  void WriteWord(uint16_t segment, uint16_t offset, uint16_t value) {
+    Store(Linear(segment, offset), static_cast<uint8_t>(value), true);
+    Store(Linear(segment, static_cast<uint16_t>(offset + 1)), static_cast<uint8_t>(value >> 8),
+          true);
+  }
+
+  // Words at segment:offset, offset + 2, ... (each word's address wrapping within the
+  // segment as WriteWord's does), as that many ReadWord/WriteWord calls would read and
+  // store them, counted alike, only faster.
+  void StoreWords(uint16_t segment, uint16_t offset, std::span<const uint16_t> words);
+  void FillWords(uint16_t segment, uint16_t offset, uint16_t word, std::size_t count);
+  void LoadWords(uint16_t segment, uint16_t offset, std::span<uint16_t> words) const;
   // The whole memory by linear address, read only (for checks that nothing else changed).
   std::span<const uint8_t, 0x100000> Memory() const { return memory_; }
 
@@ -98,18 +120,21 @@ class Machine {
   void Out(uint16_t port, uint8_t value);
 
   // The interrupt flag.
-  void DisableInterrupts() { interrupts_enabled_ = false; }
-  void EnableInterrupts() { interrupts_enabled_ = true; }
-  bool InterruptsEnabled() const { return interrupts_enabled_; }
+  void DisableInterrupts() { interrupts_masked_ = true; }
+  void EnableInterrupts() { interrupts_masked_ = false; }
+  bool InterruptsEnabled() const { return !interrupts_masked_; }
 
   // Keyboard buffer, oldest key first.
   void PushKey(Key key) { keyboard_.push_back(key); }
-  bool KeyWaiting() const { return !keyboard_.empty(); }
+  bool KeyWaiting() const { return next_key_ < keyboard_.size(); }
   std::optional<Key> PollKey();
   // Takes the next key, asking the host to wait for one when the buffer is empty.
   // nullopt: the host says no key can ever arrive.
   std::optional<Key> ReadKey();
-  void FlushKeyboard() { keyboard_.clear(); }
+  void FlushKeyboard() {
+    keyboard_.clear();
+    next_key_ = 0;
+  }
 
   // The firmware's teletype output on page 0 at the cursor: CR, LF (scrolling at the
   // bottom), BS and BEL act; every other byte is stored as a glyph, keeping the cell's
@@ -137,26 +162,55 @@ class Machine {
   uint64_t retrace_starts() const { return retrace_starts_; }
 
  private:
+  static constexpr uint32_t kMemoryBytes = 0x100000;
+  static constexpr uint32_t kVideoStart = 0xA0000;
+  static constexpr uint32_t kVideoEnd = 0xC0000;
+  static constexpr int kDirtyShift = 12;  // PowerOn clears memory in 4 KiB pieces
+  static constexpr uint32_t kDirtyPieces = kMemoryBytes >> kDirtyShift;
+
   static uint32_t Linear(uint16_t segment, uint16_t offset) {
-    return ((uint32_t{segment} << 4) + offset) & 0xFFFFF;
+    return ((uint32_t{segment} << 4) + offset) & (kMemoryBytes - 1);
   }
-  void Store(uint32_t address, uint8_t value, bool by_program);
+  static Host& DetachedHost();
+  void Store(uint32_t address, uint8_t value, bool by_program) {
+    memory_[address] = value;
+    dirty_[address >> kDirtyShift] = true;
+    if (address >= kVideoStart && address < kVideoEnd) {
+      ++video_stores_;
+      if (by_program && !interrupts_masked_) {
+        ++unmasked_video_stores_;
+      }
+    }
+  }
+  // Bookkeeping of a program store of the bytes [first, first + bytes), which lie within
+  // memory: dirty pieces and video store counts.
+  void NoteStores(uint32_t first, uint32_t bytes);
   void TeletypeByte(uint8_t byte);
   void ScrollUp();
   void SetCursor(int row0, int col0);
 
-  std::array<uint8_t, 0x100000> memory_{};
-  bool interrupts_enabled_ = true;
-  bool retrace_ = true;
+  // Every member starts as zero bytes, so the instance needs no initialised data.
+  std::array<uint8_t, kMemoryBytes> memory_{};
+  // Pieces of memory written since the last clear.
+  std::array<bool, kDirtyPieces> dirty_{};
+  bool interrupts_masked_ = false;
+  bool retrace_ = false;
   uint8_t speaker_port_ = 0;
-  std::deque<Key> keyboard_;
-  Host* host_;
+  std::vector<Key> keyboard_;
+  std::size_t next_key_ = 0;
+  Host* host_ = nullptr;
   uint64_t video_stores_ = 0;
   uint64_t unmasked_video_stores_ = 0;
   uint64_t retrace_starts_ = 0;
 };
 
+namespace detail {
+extern constinit Machine the_machine;
+}  // namespace detail
+
 // The one machine the program runs on.
-Machine& TheMachine();
+inline Machine& TheMachine() {
+  return detail::the_machine;
+}
 
 }  // namespace pc

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "pc/recording_host.h"
 
@@ -65,6 +67,111 @@ TEST_F(MachineTest, PowerOnSetsFirmwareDataAndABlankPage) {
     EXPECT_TRUE(machine.InterruptsEnabled());
     EXPECT_EQ(machine.video_stores(), 0u);
   }
+}
+
+// Block stores and loads of words against the same words one WriteWord/ReadWord at a time:
+// the same bytes, the same counts, wrapping within the segment and past 1 MiB alike.
+TEST_F(MachineTest, BlockAccessMatchesWordByWordAccess) {
+  struct Case {
+    const char* name;
+    uint16_t segment;
+    uint16_t offset;
+    std::size_t words;
+    bool masked;
+  };
+  const Case cases[] = {
+      {"ordinary memory", 0x1000, 0x0100, 40, false},
+      {"a page row, masked", kColorSegment, 160, 80, true},
+      {"a page row, unmasked", kColorSegment, 160, 80, false},
+      {"monochrome memory", kMonoSegment, 0, 2000, false},
+      {"odd offset", kColorSegment, 0x0001, 5, false},
+      {"into video memory", 0x9FFF, 0x0008, 8, false},
+      {"out of video memory", 0xBFFF, 0x0008, 8, false},
+      {"wraps within the segment", kColorSegment, 0xFFFC, 4, false},
+      {"wraps at an odd offset", kColorSegment, 0xFFFF, 3, true},
+      {"wraps past 1 MiB", 0xFFFF, 0x0008, 8, false},
+      {"more words than a segment holds", 0x2000, 0x0000, 0x8003, false},
+      {"nothing", kColorSegment, 0, 0, false},
+  };
+  std::vector<uint16_t> words;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    words.resize(c.words);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      words[i] = static_cast<uint16_t>(0x4100 + i * 7);
+    }
+    struct Outcome {
+      std::vector<uint8_t> memory;
+      uint64_t video_stores, unmasked;
+      std::vector<uint16_t> loaded;
+    };
+    auto run = [&](bool blocks, bool fill) {
+      machine.PowerOn(3);
+      if (c.masked) {
+        machine.DisableInterrupts();
+      }
+      uint16_t offset = c.offset;
+      if (blocks && fill) {
+        machine.FillWords(c.segment, c.offset, 0x1E41, words.size());
+      } else if (blocks) {
+        machine.StoreWords(c.segment, c.offset, words);
+      } else {
+        for (const uint16_t word : words) {
+          machine.WriteWord(c.segment, offset, fill ? uint16_t{0x1E41} : word);
+          offset = static_cast<uint16_t>(offset + 2);
+        }
+      }
+      machine.EnableInterrupts();
+      Outcome outcome{{}, machine.video_stores(), machine.unmasked_video_stores(), {}};
+      for (uint32_t address = 0; address < 0x100000; ++address) {
+        outcome.memory.push_back(machine.ReadByte(static_cast<uint16_t>(address >> 4),
+                                                  static_cast<uint16_t>(address & 0xF)));
+      }
+      outcome.loaded.resize(words.size());
+      if (blocks) {
+        machine.LoadWords(c.segment, c.offset, outcome.loaded);
+      } else {
+        offset = c.offset;
+        for (uint16_t& word : outcome.loaded) {
+          word = machine.ReadWord(c.segment, offset);
+          offset = static_cast<uint16_t>(offset + 2);
+        }
+      }
+      return outcome;
+    };
+    for (const bool fill : {false, true}) {
+      SCOPED_TRACE(fill ? "fill" : "store");
+      const Outcome expected = run(false, fill);
+      const Outcome got = run(true, fill);
+      EXPECT_EQ(got.video_stores, expected.video_stores);
+      EXPECT_EQ(got.unmasked, expected.unmasked);
+      EXPECT_TRUE(got.memory == expected.memory);
+      EXPECT_TRUE(got.loaded == expected.loaded);
+    }
+  }
+}
+
+// PowerOn leaves the same machine whatever was written before, and wherever.
+TEST_F(MachineTest, PowerOnClearsEverythingWritten) {
+  auto snapshot = [&] {
+    std::vector<uint8_t> memory;
+    for (uint32_t address = 0; address < 0x100000; ++address) {
+      memory.push_back(machine.ReadByte(static_cast<uint16_t>(address >> 4),
+                                        static_cast<uint16_t>(address & 0xF)));
+    }
+    return memory;
+  };
+  machine.PowerOn(7);
+  const std::vector<uint8_t> fresh = snapshot();
+  machine.WriteByte(0xFFFF, 0xFFFF, 1);  // the last byte of the 64 KiB past 1 MiB, wrapped
+  machine.WriteByte(0x0FFF, 0x000F, 2);  // the last byte of the first 64 KiB
+  machine.WriteWord(0x7000, 0xFFFF, 0x0303);
+  machine.FillWords(0x8000, 0, 0x0404, 0x8000);
+  machine.StoreWords(0xFFFF, 0x0000, std::vector<uint16_t>(40, 0x0505));
+  machine.ConsoleWrite("text");
+  machine.PowerOn(3);
+  machine.PowerOn(7);
+  EXPECT_TRUE(snapshot() == fresh);
 }
 
 TEST_F(MachineTest, EveryRetraceWaitSeesTheSignalChange) {
