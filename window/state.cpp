@@ -8,6 +8,7 @@ namespace {
 
 // FrameChars as it stands at program start: one row per frame part, one byte per style
 // 0-17, then the terminating zero byte that styles 18-255 and negative styles fall on.
+// clang-format off
 constexpr FrameCharTable kInitialFrameChars = {{
     //  0     1     2     3     4     5     6     7     8     9    10    11    12    13    14    15    16    17
     {0x20, 0xDA, 0xC9, 0xD6, 0xD5, 0xB0, 0xB1, 0xB2, 0xDB, 0xDF, 0xDF, 0xC4, 0xCD, 0xB3, 0xBA, 0x11, 0x11, 0x20, 0},  // top-left
@@ -17,28 +18,20 @@ constexpr FrameCharTable kInitialFrameChars = {{
     {0x20, 0xB3, 0xBA, 0xBA, 0xB3, 0xB0, 0xB1, 0xB2, 0xDB, 0x20, 0x20, 0x20, 0x20, 0xB3, 0xBA, 0xB3, 0xBA, 0x20, 0},  // side
     {0x20, 0xC4, 0xCD, 0xC4, 0xCD, 0xB0, 0xB1, 0xB2, 0xDB, 0xDF, 0xDF, 0xC4, 0xCD, 0x20, 0x20, 0xC4, 0xCD, 0x20, 0},  // edge
 }};
-
-LibraryState& Instance() {
-  static LibraryState state;
-  return state;
-}
+// clang-format on
 
 }  // namespace
 
-const FrameCharTable& InitialFrameChars() { return kInitialFrameChars; }
+namespace detail {
+constinit LibraryState library_state{.FrameChars = kInitialFrameChars};
+}  // namespace detail
 
-LibraryState& Library() {
-  static const bool initialised = [] {
-    Instance().FrameChars = kInitialFrameChars;
-    return true;
-  }();
-  (void)initialised;
-  return Instance();
+const FrameCharTable& InitialFrameChars() {
+  return kInitialFrameChars;
 }
 
 void ResetLibrary() {
-  Instance() = LibraryState{};
-  Instance().FrameChars = kInitialFrameChars;
+  detail::library_state = LibraryState{.FrameChars = kInitialFrameChars};
 }
 
 void LibraryFatal(std::string_view message) {

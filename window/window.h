@@ -56,8 +56,15 @@ struct LibraryState {
   FrameCharTable FrameChars{};
 };
 
+namespace detail {
+// Constant-initialised: the state is in place before any code runs.
+extern constinit LibraryState library_state;
+}  // namespace detail
+
 // The one instance, and a reset to the start-of-program state (for tests).
-LibraryState& Library();
+inline LibraryState& Library() {
+  return detail::library_state;
+}
 void ResetLibrary();
 // The initial contents of FrameChars.
 const FrameCharTable& InitialFrameChars();
