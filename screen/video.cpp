@@ -1,3 +1,8 @@
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <span>
+
 #include "pc/machine.h"
 #include "screen/screen.h"
 
@@ -51,8 +56,25 @@ void WriteCells(int16_t row, int16_t col, int16_t attr, std::string_view text, i
   const uint16_t segment = VideoSegment();
   const auto attr_byte = static_cast<uint16_t>(static_cast<uint16_t>(attr) & 0xFF);
   InterruptsMasked masked;
+  if (snow == 0 && step == 2) {
+    // Along a row at full speed: the cells go in as blocks of consecutive words.
+    constexpr std::size_t kChunk = 128;
+    std::array<uint16_t, kChunk> cells{};
+    while (!text.empty()) {
+      const std::size_t n = std::min(text.size(), kChunk);
+      for (std::size_t i = 0; i < n; ++i) {
+        cells[i] = static_cast<uint16_t>(attr_byte << 8 | static_cast<uint8_t>(text[i]));
+      }
+      pc::TheMachine().StoreWords(segment, offset, std::span(cells).first(n));
+      offset = static_cast<uint16_t>(offset + 2 * n);
+      text.remove_prefix(n);
+    }
+    return;
+  }
   for (const char ch : text) {
-    if (snow != 0) WaitForRetrace();
+    if (snow != 0) {
+      WaitForRetrace();
+    }
     StoreCell(segment, offset, static_cast<uint16_t>(attr_byte << 8 | static_cast<uint8_t>(ch)));
     offset = static_cast<uint16_t>(offset + step);
   }

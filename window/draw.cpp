@@ -1,6 +1,7 @@
 // Window drawing: the rectangle fill every drawn cell goes through, frames, shadows and the
 // opening animation.
 #include <algorithm>
+#include <cstddef>
 
 #include "pc/machine.h"
 #include "window/window.h"
@@ -29,14 +30,17 @@ void FillRect(Rect rect, uint16_t cell, int snow) {
   const uint16_t segment = VideoSegment();
   uint16_t row_offset = CellOffset(cut.top, cut.left);
   InterruptsMasked masked;
+  pc::Machine& machine = pc::TheMachine();
   for (int i = 0; i < cut.rows; ++i) {
-    uint16_t offset = row_offset;
-    for (int j = 0; j < cut.cols; ++j) {
-      if (snow != 0) {
+    if (snow == 0) {
+      machine.FillWords(segment, row_offset, cell, static_cast<std::size_t>(cut.cols));
+    } else {
+      uint16_t offset = row_offset;
+      for (int j = 0; j < cut.cols; ++j) {
         WaitForRetrace();
+        StoreCell(segment, offset, cell);
+        offset = static_cast<uint16_t>(offset + 2);
       }
-      StoreCell(segment, offset, cell);
-      offset = static_cast<uint16_t>(offset + 2);
     }
     row_offset = static_cast<uint16_t>(row_offset + kRowBytes);
   }

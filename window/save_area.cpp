@@ -158,13 +158,17 @@ void SaveRegion(int16_t top, int16_t left, int16_t rows, int16_t cols, std::span
   std::size_t index = 0;
   InterruptsMasked masked;
   for (int i = 0; i < rows && index < cells.size(); ++i) {
-    uint16_t offset = row_offset;
-    for (int j = 0; j < cols && index < cells.size(); ++j) {
-      if (snow != 0) {
+    const std::size_t n = std::min(static_cast<std::size_t>(cols), cells.size() - index);
+    if (snow == 0) {
+      pc::TheMachine().LoadWords(segment, row_offset, cells.subspan(index, n));
+      index += n;
+    } else {
+      uint16_t offset = row_offset;
+      for (std::size_t j = 0; j < n; ++j) {
         WaitForRetrace();
+        cells[index++] = LoadCell(segment, offset);
+        offset = static_cast<uint16_t>(offset + 2);
       }
-      cells[index++] = LoadCell(segment, offset);
-      offset = static_cast<uint16_t>(offset + 2);
     }
     row_offset = static_cast<uint16_t>(row_offset + kRowBytes);
   }
@@ -181,13 +185,17 @@ void RestoreRegion(int16_t top, int16_t left, int16_t rows, int16_t cols,
   std::size_t index = 0;
   InterruptsMasked masked;
   for (int i = 0; i < rows && index < cells.size(); ++i) {
-    uint16_t offset = row_offset;
-    for (int j = 0; j < cols && index < cells.size(); ++j) {
-      if (snow != 0) {
+    const std::size_t n = std::min(static_cast<std::size_t>(cols), cells.size() - index);
+    if (snow == 0) {
+      pc::TheMachine().StoreWords(segment, row_offset, cells.subspan(index, n));
+      index += n;
+    } else {
+      uint16_t offset = row_offset;
+      for (std::size_t j = 0; j < n; ++j) {
         WaitForRetrace();
+        StoreCell(segment, offset, cells[index++]);
+        offset = static_cast<uint16_t>(offset + 2);
       }
-      StoreCell(segment, offset, cells[index++]);
-      offset = static_cast<uint16_t>(offset + 2);
     }
     row_offset = static_cast<uint16_t>(row_offset + kRowBytes);
   }
