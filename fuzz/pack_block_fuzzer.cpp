@@ -6,10 +6,12 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -60,19 +62,48 @@ uint8_t BufferByte(int position) {
 uint8_t PatternByte(int position) {
   return static_cast<uint8_t>(position * 131 + 0x5A);
 }
+using Buffer = std::array<uint16_t, textwin::kSaveBufferWords>;
+const Buffer& Pattern() {
+  static const Buffer pattern = [] {
+    Buffer words{};
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      const int at = static_cast<int>(2 * i);
+      words[i] = static_cast<uint16_t>(PatternByte(at) | PatternByte(at + 1) << 8);
+    }
+    return words;
+  }();
+  return pattern;
+}
 void FillPattern() {
-  auto& buffer = textwin::Library().SaveBuffer;
-  for (std::size_t i = 0; i < buffer.size(); ++i) {
-    const int at = static_cast<int>(2 * i);
-    buffer[i] = static_cast<uint16_t>(PatternByte(at) | PatternByte(at + 1) << 8);
-  }
+  textwin::Library().SaveBuffer = Pattern();
 }
 
-// Every SaveBuffer byte outside [first, first + length) still holds the pattern.
+// Every SaveBuffer byte outside [first, first + length) still holds the pattern: whole words
+// outside the block at once, the words the block's ends share byte by byte.
 void CheckPatternOutside(long long first, long long length) {
-  for (int at = 0; at < kBufferBytes; ++at) {
-    if ((at < first || at >= first + length) && BufferByte(at) != PatternByte(at)) {
-      Fail("a SaveBuffer byte outside the block was written", at);
+  const Buffer& buffer = textwin::Library().SaveBuffer;
+  const long long words = textwin::kSaveBufferWords;
+  const long long first_word = std::clamp<long long>(first / 2, 0, words);
+  const long long end_word = std::clamp<long long>((first + length + 1) / 2, first_word, words);
+  const auto same = [&](long long from, long long to) {
+    return from >= to || std::memcmp(buffer.data() + from, Pattern().data() + from,
+                                     static_cast<std::size_t>(to - from) * 2) == 0;
+  };
+  if (length <= 0) {
+    if (!same(0, words)) {
+      Fail("a SaveBuffer byte was written though the block is empty", first);
+    }
+    return;
+  }
+  if (!same(0, first_word) || !same(end_word, words)) {
+    Fail("a SaveBuffer word outside the block was written", first);
+  }
+  for (long long word : {first_word, end_word - 1}) {
+    for (int at = static_cast<int>(2 * word); word >= 0 && word < words && at < 2 * word + 2;
+         ++at) {
+      if ((at < first || at >= first + length) && BufferByte(at) != PatternByte(at)) {
+        Fail("a SaveBuffer byte outside the block was written", at);
+      }
     }
   }
 }
