@@ -158,13 +158,18 @@ TEST_F(PosixPlatformTest, ReadFaultsOfTheSystem) {
   Write("ERROR.DAT", "53");
   // No descriptor free.
   ChildRun run = InChild([this] {
+    // Everything but the read itself is set up before the descriptors run out (the
+    // sanitizers' runtime needs descriptors of its own too).
+    PosixPlatform platform = ReportingPlatform();
+    const std::string_view name = "ERROR.DAT";
     const rlimit few{16, 16};
     if (setrlimit(RLIMIT_NOFILE, &few) != 0) {
       _exit(90);
     }
     while (open("/dev/null", O_RDONLY) >= 0) {
     }
-    Say(FaultName(ReportingPlatform().ReadFirstItem("ERROR.DAT").fault));
+    const std::optional<reporter::Fault> fault = platform.ReadFirstItem(name).fault;
+    Say(FaultName(fault));
   });
   EXPECT_EQ(run.output, "Too many files");
 
