@@ -221,7 +221,8 @@ def apply_sgr(pen, params):
 
 
 class Terminal:
-    """Just enough of a terminal for what the renderer sends: text, CUP, CHA, CUF, SGR, ED."""
+    """Just enough of a terminal for what the renderer sends: text, CUP, CHA, CUF, CUD, SGR,
+    ED, ECH."""
 
     CSI = re.compile(rb"\x1b\[([0-9;?]*)([ -/]*)([@-~])")
 
@@ -281,8 +282,21 @@ class Terminal:
             n = nums[0] if nums and nums[0] else 1
             self.row = min(self.row + n, ROWS - 1)
         elif final == "J":
-            if (nums[0] if nums else 0) == 2:
-                self.cells = [[(" ", self.pen)] * COLS for _ in range(ROWS)]
+            mode = nums[0] if nums else 0
+            first = (0, 0) if mode in (1, 2) else (self.row, self.col)
+            last = (ROWS - 1, COLS - 1) if mode in (0, 2) else (self.row, self.col)
+            for r in range(first[0], last[0] + 1):
+                c0 = first[1] if r == first[0] else 0
+                c1 = last[1] if r == last[0] else COLS - 1
+                self.erase(r, c0, c1 - c0 + 1)
+        elif final == "X":
+            self.erase(self.row, self.col, nums[0] if nums and nums[0] else 1)
+
+    def erase(self, row, col, count):
+        """Erased cells are blanks in the pen's colours, without its other attributes."""
+        blank = (" ", (self.pen[0], self.pen[1]) + DEFAULT_PEN[2:])
+        for c in range(col, min(col + count, COLS)):
+            self.cells[row][c] = blank
 
     def snapshot(self):
         return [row[:] for row in self.cells]

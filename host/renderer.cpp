@@ -155,6 +155,80 @@ Renderer::Look Renderer::LookOf(uint8_t attr, bool mono_adapter) const {
   return look;
 }
 
+namespace {
+
+// Erasing (ED, ECH) gives cells the pen's colours but none of its other attributes.
+bool ErasesAs(const Renderer::Pen& pen) {
+  return !pen.bold && !pen.underline && !pen.blink && !pen.reverse;
+}
+
+constexpr uint16_t kBlankCell = uint16_t{pc::kBlankAttr} << 8 | pc::kBlankChar;
+
+}  // namespace
+
+bool Renderer::EraseToBlankCells(int rows, int cols, bool mono_adapter, std::string& out) {
+  if (clear_first_) {
+    out += "\x1b[0m\x1b[2J";
+    pen_ = Pen{kDefaultColor, kDefaultColor};
+    pen_known_ = true;
+  }
+  const Look blank = LookOf(pc::kBlankAttr, mono_adapter);
+  if (rows <= 0 || cols <= 0 || blank.blank || !ErasesAs(blank.pen)) {
+    return false;
+  }
+  if (!pen_known_ || pen_ != blank.pen) {
+    AppendPen(blank.pen, out);
+  }
+  // Row by row (ECH, then one row down): nothing beyond the page area changes, whatever
+  // the terminal's real size, and nothing scrolls.
+  AppendMove(0, 0, out);
+  for (int row = 0; row < rows; ++row) {
+    if (row > 0) {
+      out += "\x1b[B";
+    }
+    out += "\x1b[";
+    AppendNumber(cols, out);
+    out += 'X';
+  }
+  cursor_row_ = rows - 1;
+  cursor_col_ = 0;
+  sent_.fill(kBlankCell);
+  return true;
+}
+
+int Renderer::EraseRun(const Page& page, int row, int col, int cols, bool mono_adapter,
+                       std::string& out) {
+  if (!pen_known_ || !ErasesAs(pen_)) {
+    return 0;
+  }
+  const int row_start = row * pc::kColumns;
+  int length = 0;
+  while (col + length < cols) {
+    const uint16_t cell = page[row_start + col + length];
+    if (length > 0 && cell == sent_[row_start + col + length]) {
+      break;  // the run's alternative is to send its changed cells only
+    }
+    const Look look = LookOf(static_cast<uint8_t>(cell >> 8), mono_adapter);
+    if (look.pen != pen_ || (!look.blank && Cp437ToUtf8(static_cast<uint8_t>(cell)) != " ")) {
+      break;
+    }
+    ++length;
+  }
+  // ECH leaves the cursor where it is: what follows in the row needs a move.
+  const int end = col + length;
+  const int cost = 3 + Digits(length) + (end < cols ? 3 + Digits(end + 1) : 0);
+  if (cost >= length) {
+    return 0;
+  }
+  out += "\x1b[";
+  AppendNumber(length, out);
+  out += 'X';
+  for (int k = col; k < end; ++k) {
+    sent_[row_start + k] = page[row_start + k];
+  }
+  return length;
+}
+
 void Renderer::AppendPen(const Pen& pen, std::string& out) {
   // After SGR 0 the terminal draws with its own colours and no attributes.
   const Pen reset{kDefaultColor, kDefaultColor};
@@ -224,15 +298,10 @@ std::string Renderer::Encode(const Page& page, bool mono_adapter) {
   if (sent_valid_ && mono_adapter != sent_mono_) {
     sent_valid_ = false;  // every attribute reads differently now
   }
-  const bool everything = !sent_valid_;
-  std::string body;
-  if (everything && clear_first_) {
-    body += "\x1b[0m\x1b[2J";
-    pen_ = Pen{kDefaultColor, kDefaultColor};
-    pen_known_ = true;
-  }
   const int rows = std::min(rows_, pc::kRows);
   const int cols = std::min(cols_, pc::kColumns);
+  std::string body;
+  const bool everything = !sent_valid_ && !EraseToBlankCells(rows, cols, mono_adapter, body);
   for (int row = 0; row < rows; ++row) {
     const int row_start = row * pc::kColumns;
     for (int col = 0; col < cols; ++col) {
@@ -273,6 +342,13 @@ std::string Renderer::Encode(const Page& page, bool mono_adapter) {
       }
       if (!pen_known_ || look.pen != pen_) {
         AppendPen(look.pen, body);
+      }
+      if (const int erased = everything ? 0 : EraseRun(page, row, col, cols, mono_adapter, body);
+          erased > 0) {
+        cursor_row_ = row;
+        cursor_col_ = col;
+        col += erased - 1;
+        continue;
       }
       body += look.blank ? " " : Cp437ToUtf8(static_cast<uint8_t>(cell));
       sent_[row_start + col] = cell;

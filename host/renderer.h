@@ -60,6 +60,13 @@ class Renderer {
     bool blank = false;  // the glyph is not shown (invisible attribute): send a blank
   };
   Look LookOf(uint8_t attr, bool mono_adapter) const;
+  // Before a full paint: erases the page area to blank cells where the terminal can, so
+  // that they need not be sent. False: the whole area must be painted.
+  bool EraseToBlankCells(int rows, int cols, bool mono_adapter, std::string& out);
+  // At the cursor, (row, col): erases the run of changed cells from there that look like
+  // spaces in the current pen, where that is shorter than sending them. Returns the cells
+  // erased (0: none).
+  int EraseRun(const Page& page, int row, int col, int cols, bool mono_adapter, std::string& out);
   void AppendPen(const Pen& pen, std::string& out);
   void AppendMove(int row, int col, std::string& out) const;
   int MoveCost(int row, int col) const;

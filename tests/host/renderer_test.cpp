@@ -335,6 +335,41 @@ TEST(RendererEmulated, NeverSendsCellsBeyondTheTerminal) {
   }
 }
 
+// Long runs of blanks are erased (ECH) in their colours; a terminal larger than the page keeps
+// its own colours beyond it; runs whose look an erase cannot give (blink, reverse, underline)
+// are sent as spaces.
+TEST(RendererEmulated, ErasedRunsLookLikeSentBlanks) {
+  struct Size {
+    int rows, cols;
+  };
+  for (const ModeCase& m : kModes) {
+    for (const Size s : {Size{25, 80}, Size{30, 100}, Size{20, 60}}) {
+      SCOPED_TRACE(testing::Message() << m.name << ", " << s.rows << "x" << s.cols);
+      Renderer renderer(m.mode);
+      renderer.SetTerminalSize(s.rows, s.cols);
+      Emulator emulator(s.rows, s.cols);
+      emulator.Feed(renderer.TakeSequence());
+      // Every attribute as a run of 30 blanks, two to a row, mid-row, half of them
+      // followed by text: six pages, each painted over the one before.
+      Page page = Filled(Cell(' ', 0x07));
+      for (int first = 0; first < 256; first += 50) {
+        for (int attr = first; attr < std::min(first + 50, 256); ++attr) {
+          const int start = (attr - first) / 2 * 80 + 2 + (attr % 2) * 40;
+          for (int k = 0; k < 31; ++k) {
+            page[start + k] = Cell(k == 30 && attr % 4 < 2 ? 'x' : ' ', attr);
+          }
+        }
+        SCOPED_TRACE(testing::Message() << "attributes from " << first);
+        emulator.Feed(renderer.Encode(page, m.mono_adapter));
+        ExpectShows(emulator, page, m.mode, m.mono_adapter, s.rows, s.cols);
+        if (testing::Test::HasFailure()) {
+          return;
+        }
+      }
+    }
+  }
+}
+
 // After Invalidate the screen is cleared and painted again whatever it showed.
 TEST(RendererEmulated, InvalidateRepaintsOverForeignOutput) {
   std::mt19937 random(11);
@@ -378,9 +413,10 @@ TEST_F(RendererTest, NothingChangedSendsNothing) {
 }
 
 TEST_F(RendererTest, RepaintsWhenTheAdapterChanges) {
+  const Page text = Filled(Cell('A', 0x07));
   Renderer renderer(ColorMode::kAnsi16);
-  renderer.Encode(blank_, false);
-  const std::string mono = renderer.Encode(blank_, true);
+  renderer.Encode(text, false);
+  const std::string mono = renderer.Encode(text, true);
   EXPECT_GE(Parse(mono).text.size(), size_t{pc::kPageCells});
 }
 
@@ -420,7 +456,7 @@ TEST_F(RendererTest, CursorMoves) {
        {},
        {{3, 78, 'A'}, {3, 79, 'B'}, {4, 0, 'C'}},
        "\x1b[4;79HAB\x1b[5HC"},
-      {"last cell", {}, {{24, 79, 'Z'}}, "\x1b[25;80HZ"},
+      {"last cell", {{0, 0, 'Y'}}, {{24, 79, 'Z'}}, "\x1b[25;80HZ"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -507,10 +543,42 @@ TEST_F(RendererTest, OneColourChangePerChangeOfColour) {
   EXPECT_EQ(Change(blank_, next), "\x1b[11;21H\x1b[97;44maaa\x1b[93maa\x1b[97ma\x1b[37;40maa");
 }
 
+// A changed run of blanks in one colour: erased where that is shorter than sending it, with
+// the move past it that the erase needs; never for a look an erase cannot give.
+TEST_F(RendererTest, ErasesLongRunsOfBlanks) {
+  struct Case {
+    const char* what;
+    int length;
+    uint8_t attr;
+    char after;  // the cell after the run: 0 unchanged
+    std::string body;
+  };
+  const Case cases[] = {
+      {"long run", 39, 0x4C, 0, "\x1b[6;21H\x1b[91;41m\x1b[39X"},
+      {"long run, then text", 39, 0x4C, 'A', "\x1b[6;21H\x1b[91;41m\x1b[39X\x1b[60GA"},
+      {"short run", 8, 0x4C, 0, "\x1b[6;21H\x1b[91;41m        "},
+      {"as long as the erase", 10, 0x4C, 'A', "\x1b[6;21H\x1b[91;41m          A"},
+      {"blinking", 39, 0xCC, 0, "\x1b[6;21H\x1b[5;91;41m" + std::string(39, ' ')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Page next = blank_;
+    for (int k = 0; k < c.length; ++k) {
+      next[5 * 80 + 20 + k] = Cell(' ', c.attr);
+    }
+    if (c.after != 0) {
+      next[5 * 80 + 20 + c.length] = Cell(static_cast<uint8_t>(c.after), c.attr);
+    }
+    EXPECT_EQ(Change(blank_, next), c.body);
+  }
+}
+
 TEST_F(RendererTest, FirstPaintSetsEveryField) {
   Renderer renderer(ColorMode::kAnsi16);
   const std::string body = Body(renderer.Encode(blank_, false));
-  EXPECT_TRUE(body.starts_with("\x1b[H\x1b[0;37;40m ")) << testing::PrintToString(body);
+  // The blank cells are erased in their colours, row by row, rather than sent.
+  EXPECT_TRUE(body.starts_with("\x1b[0;37;40m\x1b[H\x1b[80X\x1b[B\x1b[80X"))
+      << testing::PrintToString(body);
   EXPECT_EQ(body.find("\x1b[2J"), std::string::npos);  // the take sequence cleared already
 }
 
