@@ -93,6 +93,9 @@ void Machine::NoteStores(uint32_t first, uint32_t bytes) {
 }
 
 void Machine::StoreWords(uint16_t segment, uint16_t offset, std::span<const uint16_t> words) {
+  if (words.empty()) {
+    return;  // nothing to copy (and no buffer to copy from)
+  }
   const uint32_t first = Linear(segment, offset);
   const std::size_t bytes = 2 * words.size();
   if (!IsContiguous(offset, first, bytes, kMemoryBytes)) {
@@ -135,6 +138,9 @@ void Machine::FillWords(uint16_t segment, uint16_t offset, uint16_t word, std::s
 }
 
 void Machine::LoadWords(uint16_t segment, uint16_t offset, std::span<uint16_t> words) const {
+  if (words.empty()) {
+    return;  // nothing to copy (and no buffer to copy from)
+  }
   const uint32_t first = Linear(segment, offset);
   const std::size_t bytes = 2 * words.size();
   if (!IsContiguous(offset, first, bytes, kMemoryBytes)) {
