@@ -216,15 +216,15 @@ bool Stack(const NextKey& next) {
 }
 
 constexpr std::array<Page, 9> kPages = {{
-    {"Frame styles 0-17 and a custom character", Frames},
-    {"Shadow positions 0-4", Shadows},
-    {"Explode modes 0-9: where windows grow from", Explode},
-    {"Text operations and the eight title positions", Text},
-    {"WinClear", Clear},
-    {"The status display", Status},
-    {"Sound modes 0-3", Sound},
-    {"The snow check", Snow},
-    {"A stack of 28 windows", Stack},
+    {"frames", "Frame styles 0-17 and a custom character", Frames},
+    {"shadows", "Shadow positions 0-4", Shadows},
+    {"explode", "Explode modes 0-9: where windows grow from", Explode},
+    {"text", "Text operations and the eight title positions", Text},
+    {"clear", "WinClear", Clear},
+    {"status", "The status display", Status},
+    {"sound", "Sound modes 0-3", Sound},
+    {"snow", "The snow check", Snow},
+    {"stack", "A stack of 28 windows", Stack},
 }};
 
 }  // namespace
@@ -233,13 +233,17 @@ std::span<const Page> Pages() {
   return kPages;
 }
 
-void Tour(const NextKey& next) {
+bool ShowPage(size_t index, const NextKey& next) {
   const auto pages = Pages();
-  for (size_t i = 0; i < pages.size(); ++i) {
-    textwin::ScreenFill(1, 1, 25, 80, kDesktopAttr, ' ', 0);
-    Header(std::to_string(i + 1) + "/" + std::to_string(pages.size()) + " " +
-           std::string(pages[i].title));
-    if (!pages[i].show(next)) {
+  textwin::ScreenFill(1, 1, 25, 80, kDesktopAttr, ' ', 0);
+  Header(std::to_string(index + 1) + "/" + std::to_string(pages.size()) + " " +
+         std::string(pages[index].title));
+  return pages[index].show(next);
+}
+
+void Tour(const NextKey& next) {
+  for (size_t i = 0; i < Pages().size(); ++i) {
+    if (!ShowPage(i, next)) {
       return;
     }
   }

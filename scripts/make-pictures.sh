@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Makes the pictures in docs/pictures: every message window of the catalogue and the restart
-# notice as a standalone HTML page, as ANSI art (.ans) and as a PNG that Debian's headless
-# Chromium renders from the HTML page (installed here when missing).
+# Makes the pictures in docs/pictures: every message window of the catalogue, the restart
+# notice and a few pages of textwin-demo (demo_*), each as a standalone HTML page, as ANSI art
+# (.ans) and as a PNG that Debian's headless Chromium renders from the HTML page (installed
+# here when missing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -13,10 +14,11 @@ fi
 build=build/pictures
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
   -DBUILD_BENCHMARKS=OFF >/dev/null
-cmake --build "$build" --target screen-pictures
+cmake --build "$build" --target screen-pictures demo-pictures
 out=docs/pictures
 mkdir -p "$out"
 "$build/app/screen-pictures" "$out"
+"$build/demo/demo-pictures" "$out" frames shadows explode
 
 profile=$(mktemp -d)
 trap 'rm -rf "$profile"' EXIT
