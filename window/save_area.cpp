@@ -1,7 +1,9 @@
 // The save area: copying screen rectangles to and from cell arrays, the run-length packing
 // of a region into a block of the SaveBuffer, and the save and restore beneath a window.
 #include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstring>
 
 #include "pc/machine.h"
 #include "window/window.h"
@@ -17,11 +19,38 @@ constexpr int kMinRun = 4;
 constexpr int kMaxRunLength = 0xFFFF;
 constexpr int kBufferBytes = 2 * kSaveBufferWords;
 
-uint8_t AttrOf(Cell cell) {
-  return static_cast<uint8_t>(cell >> 8);
-}
-uint8_t CharOf(Cell cell) {
-  return static_cast<uint8_t>(cell);
+// One of a block's two streams: the attribute bytes (marker 0x08) or the character bytes
+// (marker 0x1A) of the cells, in cell order.
+struct Stream {
+  uint8_t marker;
+  int shift;  // of the stream's byte within a cell
+  uint8_t ByteOf(Cell cell) const { return static_cast<uint8_t>(cell >> shift); }
+};
+constexpr Stream kAttrStream{kAttrMarker, 8};
+constexpr Stream kCharStream{kCharMarker, 0};
+
+// How many cells from cells[0] on, at most n (n >= 1), have the stream byte of cells[0].
+// Compares four cells at a time where the host is little endian.
+std::size_t RunLength(const Cell* cells, std::size_t n, Stream stream) {
+  const uint8_t value = stream.ByteOf(cells[0]);
+  std::size_t k = 1;
+  if constexpr (std::endian::native == std::endian::little) {
+    const uint64_t lanes = uint64_t{0x00FF00FF00FF00FF} << stream.shift;
+    const uint64_t pattern = (uint64_t{0x0001000100010001} * value) << stream.shift;
+    while (k + 4 <= n) {
+      uint64_t chunk = 0;
+      std::memcpy(&chunk, cells + k, sizeof chunk);
+      const uint64_t differ = (chunk ^ pattern) & lanes;
+      if (differ != 0) {
+        return k + static_cast<std::size_t>(std::countr_zero(differ)) / 16;
+      }
+      k += 4;
+    }
+  }
+  while (k < n && stream.ByteOf(cells[k]) == value) {
+    ++k;
+  }
+  return k;
 }
 
 uint8_t BufferByte(int position) {
@@ -38,19 +67,15 @@ void SetBufferByte(int position, uint8_t value) {
 // Walks one stream's items: run items for runs of 4 or more and for any run of the
 // marker byte (which could not be told from a run item as a literal), literals otherwise.
 // emit(byte, length, is_run) is called once per item (literals once per byte).
-template <typename ByteOf, typename Emit>
-void EncodeStream(std::span<const Cell> cells, int count, uint8_t marker, ByteOf byte_of,
-                  Emit emit) {
+template <typename Emit>
+void EncodeStream(std::span<const Cell> cells, int count, Stream stream, Emit emit) {
   const auto region = cells.first(static_cast<std::size_t>(count));
+  const uint8_t marker = stream.marker;
   std::size_t i = 0;
   while (i < region.size()) {
-    const uint8_t value = byte_of(region[i]);
-    int length = 1;
-    for (std::size_t k = i + 1; k < region.size() && length < kMaxRunLength; ++k, ++length) {
-      if (byte_of(region[k]) != value) {
-        break;
-      }
-    }
+    const uint8_t value = stream.ByteOf(region[i]);
+    const int length = static_cast<int>(RunLength(
+        region.data() + i, std::min<std::size_t>(region.size() - i, kMaxRunLength), stream));
     if (length >= kMinRun || value == marker) {
       if (!emit(value, length, true)) {
         return;
@@ -66,9 +91,9 @@ void EncodeStream(std::span<const Cell> cells, int count, uint8_t marker, ByteOf
   }
 }
 
-int StreamSize(std::span<const Cell> cells, int count, uint8_t marker, uint8_t (*byte_of)(Cell)) {
+int StreamSize(std::span<const Cell> cells, int count, Stream stream) {
   int size = 0;
-  EncodeStream(cells, count, marker, byte_of, [&size](uint8_t, int, bool run) {
+  EncodeStream(cells, count, stream, [&size](uint8_t, int, bool run) {
     size += run ? kRunItemBytes : 1;
     return true;
   });
@@ -77,10 +102,10 @@ int StreamSize(std::span<const Cell> cells, int count, uint8_t marker, uint8_t (
 
 // Writes one stream from byte position on, whole items only and never past the buffer's
 // end; returns the bytes written.
-int WriteStream(std::span<const Cell> cells, int count, uint8_t marker, uint8_t (*byte_of)(Cell),
-                int position) {
+int WriteStream(std::span<const Cell> cells, int count, Stream stream, int position) {
+  const uint8_t marker = stream.marker;
   int written = 0;
-  EncodeStream(cells, count, marker, byte_of, [&](uint8_t value, int length, bool run) {
+  EncodeStream(cells, count, stream, [&](uint8_t value, int length, bool run) {
     const int size = run ? kRunItemBytes : 1;
     // In 64 bits, so a position near the int limit cannot overflow into the buffer.
     const long long end = static_cast<long long>(position) + written + size;
@@ -203,15 +228,14 @@ void RestoreRegion(int16_t top, int16_t left, int16_t rows, int16_t cols,
 
 PackResult PackBlock(std::span<const Cell> cells, int count, int destination) {
   count = ClampCount(cells, count);
-  const int attr_bytes = WriteStream(cells, count, kAttrMarker, AttrOf, destination);
-  const int char_bytes = WriteStream(cells, count, kCharMarker, CharOf, destination + attr_bytes);
+  const int attr_bytes = WriteStream(cells, count, kAttrStream, destination);
+  const int char_bytes = WriteStream(cells, count, kCharStream, destination + attr_bytes);
   return {static_cast<int16_t>(attr_bytes), static_cast<int16_t>(char_bytes)};
 }
 
 int PackedSize(std::span<const Cell> cells, int count) {
   count = ClampCount(cells, count);
-  return StreamSize(cells, count, kAttrMarker, AttrOf) +
-         StreamSize(cells, count, kCharMarker, CharOf);
+  return StreamSize(cells, count, kAttrStream) + StreamSize(cells, count, kCharStream);
 }
 
 void UnpackBlock(int source, std::span<Cell> cells, int16_t attr_bytes, int16_t char_bytes) {
@@ -229,7 +253,8 @@ void UnpackBlock(int source, std::span<Cell> cells, int16_t attr_bytes, int16_t 
 
 SaveResult WinSaveUnder(int16_t row, int16_t col, int16_t height, int16_t width, int16_t shadow,
                         int16_t start) {
-  RegionBuffer region{};
+  // Not cleared: the copy fills the count cells that are packed.
+  RegionBuffer region;
   const Rect rect = SavedRect(row, col, height, width, shadow);
   const int count = rect.cells();
   // An empty rectangle copies nothing (and still leaves interrupts enabled).
@@ -251,14 +276,16 @@ SaveResult WinSaveUnder(int16_t row, int16_t col, int16_t height, int16_t width,
 
 void WinRestoreUnder(int16_t row, int16_t col, int16_t height, int16_t width, int16_t shadow,
                      int16_t start, int16_t char_bytes, int16_t attr_bytes) {
-  RegionBuffer region{};
   const Rect rect = SavedRect(row, col, height, width, shadow);
   if (rect.cells() == 0) {
     pc::TheMachine().EnableInterrupts();
     return;
   }
-  UnpackBlock(2 * start, std::span<Cell>(region).first(static_cast<std::size_t>(rect.cells())),
-              attr_bytes, char_bytes);
+  // Only the cells restored are cleared: a block that gives fewer leaves zero cells.
+  RegionBuffer region;
+  const auto cells = std::span<Cell>(region).first(static_cast<std::size_t>(rect.cells()));
+  std::fill(cells.begin(), cells.end(), Cell{0});
+  UnpackBlock(2 * start, cells, attr_bytes, char_bytes);
   RestoreRegion(static_cast<int16_t>(rect.top), static_cast<int16_t>(rect.left),
                 static_cast<int16_t>(rect.rows), static_cast<int16_t>(rect.cols), region,
                 Library().SnowCheck);

@@ -179,6 +179,37 @@ TEST_F(SaveAreaTest, RunsOfFourOrMoreAndMarkerBytesBecomeRunItems) {
   }
 }
 
+// A run ends at the first cell whose byte of its own stream differs, wherever that falls,
+// whatever the other stream's byte does.
+TEST_F(SaveAreaTest, RunEndsAtTheFirstDifferentByteOfItsStream) {
+  for (const bool attr_run : {true, false}) {
+    for (int length = 1; length <= 13; ++length) {
+      SCOPED_TRACE(testing::Message()
+                   << (attr_run ? "attribute" : "character") << " run of " << length);
+      std::vector<Cell> cells;
+      for (int i = 0; i <= length; ++i) {
+        const auto varying = static_cast<uint8_t>(0x41 + i);
+        const uint8_t steady = i < length ? 0x1E : 0x1F;
+        cells.push_back(attr_run ? static_cast<Cell>(steady << 8 | varying)
+                                 : static_cast<Cell>(varying << 8 | steady));
+      }
+      const int count = length + 1;
+      const PackResult packed = PackBlock(cells, count, 0);
+      const int run_bytes = length >= 4 ? 4 : length;
+      EXPECT_EQ(attr_run ? packed.attr_bytes : packed.char_bytes, run_bytes + 1);
+      EXPECT_EQ(attr_run ? packed.char_bytes : packed.attr_bytes, count);
+      const int at = attr_run ? 0 : packed.attr_bytes;
+      if (length >= 4) {
+        EXPECT_EQ(Hex(BufferBytes(at, 5)), Hex({attr_run ? uint8_t{0x08} : uint8_t{0x1A}, 0x1E,
+                                                static_cast<uint8_t>(length), 0, 0x1F}));
+      }
+      std::vector<Cell> back(cells.size(), 0);
+      UnpackBlock(0, back, packed.attr_bytes, packed.char_bytes);
+      EXPECT_EQ(back, cells);
+    }
+  }
+}
+
 TEST_F(SaveAreaTest, RandomRegionsComeBackExactly) {
   std::mt19937 random(20240611);
   const uint8_t alphabet[] = {0x08, 0x1A, 0x07, 0x20, 0x41, 0x00, 0xFF};
