@@ -62,6 +62,9 @@ bool Frames(const NextKey& next) {
 bool Shadows(const NextKey& next) {
   constexpr std::array<std::string_view, 5> kWhere = {"none", "below left", "below right",
                                                       "above left", "above right"};
+  // A shadow is black cells beside the window: on the black desktop it would not show, so the
+  // windows stand on a band of shaded blue.
+  textwin::ScreenFill(5, 1, 15, 80, Attr(9, 1), 0xB0, 0);
   for (int shadow = 0; shadow <= 4; ++shadow) {
     Open(9, 3 + shadow * 15, 7, 13, Attr(0, 3), 1, shadow);
     textwin::WinCenter(2, "shadow " + std::to_string(shadow));
