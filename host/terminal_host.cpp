@@ -1,6 +1,7 @@
 #include "host/terminal_host.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -108,7 +109,25 @@ TerminalHost::TerminalHost(pc::Machine& machine, TerminalSettings settings)
       signals_installed_ = true;
     }
   }
+  IgnoreBrokenPipes();
   machine_.Attach(this);
+}
+
+// A screen written to a pipe whose reader has gone must not end the run silently (the error
+// number is already read and its file deleted): such a write fails instead, like any other
+// failing write. The disposition found is put back before another program starts.
+void TerminalHost::IgnoreBrokenPipes() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  pipe_ignored_ = sigaction(SIGPIPE, &ignore, &pipe_found_) == 0;
+}
+
+void TerminalHost::RestoreBrokenPipes() {
+  if (pipe_ignored_) {
+    sigaction(SIGPIPE, &pipe_found_, nullptr);
+    pipe_ignored_ = false;
+  }
 }
 
 TerminalHost::~TerminalHost() {
@@ -117,6 +136,7 @@ TerminalHost::~TerminalHost() {
   if (signals_installed_) {
     ResetSignalHandlers();
   }
+  RestoreBrokenPipes();
   if (settings_.channel.owns_display) {
     close(settings_.channel.display_fd);
   }
@@ -440,12 +460,14 @@ void TerminalHost::BeforeStart() {
   if (signals_installed_) {
     ResetSignalHandlers();
   }
+  RestoreBrokenPipes();
 }
 
 void TerminalHost::AfterFailedStart() {
   if (signals_installed_) {
     InstallSignalHandlers();
   }
+  IgnoreBrokenPipes();
   if (!taken_) {
     return;
   }

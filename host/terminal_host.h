@@ -5,6 +5,7 @@
 // output as plain text and keys come from standard input.
 #pragma once
 
+#include <signal.h>
 #include <termios.h>
 
 #include <cstdint>
@@ -73,6 +74,8 @@ class TerminalHost final : public pc::Host {
 
  private:
   void Take(const Page& page);
+  void IgnoreBrokenPipes();
+  void RestoreBrokenPipes();
   void CaptureSettings();
   void EnterRawMode();
   void LeaveRawMode();
@@ -107,6 +110,8 @@ class TerminalHost final : public pc::Host {
   timespec last_byte_{};
   timespec frame_deadline_{};
   uint8_t speaker_port_ = 0;
+  bool pipe_ignored_ = false;
+  struct sigaction pipe_found_ {};
 };
 
 }  // namespace host

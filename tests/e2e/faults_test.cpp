@@ -398,6 +398,8 @@ TEST(TerminalFaults, OutputThatFailsWithoutATerminalNeitherCrashesNorHolds) {
       {"standard output closed", "exec @ >&-", "53", "x", 0, 1, ""},
       {"standard output closed, Escape wait", "exec @ >&-", "62", "ab\x1b", 0, 1, ""},
       {"every write fails (no space)", "exec @ >/dev/full", "53", "x", 0, 1, ""},
+      // The reader is gone before the program starts: a write would raise SIGPIPE.
+      {"standard output a pipe nobody reads", "{ sleep 0.3; exec @; } | :", "53", "x", 0, 1, ""},
       // The stop's line goes to standard error, which still works.
       {"standard output closed, no ERROR.DAT", "exec @ >&-", std::nullopt, "x", 1, 0,
        "File not found in module "},
