@@ -128,9 +128,15 @@ void Machine::FillWords(uint16_t segment, uint16_t offset, uint16_t word, std::s
     return;
   }
   uint8_t* out = memory_.data() + first;
+  // Four words at a time: the low byte first, whatever the host's byte order.
   const auto low = static_cast<uint8_t>(word);
   const auto high = static_cast<uint8_t>(word >> 8);
-  for (std::size_t i = 0; i < count; ++i) {
+  const std::array<uint8_t, 8> four = {low, high, low, high, low, high, low, high};
+  std::size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    std::memcpy(out + 2 * i, four.data(), four.size());
+  }
+  for (; i < count; ++i) {
     out[2 * i] = low;
     out[2 * i + 1] = high;
   }

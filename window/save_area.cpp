@@ -19,6 +19,28 @@ constexpr int kMinRun = 4;
 constexpr int kMaxRunLength = 0xFFFF;
 constexpr int kBufferBytes = 2 * kSaveBufferWords;
 
+// Byte position p of the SaveBuffer is the low byte of word p / 2 for even p, the high byte
+// for odd p: on a little-endian host, simply byte p of the words' storage.
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+
+uint8_t BufferByte(int position) {
+  if constexpr (kLittleEndian) {
+    return reinterpret_cast<const uint8_t*>(Library().SaveBuffer.data())[position];
+  }
+  const uint16_t word = Library().SaveBuffer[static_cast<std::size_t>(position / 2)];
+  return static_cast<uint8_t>(position % 2 == 0 ? word : word >> 8);
+}
+
+void SetBufferByte(int position, uint8_t value) {
+  if constexpr (kLittleEndian) {
+    reinterpret_cast<uint8_t*>(Library().SaveBuffer.data())[position] = value;
+    return;
+  }
+  uint16_t& word = Library().SaveBuffer[static_cast<std::size_t>(position / 2)];
+  word = position % 2 == 0 ? static_cast<uint16_t>((word & 0xFF00) | value)
+                           : static_cast<uint16_t>((word & 0x00FF) | value << 8);
+}
+
 // One of a block's two streams: the attribute bytes (marker 0x08) or the character bytes
 // (marker 0x1A) of the cells, in cell order.
 struct Stream {
@@ -31,10 +53,14 @@ constexpr Stream kCharStream{kCharMarker, 0};
 
 // How many cells from cells[0] on, at most n (n >= 1), have the stream byte of cells[0].
 // Compares four cells at a time where the host is little endian.
-std::size_t RunLength(const Cell* cells, std::size_t n, Stream stream) {
+template <Stream stream>
+std::size_t RunLength(const Cell* cells, std::size_t n) {
   const uint8_t value = stream.ByteOf(cells[0]);
-  std::size_t k = 1;
-  if constexpr (std::endian::native == std::endian::little) {
+  if (n == 1 || stream.ByteOf(cells[1]) != value) {
+    return 1;  // the usual case in text
+  }
+  std::size_t k = 2;
+  if constexpr (kLittleEndian) {
     const uint64_t lanes = uint64_t{0x00FF00FF00FF00FF} << stream.shift;
     const uint64_t pattern = (uint64_t{0x0001000100010001} * value) << stream.shift;
     while (k + 4 <= n) {
@@ -53,29 +79,18 @@ std::size_t RunLength(const Cell* cells, std::size_t n, Stream stream) {
   return k;
 }
 
-uint8_t BufferByte(int position) {
-  const uint16_t word = Library().SaveBuffer[static_cast<std::size_t>(position / 2)];
-  return static_cast<uint8_t>(position % 2 == 0 ? word : word >> 8);
-}
-
-void SetBufferByte(int position, uint8_t value) {
-  uint16_t& word = Library().SaveBuffer[static_cast<std::size_t>(position / 2)];
-  word = position % 2 == 0 ? static_cast<uint16_t>((word & 0xFF00) | value)
-                           : static_cast<uint16_t>((word & 0x00FF) | value << 8);
-}
-
 // Walks one stream's items: run items for runs of 4 or more and for any run of the
 // marker byte (which could not be told from a run item as a literal), literals otherwise.
 // emit(byte, length, is_run) is called once per item (literals once per byte).
-template <typename Emit>
-void EncodeStream(std::span<const Cell> cells, int count, Stream stream, Emit emit) {
+template <Stream stream, typename Emit>
+void EncodeStream(std::span<const Cell> cells, int count, Emit emit) {
   const auto region = cells.first(static_cast<std::size_t>(count));
   const uint8_t marker = stream.marker;
   std::size_t i = 0;
   while (i < region.size()) {
     const uint8_t value = stream.ByteOf(region[i]);
-    const int length = static_cast<int>(RunLength(
-        region.data() + i, std::min<std::size_t>(region.size() - i, kMaxRunLength), stream));
+    const int length = static_cast<int>(RunLength<stream>(
+        region.data() + i, std::min<std::size_t>(region.size() - i, kMaxRunLength)));
     if (length >= kMinRun || value == marker) {
       if (!emit(value, length, true)) {
         return;
@@ -91,9 +106,10 @@ void EncodeStream(std::span<const Cell> cells, int count, Stream stream, Emit em
   }
 }
 
-int StreamSize(std::span<const Cell> cells, int count, Stream stream) {
+template <Stream stream>
+int StreamSize(std::span<const Cell> cells, int count) {
   int size = 0;
-  EncodeStream(cells, count, stream, [&size](uint8_t, int, bool run) {
+  EncodeStream<stream>(cells, count, [&size](uint8_t, int, bool run) {
     size += run ? kRunItemBytes : 1;
     return true;
   });
@@ -102,10 +118,11 @@ int StreamSize(std::span<const Cell> cells, int count, Stream stream) {
 
 // Writes one stream from byte position on, whole items only and never past the buffer's
 // end; returns the bytes written.
-int WriteStream(std::span<const Cell> cells, int count, Stream stream, int position) {
+template <Stream stream>
+int WriteStream(std::span<const Cell> cells, int count, int position) {
   const uint8_t marker = stream.marker;
   int written = 0;
-  EncodeStream(cells, count, stream, [&](uint8_t value, int length, bool run) {
+  EncodeStream<stream>(cells, count, [&](uint8_t value, int length, bool run) {
     const int size = run ? kRunItemBytes : 1;
     // In 64 bits, so a position near the int limit cannot overflow into the buffer.
     const long long end = static_cast<long long>(position) + written + size;
@@ -153,9 +170,11 @@ void DecodeStream(int position, int length, uint8_t marker, std::span<Cell> cell
     const uint8_t value = BufferByte(static_cast<int>(at + 1));
     const int run = BufferByte(static_cast<int>(at + 2)) | BufferByte(static_cast<int>(at + 3))
                                                                << 8;
-    for (int k = 0; k < run && cell < cells.size(); ++k) {
-      set_byte(cells[cell++], value);
+    const std::size_t n = std::min(static_cast<std::size_t>(run), cells.size() - cell);
+    for (Cell& c : cells.subspan(cell, n)) {
+      set_byte(c, value);
     }
+    cell += n;
     at += kRunItemBytes;
   }
 }
@@ -228,14 +247,14 @@ void RestoreRegion(int16_t top, int16_t left, int16_t rows, int16_t cols,
 
 PackResult PackBlock(std::span<const Cell> cells, int count, int destination) {
   count = ClampCount(cells, count);
-  const int attr_bytes = WriteStream(cells, count, kAttrStream, destination);
-  const int char_bytes = WriteStream(cells, count, kCharStream, destination + attr_bytes);
+  const int attr_bytes = WriteStream<kAttrStream>(cells, count, destination);
+  const int char_bytes = WriteStream<kCharStream>(cells, count, destination + attr_bytes);
   return {static_cast<int16_t>(attr_bytes), static_cast<int16_t>(char_bytes)};
 }
 
 int PackedSize(std::span<const Cell> cells, int count) {
   count = ClampCount(cells, count);
-  return StreamSize(cells, count, kAttrStream) + StreamSize(cells, count, kCharStream);
+  return StreamSize<kAttrStream>(cells, count) + StreamSize<kCharStream>(cells, count);
 }
 
 void UnpackBlock(int source, std::span<Cell> cells, int16_t attr_bytes, int16_t char_bytes) {
