@@ -196,8 +196,8 @@ bool Renderer::EraseToBlankCells(int rows, int cols, bool mono_adapter, std::str
   return true;
 }
 
-int Renderer::EraseRun(const Page& page, int row, int col, int cols, bool mono_adapter,
-                       std::string& out) {
+int Renderer::EraseRun(const Page& page, int row, int col, int cols,
+                       const std::array<Look, 256>& looks, std::string& out) {
   if (!pen_known_ || !ErasesAs(pen_)) {
     return 0;
   }
@@ -208,7 +208,7 @@ int Renderer::EraseRun(const Page& page, int row, int col, int cols, bool mono_a
     if (length > 0 && cell == sent_[row_start + col + length]) {
       break;  // the run's alternative is to send its changed cells only
     }
-    const Look look = LookOf(static_cast<uint8_t>(cell >> 8), mono_adapter);
+    const Look& look = looks[cell >> 8];
     if (look.pen != pen_ || (!look.blank && Cp437ToUtf8(static_cast<uint8_t>(cell)) != " ")) {
       break;
     }
@@ -227,6 +227,18 @@ int Renderer::EraseRun(const Page& page, int row, int col, int cols, bool mono_a
     sent_[row_start + k] = page[row_start + k];
   }
   return length;
+}
+
+const std::array<Renderer::Look, 256>& Renderer::Looks(bool mono_adapter) {
+  LookTable& table = mono_adapter ? mono_looks_ : colour_looks_;
+  if (!table.ready) {
+    for (int attr = 0; attr < 256; ++attr) {
+      table.looks[static_cast<std::size_t>(attr)] =
+          LookOf(static_cast<uint8_t>(attr), mono_adapter);
+    }
+    table.ready = true;
+  }
+  return table.looks;
 }
 
 void Renderer::AppendPen(const Pen& pen, std::string& out) {
@@ -300,7 +312,11 @@ std::string Renderer::Encode(const Page& page, bool mono_adapter) {
   }
   const int rows = std::min(rows_, pc::kRows);
   const int cols = std::min(cols_, pc::kColumns);
+  const std::array<Look, 256>& looks = Looks(mono_adapter);
+  // The frame marks go around the body; a body that stays empty sends nothing.
   std::string body;
+  body.reserve(4096);
+  body += kBeginFrame;
   const bool everything = !sent_valid_ && !EraseToBlankCells(rows, cols, mono_adapter, body);
   for (int row = 0; row < rows; ++row) {
     const int row_start = row * pc::kColumns;
@@ -310,7 +326,7 @@ std::string Renderer::Encode(const Page& page, bool mono_adapter) {
         continue;
       }
       const auto attr = static_cast<uint8_t>(cell >> 8);
-      const Look look = LookOf(attr, mono_adapter);
+      const Look& look = looks[attr];
       if (row != cursor_row_ || col != cursor_col_) {
         // Re-sending the unchanged cells up to this one can be shorter than a cursor move,
         // where they need no change of pen.
@@ -320,7 +336,7 @@ std::string Renderer::Encode(const Page& page, bool mono_adapter) {
           resend_cost = 0;
           for (int gap = cursor_col_; gap < col && resend_cost >= 0; ++gap) {
             const uint16_t old = sent_[row_start + gap];
-            const Look gap_look = LookOf(static_cast<uint8_t>(old >> 8), mono_adapter);
+            const Look& gap_look = looks[old >> 8];
             const std::string_view glyph =
                 gap_look.blank ? " " : Cp437ToUtf8(static_cast<uint8_t>(old));
             resend_cost += static_cast<int>(glyph.size());
@@ -332,9 +348,7 @@ std::string Renderer::Encode(const Page& page, bool mono_adapter) {
         if (resend_cost >= 0) {
           for (int gap = cursor_col_; gap < col; ++gap) {
             const uint16_t old = sent_[row_start + gap];
-            body += LookOf(static_cast<uint8_t>(old >> 8), mono_adapter).blank
-                        ? " "
-                        : Cp437ToUtf8(static_cast<uint8_t>(old));
+            body += looks[old >> 8].blank ? " " : Cp437ToUtf8(static_cast<uint8_t>(old));
           }
         } else {
           AppendMove(row, col, body);
@@ -343,14 +357,16 @@ std::string Renderer::Encode(const Page& page, bool mono_adapter) {
       if (!pen_known_ || look.pen != pen_) {
         AppendPen(look.pen, body);
       }
-      if (const int erased = everything ? 0 : EraseRun(page, row, col, cols, mono_adapter, body);
+      const std::string_view glyph = look.blank ? " " : Cp437ToUtf8(static_cast<uint8_t>(cell));
+      if (const int erased =
+              everything || glyph != " " ? 0 : EraseRun(page, row, col, cols, looks, body);
           erased > 0) {
         cursor_row_ = row;
         cursor_col_ = col;
         col += erased - 1;
         continue;
       }
-      body += look.blank ? " " : Cp437ToUtf8(static_cast<uint8_t>(cell));
+      body += glyph;
       sent_[row_start + col] = cell;
       // With auto-wrap off the cursor stays in the last column; treat it as unknown there.
       cursor_row_ = col + 1 < cols_ ? row : -1;
@@ -360,15 +376,11 @@ std::string Renderer::Encode(const Page& page, bool mono_adapter) {
   sent_valid_ = true;
   sent_mono_ = mono_adapter;
   clear_first_ = false;
-  if (body.empty()) {
-    return body;
+  if (body.size() == kBeginFrame.size()) {
+    return {};
   }
-  std::string framed;
-  framed.reserve(kBeginFrame.size() + body.size() + kEndFrame.size());
-  framed += kBeginFrame;
-  framed += body;
-  framed += kEndFrame;
-  return framed;
+  body += kEndFrame;
+  return body;
 }
 
 std::string Renderer::TakeSequence() const {

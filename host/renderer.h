@@ -66,7 +66,10 @@ class Renderer {
   // At the cursor, (row, col): erases the run of changed cells from there that look like
   // spaces in the current pen, where that is shorter than sending them. Returns the cells
   // erased (0: none).
-  int EraseRun(const Page& page, int row, int col, int cols, bool mono_adapter, std::string& out);
+  int EraseRun(const Page& page, int row, int col, int cols, const std::array<Look, 256>& looks,
+               std::string& out);
+  // The look of every attribute for the adapter, worked out once.
+  const std::array<Look, 256>& Looks(bool mono_adapter);
   void AppendPen(const Pen& pen, std::string& out);
   void AppendMove(int row, int col, std::string& out) const;
   int MoveCost(int row, int col) const;
@@ -82,6 +85,12 @@ class Renderer {
   Pen pen_{};
   int cursor_row_ = -1;  // 0-based; -1: unknown
   int cursor_col_ = -1;
+  struct LookTable {
+    std::array<Look, 256> looks{};
+    bool ready = false;
+  };
+  LookTable colour_looks_;
+  LookTable mono_looks_;
 };
 
 }  // namespace host
