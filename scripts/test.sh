@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the normal and the ASan+UBSan configuration with warnings as errors and runs every
-# test in both.
+# test in both; then a short fuzz run of every fuzz target, and the example program built
+# against the installed library.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
