@@ -66,7 +66,9 @@ void PosixPlatform::Bell() {
 
 pc::Key PosixPlatform::ReadKey() {
   const std::optional<pc::Key> key = machine_.ReadKey();
-  if (!key) FatalStop(Fault::kInputPastEnd, reporter::SourcePlace::current());
+  if (!key) {
+    FatalStop(Fault::kInputPastEnd, reporter::SourcePlace::current());
+  }
   return *key;
 }
 

@@ -21,7 +21,9 @@ int RecordingHost::Count(HostEvent event) const {
 std::string RecordingHost::ConsoleText() const {
   std::string text;
   for (const HostRecord& r : records_) {
-    if (r.event == HostEvent::kConsole) text += r.text;
+    if (r.event == HostEvent::kConsole) {
+      text += r.text;
+    }
   }
   return text;
 }
@@ -49,7 +51,9 @@ void RecordingHost::FramePause() {
 
 bool RecordingHost::WaitForKey() {
   Record(HostEvent::kKeyWait);
-  if (script_.empty()) return false;
+  if (script_.empty()) {
+    return false;
+  }
   machine_.PushKey(script_.front());
   script_.pop_front();
   return true;

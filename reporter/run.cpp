@@ -68,12 +68,16 @@ MessageKind ChooseMessage(float error_code) {
 void Run(Display& display, Platform& platform) {
   // 1. Intake: the file is read, converted and deleted before anything is shown.
   const FileItem file = platform.ReadFirstItem(kErrorFile);
-  if (file.fault) platform.FatalStop(*file.fault, SourcePlace::current());
+  if (file.fault) {
+    platform.FatalStop(*file.fault, SourcePlace::current());
+  }
   if (file.item.empty() && !file.empty_field) {
     platform.FatalStop(Fault::kInputPastEnd, SourcePlace::current());
   }
   const ParsedNumber number = ParseErrorNumber(file.item);
-  if (number.fault) platform.FatalStop(*number.fault, SourcePlace::current());
+  if (number.fault) {
+    platform.FatalStop(*number.fault, SourcePlace::current());
+  }
   const float error_code = number.value;
   if (const auto fault = platform.DeleteFile(kErrorFile)) {
     platform.FatalStop(*fault, SourcePlace::current());
