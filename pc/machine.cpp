@@ -73,6 +73,58 @@ bool IsContiguous(uint16_t offset, uint32_t first, std::size_t bytes, uint32_t m
   return offset + bytes <= kSegmentBytes && first + bytes <= memory_bytes;
 }
 
+// Stores count copies of word from out on, the low byte first whatever the host's byte
+// order; sixteen words at a time, then four.
+void FillRun(uint8_t* out, uint16_t word, std::size_t count) {
+  const auto low = static_cast<uint8_t>(word);
+  const auto high = static_cast<uint8_t>(word >> 8);
+  if (count == 1) {  // a frame side or a shadow column
+    out[0] = low;
+    out[1] = high;
+    return;
+  }
+  // Four words as they lie in memory, in one host integer.
+  const uint16_t lane =
+      std::endian::native == std::endian::little ? word : static_cast<uint16_t>(low << 8 | high);
+  const uint64_t four = uint64_t{0x0001000100010001} * lane;
+  std::size_t i = 0;
+  for (; i + 16 <= count; i += 16) {
+    for (std::size_t k = 0; k < 16; k += 4) {
+      std::memcpy(out + 2 * (i + k), &four, sizeof four);
+    }
+  }
+  for (; i + 4 <= count; i += 4) {
+    std::memcpy(out + 2 * i, &four, sizeof four);
+  }
+  for (; i < count; ++i) {
+    out[2 * i] = low;
+    out[2 * i + 1] = high;
+  }
+}
+
+// Words to memory bytes and back, little endian.
+void CopyRunOut(uint8_t* out, std::span<const uint16_t> words) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(out, words.data(), 2 * words.size());
+  } else {
+    for (const uint16_t word : words) {
+      *out++ = static_cast<uint8_t>(word);
+      *out++ = static_cast<uint8_t>(word >> 8);
+    }
+  }
+}
+
+void CopyRunIn(const uint8_t* in, std::span<uint16_t> words) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(words.data(), in, 2 * words.size());
+  } else {
+    for (uint16_t& word : words) {
+      word = static_cast<uint16_t>(in[0] | in[1] << 8);
+      in += 2;
+    }
+  }
+}
+
 }  // namespace
 
 void Machine::NoteStores(uint32_t first, uint32_t bytes) {
@@ -105,15 +157,7 @@ void Machine::StoreWords(uint16_t segment, uint16_t offset, std::span<const uint
     }
     return;
   }
-  uint8_t* out = memory_.data() + first;
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(out, words.data(), bytes);
-  } else {
-    for (const uint16_t word : words) {
-      *out++ = static_cast<uint8_t>(word);
-      *out++ = static_cast<uint8_t>(word >> 8);
-    }
-  }
+  CopyRunOut(memory_.data() + first, words);
   NoteStores(first, static_cast<uint32_t>(bytes));
 }
 
@@ -127,20 +171,110 @@ void Machine::FillWords(uint16_t segment, uint16_t offset, uint16_t word, std::s
     }
     return;
   }
-  uint8_t* out = memory_.data() + first;
-  // Four words at a time: the low byte first, whatever the host's byte order.
-  const auto low = static_cast<uint8_t>(word);
-  const auto high = static_cast<uint8_t>(word >> 8);
-  const std::array<uint8_t, 8> four = {low, high, low, high, low, high, low, high};
-  std::size_t i = 0;
-  for (; i + 4 <= count; i += 4) {
-    std::memcpy(out + 2 * i, four.data(), four.size());
-  }
-  for (; i < count; ++i) {
-    out[2 * i] = low;
-    out[2 * i + 1] = high;
-  }
+  FillRun(memory_.data() + first, word, count);
   NoteStores(first, static_cast<uint32_t>(bytes));
+}
+
+bool Machine::RowsContiguous(uint16_t segment, uint16_t offset, uint16_t stride,
+                             std::size_t row_bytes, std::size_t rows, uint32_t* first,
+                             uint32_t* extent) {
+  // Anything longer than a segment wraps anyway (and the sizes below cannot overflow).
+  if (rows == 0 || rows > kSegmentBytes || row_bytes > kSegmentBytes) {
+    return false;
+  }
+  const std::size_t bytes = (rows - 1) * std::size_t{stride} + row_bytes;
+  *first = Linear(segment, offset);
+  *extent = static_cast<uint32_t>(bytes);
+  return IsContiguous(offset, *first, bytes, kMemoryBytes);
+}
+
+void Machine::NoteRowStores(uint32_t first, uint32_t extent, uint16_t stride, std::size_t row_bytes,
+                            std::size_t total_bytes) {
+  if (extent == 0) {
+    return;
+  }
+  const uint32_t end = first + extent;
+  if (end <= kVideoStart || first >= kVideoEnd || (first >= kVideoStart && end <= kVideoEnd)) {
+    // Wholly outside or wholly inside video memory: every byte counts alike.
+    std::fill(dirty_.begin() + (first >> kDirtyShift),
+              dirty_.begin() + ((end - 1) >> kDirtyShift) + 1, true);
+    if (first >= kVideoStart && end <= kVideoEnd) {
+      video_stores_ += total_bytes;
+      if (!interrupts_masked_) {
+        unmasked_video_stores_ += total_bytes;
+      }
+    }
+    return;
+  }
+  for (uint32_t row = first; total_bytes > 0; row += stride) {
+    const std::size_t bytes = std::min(row_bytes, total_bytes);
+    NoteStores(row, static_cast<uint32_t>(bytes));
+    total_bytes -= bytes;
+  }
+}
+
+void Machine::FillWordRows(uint16_t segment, uint16_t offset, uint16_t stride, uint16_t word,
+                           std::size_t row_words, std::size_t rows) {
+  uint32_t first = 0;
+  uint32_t extent = 0;
+  if (row_words == 0 ||
+      !RowsContiguous(segment, offset, stride, 2 * row_words, rows, &first, &extent)) {
+    for (std::size_t row = 0; row < rows && row_words > 0; ++row) {
+      FillWords(segment, offset, word, row_words);
+      offset = static_cast<uint16_t>(offset + stride);
+    }
+    return;
+  }
+  uint8_t* out = memory_.data() + first;
+  for (std::size_t row = 0; row < rows; ++row, out += stride) {
+    FillRun(out, word, row_words);
+  }
+  NoteRowStores(first, extent, stride, 2 * row_words, 2 * row_words * rows);
+}
+
+void Machine::StoreWordRows(uint16_t segment, uint16_t offset, uint16_t stride,
+                            std::span<const uint16_t> words, std::size_t row_words) {
+  if (words.empty() || row_words == 0) {
+    return;
+  }
+  const std::size_t rows = (words.size() + row_words - 1) / row_words;
+  row_words = std::min(row_words, words.size());
+  uint32_t first = 0;
+  uint32_t extent = 0;
+  if (!RowsContiguous(segment, offset, stride, 2 * row_words, rows, &first, &extent)) {
+    for (std::size_t at = 0; at < words.size(); at += row_words) {
+      StoreWords(segment, offset, words.subspan(at, std::min(row_words, words.size() - at)));
+      offset = static_cast<uint16_t>(offset + stride);
+    }
+    return;
+  }
+  uint8_t* out = memory_.data() + first;
+  for (std::size_t at = 0; at < words.size(); at += row_words, out += stride) {
+    CopyRunOut(out, words.subspan(at, std::min(row_words, words.size() - at)));
+  }
+  NoteRowStores(first, extent, stride, 2 * row_words, 2 * words.size());
+}
+
+void Machine::LoadWordRows(uint16_t segment, uint16_t offset, uint16_t stride,
+                           std::span<uint16_t> words, std::size_t row_words) const {
+  if (words.empty() || row_words == 0) {
+    return;
+  }
+  const std::size_t rows = (words.size() + row_words - 1) / row_words;
+  row_words = std::min(row_words, words.size());
+  uint32_t first = 0;
+  uint32_t extent = 0;
+  if (!RowsContiguous(segment, offset, stride, 2 * row_words, rows, &first, &extent)) {
+    for (std::size_t at = 0; at < words.size(); at += row_words) {
+      LoadWords(segment, offset, words.subspan(at, std::min(row_words, words.size() - at)));
+      offset = static_cast<uint16_t>(offset + stride);
+    }
+    return;
+  }
+  const uint8_t* in = memory_.data() + first;
+  for (std::size_t at = 0; at < words.size(); at += row_words, in += stride) {
+    CopyRunIn(in, words.subspan(at, std::min(row_words, words.size() - at)));
+  }
 }
 
 void Machine::LoadWords(uint16_t segment, uint16_t offset, std::span<uint16_t> words) const {
@@ -156,15 +290,7 @@ void Machine::LoadWords(uint16_t segment, uint16_t offset, std::span<uint16_t> w
     }
     return;
   }
-  const uint8_t* in = memory_.data() + first;
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(words.data(), in, bytes);
-  } else {
-    for (uint16_t& word : words) {
-      word = static_cast<uint16_t>(in[0] | in[1] << 8);
-      in += 2;
-    }
-  }
+  CopyRunIn(memory_.data() + first, words);
 }
 
 uint8_t Machine::In(uint16_t port) {

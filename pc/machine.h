@@ -110,6 +110,17 @@ class Machine {
   void StoreWords(uint16_t segment, uint16_t offset, std::span<const uint16_t> words);
   void FillWords(uint16_t segment, uint16_t offset, uint16_t word, std::size_t count);
   void LoadWords(uint16_t segment, uint16_t offset, std::span<uint16_t> words) const;
+  // Rows of row_words words, row r starting at offset + r * stride (wrapping within the
+  // segment): read and stored as a FillWords/StoreWords/LoadWords call per row would, with
+  // one count update and one bounds check for the whole rectangle where it lies in one
+  // stretch of memory. The words of a store or load go row after row; the last row takes
+  // what is left of them (it may be shorter).
+  void FillWordRows(uint16_t segment, uint16_t offset, uint16_t stride, uint16_t word,
+                    std::size_t row_words, std::size_t rows);
+  void StoreWordRows(uint16_t segment, uint16_t offset, uint16_t stride,
+                     std::span<const uint16_t> words, std::size_t row_words);
+  void LoadWordRows(uint16_t segment, uint16_t offset, uint16_t stride, std::span<uint16_t> words,
+                    std::size_t row_words) const;
   // The whole memory by linear address, read only (for checks that nothing else changed).
   std::span<const uint8_t, 0x100000> Memory() const { return memory_; }
 
@@ -185,6 +196,15 @@ class Machine {
   // Bookkeeping of a program store of the bytes [first, first + bytes), which lie within
   // memory: dirty pieces and video store counts.
   void NoteStores(uint32_t first, uint32_t bytes);
+  // Whether rows of row_bytes bytes, stride apart from segment:offset, lie in one stretch
+  // of memory [*first, *first + *extent) without wrapping.
+  static bool RowsContiguous(uint16_t segment, uint16_t offset, uint16_t stride,
+                             std::size_t row_bytes, std::size_t rows, uint32_t* first,
+                             uint32_t* extent);
+  // Bookkeeping of the program storing total_bytes in rows of row_bytes bytes (the last may
+  // be shorter), stride apart, over the stretch [first, first + extent).
+  void NoteRowStores(uint32_t first, uint32_t extent, uint16_t stride, std::size_t row_bytes,
+                     std::size_t total_bytes);
   void TeletypeByte(uint8_t byte);
   void ScrollUp();
   void SetCursor(int row0, int col0);
