@@ -30,17 +30,19 @@ void FillRect(Rect rect, uint16_t cell, int snow) {
   const uint16_t segment = VideoSegment();
   uint16_t row_offset = CellOffset(cut.top, cut.left);
   InterruptsMasked masked;
-  pc::Machine& machine = pc::TheMachine();
+  if (snow == 0) {
+    // Each row is one block of words; the rectangle is one call.
+    pc::TheMachine().FillWordRows(segment, row_offset, kRowBytes, cell,
+                                  static_cast<std::size_t>(cut.cols),
+                                  static_cast<std::size_t>(cut.rows));
+    return;
+  }
   for (int i = 0; i < cut.rows; ++i) {
-    if (snow == 0) {
-      machine.FillWords(segment, row_offset, cell, static_cast<std::size_t>(cut.cols));
-    } else {
-      uint16_t offset = row_offset;
-      for (int j = 0; j < cut.cols; ++j) {
-        WaitForRetrace();
-        StoreCell(segment, offset, cell);
-        offset = static_cast<uint16_t>(offset + 2);
-      }
+    uint16_t offset = row_offset;
+    for (int j = 0; j < cut.cols; ++j) {
+      WaitForRetrace();
+      StoreCell(segment, offset, cell);
+      offset = static_cast<uint16_t>(offset + 2);
     }
     row_offset = static_cast<uint16_t>(row_offset + kRowBytes);
   }

@@ -63,6 +63,20 @@ std::size_t RunLength(const Cell* cells, std::size_t n) {
   if constexpr (kLittleEndian) {
     const uint64_t lanes = uint64_t{0x00FF00FF00FF00FF} << stream.shift;
     const uint64_t pattern = (uint64_t{0x0001000100010001} * value) << stream.shift;
+    // Sixteen cells at a time while they all match (long runs: blanks, one attribute)...
+    while (k + 16 <= n) {
+      uint64_t differ = 0;
+      for (std::size_t part = 0; part < 16; part += 4) {
+        uint64_t chunk = 0;
+        std::memcpy(&chunk, cells + k + part, sizeof chunk);
+        differ |= chunk ^ pattern;
+      }
+      if ((differ & lanes) != 0) {
+        break;
+      }
+      k += 16;
+    }
+    // ...then four at a time to the first that differs.
     while (k + 4 <= n) {
       uint64_t chunk = 0;
       std::memcpy(&chunk, cells + k, sizeof chunk);
@@ -185,6 +199,12 @@ int WorstPackedSize(int count) {
   return 2 * (kRunItemBytes * ((count + 1) / 2) + count / 2);
 }
 
+// The cells a region copy of rows x cols (both at least 1) moves: whole rows while the
+// array lasts, then what is left of it.
+std::size_t RegionCells(int rows, int cols, std::size_t size) {
+  return std::min(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols), size);
+}
+
 int ClampCount(std::span<const Cell> cells, int count) {
   return std::clamp(count, 0, static_cast<int>(std::min<std::size_t>(cells.size(), 0x7FFFFFFF)));
 }
@@ -199,20 +219,22 @@ void SaveRegion(int16_t top, int16_t left, int16_t rows, int16_t cols, std::span
   }
   const uint16_t segment = VideoSegment();
   uint16_t row_offset = CellOffset(top, left);
-  std::size_t index = 0;
   InterruptsMasked masked;
+  if (snow == 0) {
+    // Each row is one block of words; the rectangle is one call.
+    pc::TheMachine().LoadWordRows(segment, row_offset, kRowBytes,
+                                  cells.first(RegionCells(rows, cols, cells.size())),
+                                  static_cast<std::size_t>(cols));
+    return;
+  }
+  std::size_t index = 0;
   for (int i = 0; i < rows && index < cells.size(); ++i) {
     const std::size_t n = std::min(static_cast<std::size_t>(cols), cells.size() - index);
-    if (snow == 0) {
-      pc::TheMachine().LoadWords(segment, row_offset, cells.subspan(index, n));
-      index += n;
-    } else {
-      uint16_t offset = row_offset;
-      for (std::size_t j = 0; j < n; ++j) {
-        WaitForRetrace();
-        cells[index++] = LoadCell(segment, offset);
-        offset = static_cast<uint16_t>(offset + 2);
-      }
+    uint16_t offset = row_offset;
+    for (std::size_t j = 0; j < n; ++j) {
+      WaitForRetrace();
+      cells[index++] = LoadCell(segment, offset);
+      offset = static_cast<uint16_t>(offset + 2);
     }
     row_offset = static_cast<uint16_t>(row_offset + kRowBytes);
   }
@@ -226,20 +248,21 @@ void RestoreRegion(int16_t top, int16_t left, int16_t rows, int16_t cols,
   }
   const uint16_t segment = VideoSegment();
   uint16_t row_offset = CellOffset(top, left);
-  std::size_t index = 0;
   InterruptsMasked masked;
+  if (snow == 0) {
+    pc::TheMachine().StoreWordRows(segment, row_offset, kRowBytes,
+                                   cells.first(RegionCells(rows, cols, cells.size())),
+                                   static_cast<std::size_t>(cols));
+    return;
+  }
+  std::size_t index = 0;
   for (int i = 0; i < rows && index < cells.size(); ++i) {
     const std::size_t n = std::min(static_cast<std::size_t>(cols), cells.size() - index);
-    if (snow == 0) {
-      pc::TheMachine().StoreWords(segment, row_offset, cells.subspan(index, n));
-      index += n;
-    } else {
-      uint16_t offset = row_offset;
-      for (std::size_t j = 0; j < n; ++j) {
-        WaitForRetrace();
-        StoreCell(segment, offset, cells[index++]);
-        offset = static_cast<uint16_t>(offset + 2);
-      }
+    uint16_t offset = row_offset;
+    for (std::size_t j = 0; j < n; ++j) {
+      WaitForRetrace();
+      StoreCell(segment, offset, cells[index++]);
+      offset = static_cast<uint16_t>(offset + 2);
     }
     row_offset = static_cast<uint16_t>(row_offset + kRowBytes);
   }
