@@ -13,114 +13,28 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/cp437.h"
 #include "host/renderer.h"
+#include "support/expected_look.h"
+#include "support/vterm_emulator.h"
 
 namespace {
 
+using expected_look::ColorMatches;
+using expected_look::Expected;
+using expected_look::ExpectedLook;
 using host::ColorMode;
 using host::Page;
+using vterm_emulator::Emulator;
 
 [[noreturn]] void Fail(const char* what, int row, int col) {
   std::fprintf(stderr, "renderer_fuzzer: %s at %d,%d\n", what, row, col);
   std::abort();
 }
 
-// The VGA palette by CGA index, and perceived brightness (ITU-R 601 weights).
-constexpr uint8_t kVga[16][3] = {
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
-};
-constexpr int Luma(int cga) {
-  return 299 * kVga[cga][0] + 587 * kVga[cga][1] + 114 * kVga[cga][2];
-}
-// CGA index to ANSI index: red and blue swap.
-constexpr int Ansi(int cga) {
-  constexpr int kTable[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  return kTable[cga & 7] + (cga & 8);
-}
-
 // Index of the cell at 0-based (row, col) of a page.
 std::size_t CellIndex(int row, int col) {
   return static_cast<std::size_t>(row) * pc::kColumns + static_cast<std::size_t>(col);
 }
-
-// How a cell must look, from the colour and attribute rules.
-struct Expected {
-  char32_t ch = U' ';
-  int fg = -1;  // CGA index, -1: the terminal's default
-  int bg = -1;
-  bool bold = false, underline = false, blink = false, reverse = false;
-};
-
-Expected ExpectedLook(uint16_t cell, ColorMode mode, bool mono_adapter) {
-  const auto attr = static_cast<uint8_t>(cell >> 8);
-  const int fg = attr & 15;
-  const int bg = (attr >> 4) & 7;
-  Expected e;
-  e.ch = host::Cp437ToUnicode(static_cast<uint8_t>(cell));
-  if (mono_adapter) {
-    if ((attr & 0x77) == 0) {
-      e.ch = U' ';
-      return e;
-    }
-    e.bold = (attr & 8) != 0;
-    e.blink = (attr & 0x80) != 0;
-    e.reverse = (attr & 0x77) == 0x70;
-    e.underline = (attr & 0x77) == 0x01;
-    return e;
-  }
-  if (mode == ColorMode::kMonochrome) {
-    if (fg == bg) {
-      e.ch = U' ';
-      e.reverse = bg != 0;
-      return e;
-    }
-    e.bold = fg >= 9;
-    e.blink = (attr & 0x80) != 0;
-    e.reverse = Luma(bg) > Luma(fg);
-    return e;
-  }
-  e.fg = fg;
-  e.bg = bg;
-  e.blink = (attr & 0x80) != 0;
-  return e;
-}
-
-bool ColorMatches(const VTermColor& color, int cga, ColorMode mode, bool foreground) {
-  if (cga < 0) {
-    return foreground ? VTERM_COLOR_IS_DEFAULT_FG(&color) : VTERM_COLOR_IS_DEFAULT_BG(&color);
-  }
-  if (mode == ColorMode::kTrueColor) {
-    return VTERM_COLOR_IS_RGB(&color) && color.rgb.red == kVga[cga][0] &&
-           color.rgb.green == kVga[cga][1] && color.rgb.blue == kVga[cga][2];
-  }
-  return VTERM_COLOR_IS_INDEXED(&color) && color.indexed.idx == Ansi(cga);
-}
-
-class Emulator {
- public:
-  Emulator(int rows, int cols) : vt_(vterm_new(rows, cols)) {
-    vterm_set_utf8(vt_, 1);
-    screen_ = vterm_obtain_screen(vt_);
-    vterm_screen_reset(screen_, 1);
-  }
-  ~Emulator() { vterm_free(vt_); }
-  Emulator(const Emulator&) = delete;
-  Emulator& operator=(const Emulator&) = delete;
-  void Feed(const std::string& bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
-  VTermScreenCell At(int row, int col) const {
-    VTermScreenCell cell{};
-    vterm_screen_get_cell(screen_, VTermPos{row, col}, &cell);
-    return cell;
-  }
-
- private:
-  VTerm* vt_;
-  VTermScreen* screen_;
-};
 
 // The emulator (emulator_rows x emulator_cols) shows page inside rows x cols, nothing beyond.
 void CheckShows(const Emulator& emulator, int emulator_rows, int emulator_cols, const Page& page,

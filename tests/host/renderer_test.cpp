@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "host/cp437.h"
+#include "support/expected_look.h"
+#include "support/vterm_emulator.h"
 
 namespace host {
 namespace {
@@ -68,94 +69,11 @@ Parsed Parse(std::string_view output) {
   return parsed;
 }
 
-// A terminal emulator: bytes in, cells out.
-class Emulator {
- public:
-  Emulator(int rows, int cols) : vt_(vterm_new(rows, cols)), rows_(rows), cols_(cols) {
-    vterm_set_utf8(vt_, 1);
-    screen_ = vterm_obtain_screen(vt_);
-    vterm_screen_reset(screen_, 1);
-  }
-  ~Emulator() { vterm_free(vt_); }
-  Emulator(const Emulator&) = delete;
-  Emulator& operator=(const Emulator&) = delete;
-
-  void Feed(std::string_view bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
-  VTermScreenCell At(int row, int col) const {
-    VTermScreenCell cell{};
-    vterm_screen_get_cell(screen_, VTermPos{row, col}, &cell);
-    return cell;
-  }
-  int rows() const { return rows_; }
-  int cols() const { return cols_; }
-
- private:
-  VTerm* vt_;
-  VTermScreen* screen_;
-  int rows_;
-  int cols_;
-};
-
-// What a cell should look like, written from the colour and attribute rules.
-struct Expected {
-  char32_t ch = U' ';
-  int fg = -1;  // CGA index 0-15, -1: the terminal's default
-  int bg = -1;
-  bool bold = false, underline = false, blink = false, reverse = false;
-};
-
-constexpr int Ansi(int cga) {
-  constexpr int kTable[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  return kTable[cga & 7] + (cga & 8);
-}
-
-// The VGA palette by CGA index.
-constexpr uint8_t kVga[16][3] = {
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
-};
-
-// Perceived brightness (ITU-R 601 weights).
-constexpr int Luma(int cga) {
-  return 299 * kVga[cga][0] + 587 * kVga[cga][1] + 114 * kVga[cga][2];
-}
-
-Expected ExpectedLook(uint16_t cell, ColorMode mode, bool mono_adapter) {
-  const auto ch = static_cast<uint8_t>(cell);
-  const auto attr = static_cast<uint8_t>(cell >> 8);
-  const int fg = attr & 15;
-  const int bg = (attr >> 4) & 7;
-  Expected e;
-  e.ch = Cp437ToUnicode(ch);
-  if (mono_adapter) {
-    if ((attr & 0x77) == 0) {
-      e.ch = U' ';
-      return e;
-    }
-    e.bold = (attr & 8) != 0;
-    e.blink = (attr & 0x80) != 0;
-    e.reverse = (attr & 0x77) == 0x70;
-    e.underline = (attr & 0x77) == 0x01;
-    return e;
-  }
-  if (mode == ColorMode::kMonochrome) {
-    if (fg == bg) {
-      e.ch = U' ';
-      e.reverse = bg != 0;
-      return e;
-    }
-    e.bold = fg >= 9;
-    e.blink = (attr & 0x80) != 0;
-    e.reverse = Luma(bg) > Luma(fg);
-    return e;
-  }
-  e.fg = fg;
-  e.bg = bg;
-  e.blink = (attr & 0x80) != 0;
-  return e;
-}
+using expected_look::Ansi;
+using expected_look::Expected;
+using expected_look::ExpectedLook;
+using expected_look::kVga;
+using vterm_emulator::Emulator;
 
 void ExpectColor(const VTermColor& color, int cga, ColorMode mode, bool foreground) {
   if (cga < 0) {

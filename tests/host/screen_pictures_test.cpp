@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "host/cp437.h"
+#include "support/expected_look.h"
+#include "support/vterm_emulator.h"
 
 namespace host {
 namespace {
@@ -73,9 +75,6 @@ std::vector<PageCase> Pages() {
           {"bright blinking white on white", bright_blink}};
 }
 
-// CGA colour index (blue-green-red from bit 0) to the ANSI number (red-green-blue).
-constexpr int kAnsiOfCga[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
 // The codes a terminal or a DOS text file would act on.
 bool ActsAsControl(uint8_t code) {
   return (code >= 0x07 && code <= 0x0F) || code == 0x1A || code == 0x1B;
@@ -105,27 +104,7 @@ std::string AnsiToUtf8Stream(std::string_view ansi) {
   return out;
 }
 
-class Emulator {
- public:
-  Emulator(int rows, int cols) : vt_(vterm_new(rows, cols)) {
-    vterm_set_utf8(vt_, 1);
-    screen_ = vterm_obtain_screen(vt_);
-    vterm_screen_reset(screen_, 1);
-  }
-  ~Emulator() { vterm_free(vt_); }
-  Emulator(const Emulator&) = delete;
-  Emulator& operator=(const Emulator&) = delete;
-  void Feed(std::string_view bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
-  VTermScreenCell At(int row, int col) const {
-    VTermScreenCell cell{};
-    vterm_screen_get_cell(screen_, VTermPos{row, col}, &cell);
-    return cell;
-  }
-
- private:
-  VTerm* vt_;
-  VTermScreen* screen_;
-};
+using vterm_emulator::Emulator;
 
 TEST(AnsiPicture, ReadsBackCellByCellThroughATerminalEmulator) {
   for (const PageCase& c : Pages()) {
@@ -145,9 +124,9 @@ TEST(AnsiPicture, ReadsBackCellByCellThroughATerminalEmulator) {
         ASSERT_EQ(got.chars[0], static_cast<uint32_t>(Cp437ToUnicode(shown)));
         ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&got.fg));
         ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&got.bg));
-        EXPECT_EQ(got.fg.indexed.idx, kAnsiOfCga[attr & 7]);
+        EXPECT_EQ(got.fg.indexed.idx, expected_look::Ansi(attr & 7));
         EXPECT_EQ(got.attrs.bold != 0, (attr & 0x08) != 0);
-        EXPECT_EQ(got.bg.indexed.idx, kAnsiOfCga[(attr >> 4) & 7]);
+        EXPECT_EQ(got.bg.indexed.idx, expected_look::Ansi((attr >> 4) & 7));
         EXPECT_EQ(got.attrs.blink != 0, (attr & 0x80) != 0);
       }
     }

@@ -1,0 +1,91 @@
+// How a terminal cell must look to show a page cell, written from the colour and attribute
+// rules on their own (not from the renderer): the glyph, the colours as CGA indices, and
+// bold, underline, blink and reverse; and whether a terminal emulator's colour is the one a
+// colour mode sends for a CGA index.
+#pragma once
+
+#include <vterm.h>
+
+#include <cstdint>
+
+#include "host/cp437.h"
+#include "host/renderer.h"
+
+namespace expected_look {
+
+// The VGA palette by CGA index.
+inline constexpr uint8_t kVga[16][3] = {
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+};
+
+// Perceived brightness (ITU-R 601 weights).
+constexpr int Luma(int cga) {
+  return 299 * kVga[cga][0] + 587 * kVga[cga][1] + 114 * kVga[cga][2];
+}
+
+// CGA index to ANSI index: red and blue swap.
+constexpr int Ansi(int cga) {
+  constexpr int kTable[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  return kTable[cga & 7] + (cga & 8);
+}
+
+// How a cell must look.
+struct Expected {
+  char32_t ch = U' ';
+  int fg = -1;  // CGA index 0-15, -1: the terminal's default
+  int bg = -1;
+  bool bold = false, underline = false, blink = false, reverse = false;
+};
+
+// The look of a page cell (code low byte, attribute high byte) in a colour mode, or under the
+// monochrome adapter's rules.
+inline Expected ExpectedLook(uint16_t cell, host::ColorMode mode, bool mono_adapter) {
+  const auto attr = static_cast<uint8_t>(cell >> 8);
+  const int fg = attr & 15;
+  const int bg = (attr >> 4) & 7;
+  Expected e;
+  e.ch = host::Cp437ToUnicode(static_cast<uint8_t>(cell));
+  if (mono_adapter) {
+    if ((attr & 0x77) == 0) {
+      e.ch = U' ';
+      return e;
+    }
+    e.bold = (attr & 8) != 0;
+    e.blink = (attr & 0x80) != 0;
+    e.reverse = (attr & 0x77) == 0x70;
+    e.underline = (attr & 0x77) == 0x01;
+    return e;
+  }
+  if (mode == host::ColorMode::kMonochrome) {
+    if (fg == bg) {
+      e.ch = U' ';
+      e.reverse = bg != 0;
+      return e;
+    }
+    e.bold = fg >= 9;
+    e.blink = (attr & 0x80) != 0;
+    e.reverse = Luma(bg) > Luma(fg);
+    return e;
+  }
+  e.fg = fg;
+  e.bg = bg;
+  e.blink = (attr & 0x80) != 0;
+  return e;
+}
+
+// The emulator's colour is CGA colour cga as the mode sends it (cga < 0: the default colour).
+inline bool ColorMatches(const VTermColor& color, int cga, host::ColorMode mode, bool foreground) {
+  if (cga < 0) {
+    return foreground ? VTERM_COLOR_IS_DEFAULT_FG(&color) : VTERM_COLOR_IS_DEFAULT_BG(&color);
+  }
+  if (mode == host::ColorMode::kTrueColor) {
+    return VTERM_COLOR_IS_RGB(&color) && color.rgb.red == kVga[cga][0] &&
+           color.rgb.green == kVga[cga][1] && color.rgb.blue == kVga[cga][2];
+  }
+  return VTERM_COLOR_IS_INDEXED(&color) && color.indexed.idx == Ansi(cga);
+}
+
+}  // namespace expected_look
