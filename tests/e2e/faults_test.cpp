@@ -21,9 +21,9 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
-#include <thread>
 
 #include "e2e/pty_session.h"
+#include "e2e/run_end.h"
 #include "e2e/screens.h"
 
 namespace e2e {
@@ -32,7 +32,6 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
 constexpr std::string_view kShowEnd = "\x1b[?2026l";
 // RB.EXE as a script that leaves a line in STARTED each time it runs, so a start is seen even
 // where the terminal is gone or standard output is closed.
@@ -63,25 +62,6 @@ std::string Wrapper(ProgramFolder& folder, std::string_view shell_command) {
                fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                    fs::perms::others_read | fs::perms::others_exec);
   return (folder.path() / "wrapper.sh").string();
-}
-
-void ExpectTerminalGivenBack(const PtySession& session) {
-  EXPECT_TRUE(SameModes(session.modes_before(), session.ModesNow()));
-  EXPECT_TRUE(EndsWith(session.log(), "\x1b[?25h", "\x1b[?25l")) << "cursor left hidden";
-  EXPECT_TRUE(EndsWith(session.log(), "\x1b[?7h", "\x1b[?7l")) << "auto-wrap left off";
-  EXPECT_TRUE(session.screen().cursor_visible());
-}
-
-// The fatal stop pauses and empties the keyboard before its key wait, so a key typed too
-// early is dropped: type one a second until the program has ended.
-void PressKeyUntilEnded(PtySession& session) {
-  for (int attempt = 0; attempt < 10 && session.Running(); ++attempt) {
-    std::this_thread::sleep_for(milliseconds(600));
-    session.Type("x");
-    for (int tick = 0; tick < 40 && session.Running(); ++tick) {
-      session.Pump(milliseconds(10));
-    }
-  }
 }
 
 // --- ERROR.DAT ----------------------------------------------------------------------------

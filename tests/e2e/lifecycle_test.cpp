@@ -6,34 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <thread>
 
 #include "e2e/pty_session.h"
+#include "e2e/run_end.h"
 #include "e2e/screens.h"
 
 namespace e2e {
 namespace {
-
-constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
-
-void ExpectTerminalGivenBack(const PtySession& session) {
-  EXPECT_TRUE(SameModes(session.modes_before(), session.ModesNow()));
-  EXPECT_TRUE(EndsWith(session.log(), "\x1b[?25h", "\x1b[?25l")) << "cursor left hidden";
-  EXPECT_TRUE(EndsWith(session.log(), "\x1b[?7h", "\x1b[?7l")) << "auto-wrap left off";
-  EXPECT_TRUE(session.screen().cursor_visible());
-}
-
-// The stop pauses and empties the keyboard before its key wait, so a key typed too early is
-// dropped: type one a second until the program has ended.
-void PressKeyUntilEnded(PtySession& session) {
-  for (int attempt = 0; attempt < 10 && session.Running(); ++attempt) {
-    std::this_thread::sleep_for(milliseconds(600));
-    session.Type("x");
-    for (int tick = 0; tick < 40 && session.Running(); ++tick) {
-      session.Pump(milliseconds(10));
-    }
-  }
-}
 
 struct FatalCase {
   const char* name;
