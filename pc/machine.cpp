@@ -102,10 +102,30 @@ void FillRun(uint8_t* out, uint16_t word, std::size_t count) {
   }
 }
 
+// Copies bytes (even) from in to out. Row-sized copies go sixteen bytes at a time inline:
+// for a window's rows that is faster than calling the library's copy for each.
+void CopyBytes(uint8_t* out, const uint8_t* in, std::size_t bytes) {
+  constexpr std::size_t kInlineBytes = 256;
+  if (bytes > kInlineBytes) {
+    std::memcpy(out, in, bytes);
+    return;
+  }
+  std::size_t i = 0;
+  for (; i + 16 <= bytes; i += 16) {
+    std::memcpy(out + i, in + i, 16);
+  }
+  for (; i + 4 <= bytes; i += 4) {
+    std::memcpy(out + i, in + i, 4);
+  }
+  for (; i < bytes; i += 2) {
+    std::memcpy(out + i, in + i, 2);
+  }
+}
+
 // Words to memory bytes and back, little endian.
 void CopyRunOut(uint8_t* out, std::span<const uint16_t> words) {
   if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(out, words.data(), 2 * words.size());
+    CopyBytes(out, reinterpret_cast<const uint8_t*>(words.data()), 2 * words.size());
   } else {
     for (const uint16_t word : words) {
       *out++ = static_cast<uint8_t>(word);
@@ -116,7 +136,7 @@ void CopyRunOut(uint8_t* out, std::span<const uint16_t> words) {
 
 void CopyRunIn(const uint8_t* in, std::span<uint16_t> words) {
   if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(words.data(), in, 2 * words.size());
+    CopyBytes(reinterpret_cast<uint8_t*>(words.data()), in, 2 * words.size());
   } else {
     for (uint16_t& word : words) {
       word = static_cast<uint16_t>(in[0] | in[1] << 8);
