@@ -8,29 +8,22 @@
 
 #include "pc/machine.h"
 #include "pc/recording_host.h"
+#include "support/window_page.h"
 #include "window/window.h"
 
 namespace textwin {
 namespace {
 
-using Page = std::array<uint16_t, pc::kPageCells>;
+using window_test::CellAt;
+using window_test::CurrentPage;
+using window_test::Page;
 
 constexpr int16_t kAttr = 0x1F;
 constexpr uint16_t kShadow = 0x8820;
 
-Page Snapshot() {
-  Page page{};
-  pc::TheMachine().CopyPage(page);
-  return page;
-}
-
 uint16_t CellAt(const Page& page, int row, int col) {
   const int index = (row - 1) * pc::kColumns + (col - 1);
   return page[static_cast<std::size_t>(index)];
-}
-
-uint16_t CellAt(int row, int col) {
-  return pc::TheMachine().PageCell((row - 1) * pc::kColumns + (col - 1));
 }
 
 // The smallest rectangle holding every cell of the page in attribute attr.
@@ -71,7 +64,7 @@ class FrameRecorder : public pc::RecordingHost {
  public:
   void FramePause() override {
     pc::RecordingHost::FramePause();
-    frames.push_back(Snapshot());
+    frames.push_back(CurrentPage());
   }
   std::vector<Page> frames;
 };
@@ -91,7 +84,7 @@ class DrawTest : public ::testing::Test {
     for (const Page& page : host.frames) {
       rects.push_back(BoundsOfAttr(page, kAttr));
     }
-    rects.push_back(BoundsOfAttr(Snapshot(), kAttr));
+    rects.push_back(BoundsOfAttr(CurrentPage(), kAttr));
     return rects;
   }
   FrameRecorder host;
@@ -305,7 +298,7 @@ TEST_F(DrawTest, ShadowsCoverTheirTwoStripsOnly) {
     SCOPED_TRACE("shadow " + std::to_string(c.shadow));
     pc::TheMachine().PowerOn(3);
     ScreenFill(1, 1, 25, 80, 0x4E, 'x', 0);
-    const Page before = Snapshot();
+    const Page before = CurrentPage();
     int16_t frame = 1;
     DrawWindow(3, 5, 4, 8, kAttr, frame, c.shadow, 0, 0);
     for (int row = 1; row <= pc::kRows; ++row) {

@@ -10,6 +10,7 @@
 
 #include "pc/machine.h"
 #include "pc/recording_host.h"
+#include "support/window_page.h"
 #include "window/window.h"
 
 namespace {
@@ -40,13 +41,8 @@ std::vector<uint8_t> AllMemory() {
   return Memory(0, 0x100000);
 }
 
-using Page = std::array<uint16_t, pc::kPageCells>;
-
-Page CurrentPage() {
-  Page page{};
-  pc::TheMachine().CopyPage(page);
-  return page;
-}
+using window_test::CurrentPage;
+using window_test::Page;
 
 void PaintBackground(uint16_t segment) {
   for (int i = 0; i < pc::kPageCells; ++i) {

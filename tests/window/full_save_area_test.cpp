@@ -10,19 +10,15 @@
 
 #include "pc/machine.h"
 #include "pc/recording_host.h"
+#include "support/window_page.h"
 #include "window/window.h"
 
 namespace {
 
 using textwin::Library;
 using textwin::LibraryState;
-using Page = std::array<uint16_t, pc::kPageCells>;
-
-Page CurrentPage() {
-  Page page{};
-  pc::TheMachine().CopyPage(page);
-  return page;
-}
+using window_test::CurrentPage;
+using window_test::Page;
 
 // Cells that differ from their neighbours in both bytes, markers included, so a page packs
 // into several thousand bytes; `seed` makes each page different.

@@ -9,19 +9,15 @@
 
 #include "pc/machine.h"
 #include "pc/recording_host.h"
+#include "support/window_page.h"
 #include "window/window.h"
 
 namespace textwin {
 namespace {
 
-using Page = std::array<uint16_t, pc::kPageCells>;
+using window_test::CurrentPage;
+using window_test::Page;
 using Bytes = std::vector<uint8_t>;
-
-Page Snapshot() {
-  Page page{};
-  pc::TheMachine().CopyPage(page);
-  return page;
-}
 
 // Byte position of the SaveBuffer: low byte of word k at 2k, high byte at 2k + 1.
 uint8_t BufferByte(int position) {
@@ -379,12 +375,12 @@ TEST_F(SaveAreaTest, EveryDrawnCellIsSavedAndRestored) {
                  std::to_string(c.shadow) + " mode " + std::to_string(c.explode));
     pc::TheMachine().PowerOn(3);
     ScatterPage(static_cast<uint32_t>(start + 1));
-    const Page before = Snapshot();
+    const Page before = CurrentPage();
     const auto save_start = static_cast<int16_t>(start);
     const SaveResult saved = WinSaveUnder(c.row, c.col, c.height, c.width, c.shadow, save_start);
     int16_t frame = 2;
     DrawWindow(c.row, c.col, c.height, c.width, 0x1E, frame, c.shadow, c.explode, 0);
-    const Page drawn = Snapshot();
+    const Page drawn = CurrentPage();
     const Rect rect = SavedRect(c.row, c.col, c.height, c.width, c.shadow);
     for (int i = 0; i < pc::kPageCells; ++i) {
       const int row = i / pc::kColumns + 1;
@@ -398,7 +394,7 @@ TEST_F(SaveAreaTest, EveryDrawnCellIsSavedAndRestored) {
     }
     WinRestoreUnder(c.row, c.col, c.height, c.width, c.shadow, save_start, saved.char_bytes,
                     saved.attr_bytes);
-    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(CurrentPage(), before);
     start = (start + 997) % 9000;
   }
   EXPECT_EQ(pc::TheMachine().unmasked_video_stores(), 0U);
@@ -406,7 +402,7 @@ TEST_F(SaveAreaTest, EveryDrawnCellIsSavedAndRestored) {
 
 TEST_F(SaveAreaTest, RegionCopiesFollowTheRowsAndStopAtTheSpanEnd) {
   ScatterPage(7);
-  const Page page = Snapshot();
+  const Page page = CurrentPage();
   std::vector<Cell> cells(12, 0x5A5A);
   SaveRegion(3, 79, 2, 5, std::span<Cell>(cells).first(10), 0);
   // Rows are 80 cells apart; nothing is cut at this level, so a row runs on linearly.
@@ -527,7 +523,7 @@ TEST_F(SaveAreaTest, WorstCaseBlockOfMarkersFitsToTheLastByte) {
     ScreenFill(row, col, 1, 1, 0x08, 0x1A, 0);
     ScreenFill(row, static_cast<int16_t>(col + 1), 1, 1, 0x07, 'A', 0);
   }
-  const Page before = Snapshot();
+  const Page before = CurrentPage();
   const auto start = static_cast<int16_t>(kSaveBufferWords - 5000);
   const SaveResult saved = WinSaveUnder(1, 1, 25, 80, 0, start);
   EXPECT_EQ(saved.attr_bytes, 5000);
@@ -535,7 +531,7 @@ TEST_F(SaveAreaTest, WorstCaseBlockOfMarkersFitsToTheLastByte) {
   EXPECT_EQ(saved.next, kSaveBufferWords + 2);
   ScreenFill(1, 1, 25, 80, 0x1E, '#', 0);
   WinRestoreUnder(1, 1, 25, 80, 0, start, saved.char_bytes, saved.attr_bytes);
-  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(CurrentPage(), before);
 
   EXPECT_THROW(WinSaveUnder(1, 1, 25, 80, 0, static_cast<int16_t>(start + 1)), pc::ProgramExit);
 }

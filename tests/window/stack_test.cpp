@@ -6,6 +6,7 @@
 
 #include "pc/machine.h"
 #include "pc/recording_host.h"
+#include "support/window_page.h"
 #include "window/window.h"
 
 namespace {
@@ -13,17 +14,9 @@ namespace {
 using pc::HostEvent;
 using textwin::Library;
 using textwin::WindowRecord;
-using Page = std::array<uint16_t, pc::kPageCells>;
-
-Page CurrentPage() {
-  Page page{};
-  pc::TheMachine().CopyPage(page);
-  return page;
-}
-
-uint16_t CellAt(int row, int col) {
-  return pc::TheMachine().PageCell((row - 1) * pc::kColumns + (col - 1));
-}
+using window_test::CellAt;
+using window_test::CurrentPage;
+using window_test::Page;
 
 // The characters of row 25 from column first to last.
 std::string StatusText(int first, int last) {

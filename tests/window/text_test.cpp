@@ -7,19 +7,15 @@
 
 #include "pc/machine.h"
 #include "pc/recording_host.h"
+#include "support/window_page.h"
 #include "window/window.h"
 
 namespace {
 
 using textwin::Library;
 using textwin::WindowRecord;
-using Page = std::array<uint16_t, pc::kPageCells>;
-
-Page CurrentPage() {
-  Page page{};
-  pc::TheMachine().CopyPage(page);
-  return page;
-}
+using window_test::CurrentPage;
+using window_test::Page;
 
 int Index(int row, int col) {
   return (row - 1) * pc::kColumns + (col - 1);

@@ -1,0 +1,25 @@
+// What the window tests read back from the modelled screen: page 0 of the active video segment.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "pc/machine.h"
+
+namespace window_test {
+
+using Page = std::array<uint16_t, pc::kPageCells>;
+
+// The whole page as it stands.
+inline Page CurrentPage() {
+  Page page{};
+  pc::TheMachine().CopyPage(page);
+  return page;
+}
+
+// The cell at 1-based (row, col).
+inline uint16_t CellAt(int row, int col) {
+  return pc::TheMachine().PageCell((row - 1) * pc::kColumns + (col - 1));
+}
+
+}  // namespace window_test
