@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/demo_fixture.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -77,22 +79,7 @@ std::string HtmlScreenText(const std::string& html) {
   return trimmed;
 }
 
-// A demo fixture's 25 lines without its leading '#' comments.
-std::string Fixture(const std::string& name) {
-  std::ifstream file(std::string(TEST_FIXTURE_DIR) + "/demo/" + name);
-  EXPECT_TRUE(file) << name;
-  std::string text;
-  std::string line;
-  bool body = false;
-  while (std::getline(file, line)) {
-    if (!body && line.starts_with("#")) {
-      continue;
-    }
-    body = true;
-    text += line + "\n";
-  }
-  return text;
-}
+using demo_test::Fixture;
 
 class DemoPictures : public ::testing::Test {
  protected:

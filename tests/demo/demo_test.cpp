@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "support/demo_fixture.h"
+
 namespace {
 
 constexpr int kScreenLines = 25;
@@ -86,23 +88,7 @@ DemoRun RunDemo(const std::function<std::string(size_t)>& keys) {
   return run;
 }
 
-// A fixture: the screen's 25 lines as the program writes them; lines starting with '#'
-// before them are comments.
-std::string Fixture(const std::string& name) {
-  std::ifstream file(std::string(TEST_FIXTURE_DIR) + "/demo/" + name);
-  EXPECT_TRUE(file) << name;
-  std::string text;
-  std::string line;
-  bool body = false;
-  while (std::getline(file, line)) {
-    if (!body && line.starts_with("#")) {
-      continue;
-    }
-    body = true;
-    text += line + "\n";
-  }
-  return text;
-}
+using demo_test::Fixture;
 
 std::string FirstLine(const std::string& screen) {
   return screen.substr(0, screen.find('\n'));
