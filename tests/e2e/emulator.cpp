@@ -1,5 +1,7 @@
 #include "e2e/emulator.h"
 
+#include "support/screen_fixture.h"
+
 namespace e2e {
 
 bool SameLook(const TermCell& a, const TermCell& b) {
@@ -9,24 +11,7 @@ bool SameLook(const TermCell& a, const TermCell& b) {
 }
 
 std::string Utf8(char32_t ch) {
-  std::string out;
-  const auto c = static_cast<uint32_t>(ch);
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
+  return screen_fixture::Utf8(ch);
 }
 
 Emulator::Emulator(int rows, int cols) : rows_(rows), cols_(cols), vt_(vterm_new(rows, cols)) {

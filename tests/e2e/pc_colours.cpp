@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "support/expected_look.h"
+
 namespace e2e {
 namespace {
 
@@ -33,29 +35,12 @@ std::string ColourDifference(const char* which, const VTermColor& seen, int cga,
 }  // namespace
 
 int AnsiIndex(int cga) {
-  return (cga & 0x0A) | ((cga & 1) << 2) | ((cga & 4) >> 2);
+  return expected_look::Ansi(cga);
 }
 
 std::array<uint8_t, 3> VgaRgb(int cga) {
-  static constexpr std::array<std::array<uint8_t, 3>, 16> kPalette = {{
-      {0x00, 0x00, 0x00},
-      {0x00, 0x00, 0xAA},
-      {0x00, 0xAA, 0x00},
-      {0x00, 0xAA, 0xAA},
-      {0xAA, 0x00, 0x00},
-      {0xAA, 0x00, 0xAA},
-      {0xAA, 0x55, 0x00},
-      {0xAA, 0xAA, 0xAA},
-      {0x55, 0x55, 0x55},
-      {0x55, 0x55, 0xFF},
-      {0x55, 0xFF, 0x55},
-      {0x55, 0xFF, 0xFF},
-      {0xFF, 0x55, 0x55},
-      {0xFF, 0x55, 0xFF},
-      {0xFF, 0xFF, 0x55},
-      {0xFF, 0xFF, 0xFF},
-  }};
-  return kPalette.at(static_cast<size_t>(cga & 0x0F));
+  const uint8_t(&rgb)[3] = expected_look::kVga[cga & 0x0F];
+  return {rgb[0], rgb[1], rgb[2]};
 }
 
 std::string DescribeColour(const VTermColor& colour) {
