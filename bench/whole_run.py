@@ -5,7 +5,7 @@ Each program runs in a pseudo-terminal of 80 x 25 (TERM=xterm-256color). Once it
 settled the key is typed, and the run ends when the program (and, for the reporter, the main
 application that replaces it) has exited. Programs alternate run by run. Per program it prints
 the medians of: bytes sent to the terminal, write calls, time to first byte, CPU time of the
-whole run, CPU during a 1-second key wait, and peak RSS (the kernel's own high-water mark from
+whole run, CPU during a key wait (1 s unless --key-wait says otherwise), and peak RSS (the kernel's own high-water mark from
 wait4); then the reporter's ratios to each peer, and per show of the reporter's output the
 bytes sent against the fewest bytes that paint that show's changed cells.
 """
@@ -450,9 +450,12 @@ def main():
     ap.add_argument("--rb", required=True, help="the stand-in main application (RB.EXE)")
     ap.add_argument("--launcher", required=True, help="the measured_run program")
     ap.add_argument("--runs", type=int, default=9, help="runs per program")
+    ap.add_argument("--key-wait", type=float, default=KEY_WAIT_S,
+                    help="seconds of the key wait whose CPU use is measured")
     args = ap.parse_args()
-    global MEASURED_RUN
+    global MEASURED_RUN, KEY_WAIT_S
     MEASURED_RUN = os.path.abspath(args.launcher)
+    KEY_WAIT_S = args.key_wait
 
     reporter = os.path.abspath(args.reporter)
     rb = os.path.abspath(args.rb)
