@@ -5,8 +5,8 @@ Each program runs in a pseudo-terminal of 80 x 25 (TERM=xterm-256color). Once it
 settled the key is typed, and the run ends when the program (and, for the reporter, the main
 application that replaces it) has exited. Programs alternate run by run. Per program it prints
 the medians of: bytes sent to the terminal, write calls, time to first byte, CPU time of the
-whole run, CPU during a key wait (1 s unless --key-wait says otherwise), and peak RSS (the kernel's own high-water mark from
-wait4); then the reporter's ratios to each peer, and per show of the reporter's output the
+whole run, CPU during a key wait (1 s unless --key-wait says otherwise), and peak RSS (the
+kernel's own high-water mark from wait4); then the reporter's ratios to each peer, and per show of the reporter's output the
 bytes sent against the fewest bytes that paint that show's changed cells.
 """
 
