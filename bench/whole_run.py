@@ -445,6 +445,7 @@ def fmt(v):
 
 
 def main():
+    global MEASURED_RUN, KEY_WAIT_S
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--reporter", required=True, help="the error-reporter program")
     ap.add_argument("--rb", required=True, help="the stand-in main application (RB.EXE)")
@@ -453,7 +454,6 @@ def main():
     ap.add_argument("--key-wait", type=float, default=KEY_WAIT_S,
                     help="seconds of the key wait whose CPU use is measured")
     args = ap.parse_args()
-    global MEASURED_RUN, KEY_WAIT_S
     MEASURED_RUN = os.path.abspath(args.launcher)
     KEY_WAIT_S = args.key_wait
 
