@@ -74,7 +74,8 @@ bool IsContiguous(uint16_t offset, uint32_t first, std::size_t bytes, uint32_t m
 }
 
 // Stores count copies of word from out on, the low byte first whatever the host's byte
-// order; sixteen words at a time, then four.
+// order. Eight words (sixteen bytes) at a time; the last eight end at the run's end and may
+// overlap the ones before, storing the same values again.
 void FillRun(uint8_t* out, uint16_t word, std::size_t count) {
   const auto low = static_cast<uint8_t>(word);
   const auto high = static_cast<uint8_t>(word >> 8);
@@ -83,26 +84,27 @@ void FillRun(uint8_t* out, uint16_t word, std::size_t count) {
     out[1] = high;
     return;
   }
-  // Four words as they lie in memory, in one host integer.
+  if (count < 8) {
+    for (std::size_t i = 0; i < count; ++i) {
+      out[2 * i] = low;
+      out[2 * i + 1] = high;
+    }
+    return;
+  }
+  // Eight words as they lie in memory.
   const uint16_t lane =
       std::endian::native == std::endian::little ? word : static_cast<uint16_t>(low << 8 | high);
   const uint64_t four = uint64_t{0x0001000100010001} * lane;
-  std::size_t i = 0;
-  for (; i + 16 <= count; i += 16) {
-    for (std::size_t k = 0; k < 16; k += 4) {
-      std::memcpy(out + 2 * (i + k), &four, sizeof four);
-    }
+  std::array<uint64_t, 2> eight{four, four};
+  const std::size_t bytes = 2 * count;
+  for (std::size_t i = 0; i + 16 < bytes; i += 16) {
+    std::memcpy(out + i, eight.data(), 16);
   }
-  for (; i + 4 <= count; i += 4) {
-    std::memcpy(out + 2 * i, &four, sizeof four);
-  }
-  for (; i < count; ++i) {
-    out[2 * i] = low;
-    out[2 * i + 1] = high;
-  }
+  std::memcpy(out + bytes - 16, eight.data(), 16);
 }
 
-// Copies bytes (even) from in to out. Row-sized copies go sixteen bytes at a time inline:
+// Copies bytes (even) from in to out, which do not overlap. Row-sized copies go sixteen
+// bytes at a time inline (the last sixteen end at the end and may overlap the ones before):
 // for a window's rows that is faster than calling the library's copy for each.
 void CopyBytes(uint8_t* out, const uint8_t* in, std::size_t bytes) {
   constexpr std::size_t kInlineBytes = 256;
@@ -110,16 +112,16 @@ void CopyBytes(uint8_t* out, const uint8_t* in, std::size_t bytes) {
     std::memcpy(out, in, bytes);
     return;
   }
-  std::size_t i = 0;
-  for (; i + 16 <= bytes; i += 16) {
+  if (bytes < 16) {
+    for (std::size_t i = 0; i < bytes; i += 2) {
+      std::memcpy(out + i, in + i, 2);
+    }
+    return;
+  }
+  for (std::size_t i = 0; i + 16 < bytes; i += 16) {
     std::memcpy(out + i, in + i, 16);
   }
-  for (; i + 4 <= bytes; i += 4) {
-    std::memcpy(out + i, in + i, 4);
-  }
-  for (; i < bytes; i += 2) {
-    std::memcpy(out + i, in + i, 2);
-  }
+  std::memcpy(out + bytes - 16, in + bytes - 16, 16);
 }
 
 // Words to memory bytes and back, little endian.

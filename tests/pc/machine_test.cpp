@@ -87,6 +87,8 @@ TEST_F(MachineTest, BlockAccessMatchesWordByWordAccess) {
       {"a page row, unmasked", kColorSegment, 160, 80, false},
       {"monochrome memory", kMonoSegment, 0, 2000, false},
       {"odd offset", kColorSegment, 0x0001, 5, false},
+      {"nine words: the last sixteen bytes overlap", kColorSegment, 0x0102, 9, false},
+      {"a window row of 39 cells", kColorSegment, 3 * 160 + 38, 39, true},
       {"into video memory", 0x9FFF, 0x0008, 8, false},
       {"out of video memory", 0xBFFF, 0x0008, 8, false},
       {"wraps within the segment", kColorSegment, 0xFFFC, 4, false},
