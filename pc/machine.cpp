@@ -154,8 +154,7 @@ void Machine::NoteStores(uint32_t first, uint32_t bytes) {
     return;
   }
   const uint32_t last = first + bytes - 1;
-  std::fill(dirty_.begin() + (first >> kDirtyShift), dirty_.begin() + (last >> kDirtyShift) + 1,
-            true);
+  MarkDirty(first, last);
   const uint32_t video_first = std::max(first, kVideoStart);
   const uint32_t video_end = std::min(first + bytes, kVideoEnd);
   if (video_first < video_end) {
@@ -218,8 +217,7 @@ void Machine::NoteRowStores(uint32_t first, uint32_t extent, uint16_t stride, st
   const uint32_t end = first + extent;
   if (end <= kVideoStart || first >= kVideoEnd || (first >= kVideoStart && end <= kVideoEnd)) {
     // Wholly outside or wholly inside video memory: every byte counts alike.
-    std::fill(dirty_.begin() + (first >> kDirtyShift),
-              dirty_.begin() + ((end - 1) >> kDirtyShift) + 1, true);
+    MarkDirty(first, end - 1);
     if (first >= kVideoStart && end <= kVideoEnd) {
       video_stores_ += total_bytes;
       if (!interrupts_masked_) {
@@ -440,10 +438,6 @@ void Machine::Exit(int status) {
   host().Show();
   host().Exit(status);
   std::abort();  // a host's Exit never returns
-}
-
-uint16_t Machine::ActiveSegment() const {
-  return (ReadWord(kBiosSegment, kEquipmentWord) & 0x30) == 0x30 ? kMonoSegment : kColorSegment;
 }
 
 uint16_t Machine::PageCell(int index) const {

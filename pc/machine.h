@@ -161,7 +161,9 @@ class Machine {
 
   // What the host mirrors: page 0 of the active video segment as 2,000 cells (character in
   // the low byte, attribute in the high byte), the video mode and the active segment.
-  uint16_t ActiveSegment() const;
+  uint16_t ActiveSegment() const {
+    return (ReadWord(kBiosSegment, kEquipmentWord) & 0x30) == 0x30 ? kMonoSegment : kColorSegment;
+  }
   int VideoMode() const { return memory_[kVideoModeOffset]; }
   uint16_t PageCell(int index) const;
   void CopyPage(std::span<uint16_t, kPageCells> cells) const;
@@ -191,6 +193,12 @@ class Machine {
       if (by_program && !interrupts_masked_) {
         ++unmasked_video_stores_;
       }
+    }
+  }
+  // The pieces holding the bytes [first, last] are written (a window touches one or two).
+  void MarkDirty(uint32_t first, uint32_t last) {
+    for (uint32_t piece = first >> kDirtyShift; piece <= last >> kDirtyShift; ++piece) {
+      dirty_[piece] = true;
     }
   }
   // Bookkeeping of a program store of the bytes [first, first + bytes), which lie within

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "pc/machine.h"
+
 namespace textwin {
 
 // Reduces fg modulo 32 and bg modulo 8 in place and returns the attribute byte they make
@@ -28,10 +30,18 @@ void MemWriteDword(int16_t segment, int16_t offset, int32_t value);
 // Cell addressing shared by every routine that touches video memory.
 // The text segment of the adapter in use: 0xB000 when bits 4-5 of the equipment word are
 // both set, else 0xB800.
-uint16_t VideoSegment();
+inline uint16_t VideoSegment() {
+  return pc::TheMachine().ActiveSegment();
+}
 // Byte offset of (row, col): 2 x ((row - 1) x columns + (col - 1)), modulo 65,536, with
 // the column count read from the firmware data.
-uint16_t CellOffset(int row, int col);
+inline uint16_t CellOffset(int row, int col) {
+  // Unsigned arithmetic wraps like the 16-bit offset it computes, whatever the column count.
+  const uint32_t columns = pc::TheMachine().ReadWord(pc::kBiosSegment, pc::kColumnCount);
+  const auto r = static_cast<uint32_t>(row - 1);
+  const auto c = static_cast<uint32_t>(col - 1);
+  return static_cast<uint16_t>(2 * (r * columns + c));
+}
 // Waits while the retrace bit of port 0x3DA reads 1, then while it reads 0.
 void WaitForRetrace();
 // Stores one cell (character low, attribute high) at offset in the video segment.
@@ -41,8 +51,8 @@ uint16_t LoadCell(uint16_t segment, uint16_t offset);
 // Masks interrupts for the lifetime of the guard and enables them when it ends.
 class InterruptsMasked {
  public:
-  InterruptsMasked();
-  ~InterruptsMasked();
+  InterruptsMasked() { pc::TheMachine().DisableInterrupts(); }
+  ~InterruptsMasked() { pc::TheMachine().EnableInterrupts(); }
   InterruptsMasked(const InterruptsMasked&) = delete;
   InterruptsMasked& operator=(const InterruptsMasked&) = delete;
 };

@@ -8,18 +8,6 @@
 
 namespace textwin {
 
-uint16_t VideoSegment() {
-  return pc::TheMachine().ActiveSegment();
-}
-
-uint16_t CellOffset(int row, int col) {
-  // Unsigned arithmetic wraps like the 16-bit offset it computes, whatever the column count.
-  const uint32_t columns = pc::TheMachine().ReadWord(pc::kBiosSegment, pc::kColumnCount);
-  const auto r = static_cast<uint32_t>(row - 1);
-  const auto c = static_cast<uint32_t>(col - 1);
-  return static_cast<uint16_t>(2 * (r * columns + c));
-}
-
 void WaitForRetrace() {
   pc::Machine& machine = pc::TheMachine();
   while ((machine.In(pc::kStatusPort) & 1) != 0) {
@@ -34,13 +22,6 @@ void StoreCell(uint16_t segment, uint16_t offset, uint16_t cell) {
 
 uint16_t LoadCell(uint16_t segment, uint16_t offset) {
   return pc::TheMachine().ReadWord(segment, offset);
-}
-
-InterruptsMasked::InterruptsMasked() {
-  pc::TheMachine().DisableInterrupts();
-}
-InterruptsMasked::~InterruptsMasked() {
-  pc::TheMachine().EnableInterrupts();
 }
 
 namespace {

@@ -9,6 +9,8 @@
 namespace textwin {
 namespace {
 
+constexpr int kPageRows = 25;
+constexpr int kPageColumns = 80;
 constexpr int kRowBytes = 160;  // one screen row of 80 cells, whatever the column count
 constexpr uint8_t kBlank = 0x20;
 constexpr uint16_t kShadowCell = 0x8820;        // a space in attribute 0x88
@@ -22,7 +24,11 @@ uint16_t MakeCell(int attr, int character) {
 // Fills rect, cut to the page, with cell. Interrupts are masked while storing and are
 // enabled on return, also when nothing is stored.
 void FillRect(Rect rect, uint16_t cell, int snow) {
-  const Rect cut = CutToPage(rect);
+  // Most pieces lie wholly on the page and need no cut.
+  const bool on_page = rect.rows >= 1 && rect.cols >= 1 && rect.top >= 1 && rect.left >= 1 &&
+                       rect.top <= kPageRows + 1 - rect.rows &&
+                       rect.left <= kPageColumns + 1 - rect.cols;
+  const Rect cut = on_page ? rect : CutToPage(rect);
   if (cut.cells() == 0) {
     pc::TheMachine().EnableInterrupts();
     return;
