@@ -115,12 +115,19 @@ void OnResize(int /*sig*/) {
   Wake();
 }
 
-void Handle(int sig, void (*handler)(int), int flags) {
+// Sets the handler of sig and returns the action it replaces in found.
+void Handle(int sig, void (*handler)(int), int flags, struct sigaction* found) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = flags;
-  sigaction(sig, &action, nullptr);
+  sigaction(sig, &action, found);
+}
+
+struct sigaction* FoundAction(int sig) {
+  const auto index = static_cast<size_t>(
+      std::find(kHandledSignals.begin(), kHandledSignals.end(), sig) - kHandledSignals.begin());
+  return &state.found[index];
 }
 
 }  // namespace
@@ -161,10 +168,14 @@ void InstallSignalHandlers() {
   if (state.installed) {
     return;
   }
-  sigprocmask(SIG_SETMASK, nullptr, &state.mask_found);
-  for (size_t i = 0; i < kHandledSignals.size(); ++i) {
-    sigaction(kHandledSignals[i], nullptr, &state.found[i]);
+  // Each handler is set in the call that reads the one it replaces. The termination signals
+  // are held back meanwhile, so one found ignored is ignored again before it can arrive.
+  sigset_t held{};
+  sigemptyset(&held);
+  for (const int sig : kDeathSignals) {
+    sigaddset(&held, sig);
   }
+  sigprocmask(SIG_BLOCK, &held, &state.mask_found);
   if (state.wake_read < 0) {
     std::array<int, 2> fds{};
     if (pipe2(fds.data(), O_CLOEXEC | O_NONBLOCK) == 0) {
@@ -174,19 +185,19 @@ void InstallSignalHandlers() {
   }
   for (const int sig : kDeathSignals) {
     // An ignored termination signal (e.g. SIGHUP under nohup) stays ignored.
-    const size_t index = static_cast<size_t>(
-        std::find(kHandledSignals.begin(), kHandledSignals.end(), sig) - kHandledSignals.begin());
-    if (state.found[index].sa_handler == SIG_IGN) {
-      continue;
+    struct sigaction* found = FoundAction(sig);
+    Handle(sig, OnDeath, 0, found);
+    if (found->sa_handler == SIG_IGN) {
+      sigaction(sig, found, nullptr);
     }
-    Handle(sig, OnDeath, 0);
   }
   for (const int sig : kCrashSignals) {
-    Handle(sig, OnDeath, 0);
+    Handle(sig, OnDeath, 0, FoundAction(sig));
   }
-  Handle(SIGTSTP, OnStop, SA_RESTART);
-  Handle(SIGCONT, OnContinue, SA_RESTART);
-  Handle(SIGWINCH, OnResize, SA_RESTART);
+  Handle(SIGTSTP, OnStop, SA_RESTART, FoundAction(SIGTSTP));
+  Handle(SIGCONT, OnContinue, SA_RESTART, FoundAction(SIGCONT));
+  Handle(SIGWINCH, OnResize, SA_RESTART, FoundAction(SIGWINCH));
+  sigprocmask(SIG_SETMASK, &state.mask_found, nullptr);
   state.installed = true;
 }
 
