@@ -61,10 +61,10 @@ void WriteSafely(int fd, const char* bytes, size_t size) {
 }
 
 // Async-signal-safe: only write, ioctl and tcsetattr. errno is kept for the interrupted code.
-void RestoreFromHandler() {
+void RestoreFromHandler(bool restore_string_sent = false) {
   const int saved_errno = errno;
   if (state.fd >= 0) {
-    if (state.screen_taken != 0) {
+    if (state.screen_taken != 0 && !restore_string_sent) {
       const RestoreString& text = state.restore[static_cast<size_t>(state.current)];
       WriteSafely(state.fd, text.bytes.data(), text.size);
     }
@@ -157,8 +157,17 @@ void SetRestoreString(std::string_view bytes) {
   state.current = static_cast<sig_atomic_t>(next);
 }
 
-void RestoreTerminalNow() {
-  RestoreFromHandler();
+bool AppendRestoreString(std::string& bytes) {
+  if (state.fd < 0 || state.screen_taken == 0) {
+    return false;
+  }
+  const RestoreString& text = state.restore[static_cast<size_t>(state.current)];
+  bytes.append(text.bytes.data(), text.size);
+  return true;
+}
+
+void RestoreTerminalNow(bool restore_string_sent) {
+  RestoreFromHandler(restore_string_sent);
   state.screen_taken = 0;
   state.raw_active = 0;
   state.speaker_in_use = 0;
@@ -216,12 +225,22 @@ int SignalWakeFd() {
   return state.wake_read;
 }
 
-SignalEvents TakeSignalEvents() {
+void DrainSignalWake() {
   if (state.wake_read >= 0) {
     std::array<char, 64> drain{};
     while (read(state.wake_read, drain.data(), drain.size()) > 0) {
     }
   }
+}
+
+SignalEvents TakeSignalEvents() {
+  // The handlers note the event before they wake the descriptor, and a handler runs to its
+  // end before this code goes on: with nothing noted there is nothing to drain (a wake byte
+  // left behind by an event already taken is drained by the wait that sees it).
+  if (state.continued == 0 && state.resized == 0) {
+    return {};
+  }
+  DrainSignalWake();
   SignalEvents events;
   events.continued = state.continued != 0;
   events.resized = state.resized != 0;

@@ -5,6 +5,7 @@
 
 #include <termios.h>
 
+#include <string>
 #include <string_view>
 
 namespace host {
@@ -21,7 +22,12 @@ void SetSpeakerInUse(bool in_use);
 // Gives the terminal back now, as a handler would: the restore string if the screen is
 // taken, the speaker silenced, the settings as found if raw mode is on. Afterwards neither
 // is marked active.
-void RestoreTerminalNow();
+// With restore_string_sent the restore string is left out: the caller has sent it already,
+// in the same write as the bytes before it (see AppendRestoreString).
+void RestoreTerminalNow(bool restore_string_sent = false);
+// Appends the restore string to bytes when RestoreTerminalNow would send it now (a terminal
+// is set and the screen is taken), and says whether it did.
+bool AppendRestoreString(std::string& bytes);
 
 // Installs the handlers: SIGINT, SIGTERM, SIGHUP, SIGQUIT restore and then die by the same
 // signal; SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT restore and let the fault re-fire;
@@ -39,7 +45,9 @@ struct SignalEvents {
   bool continued = false;  // the program was continued after a stop: take the terminal back
   bool resized = false;    // the window size changed
 };
-// The events since the last call; drains the wake descriptor.
+// The events since the last call; drains the wake descriptor when there were any.
 SignalEvents TakeSignalEvents();
+// Drains the wake descriptor (a wait that found it readable).
+void DrainSignalWake();
 
 }  // namespace host

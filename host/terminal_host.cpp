@@ -231,26 +231,40 @@ void TerminalHost::HandleSignalEvents() {
   }
 }
 
-void TerminalHost::Show() {
+std::string TerminalHost::ShowBytes() {
   HandleSignalEvents();
   if (!settings_.channel.has_terminal()) {
     own_screen_ = own_screen_ || CurrentPage(machine_) != baseline_;
-    return;
+    return {};
   }
   const Page page = CurrentPage(machine_);
   if (!taken_) {
     if (page == baseline_) {
-      return;
+      return {};
     }
     Take(page);
   }
   std::string bytes = std::move(pending_);
   pending_.clear();
   bytes += renderer_.Encode(page, machine_.VideoMode() == 7);
+  UpdateEndRestore(page, false);
+  return bytes;
+}
+
+void TerminalHost::Show() {
+  const std::string bytes = ShowBytes();
   if (!bytes.empty()) {
     WriteAll(settings_.channel.display_fd, bytes);
   }
-  UpdateEndRestore(page, false);
+}
+
+// The last show and the restore string go out in one write; then the rest of the restore.
+void TerminalHost::ShowAndRestore(std::string bytes) {
+  const bool restore_string_sent = AppendRestoreString(bytes);
+  if (!bytes.empty()) {
+    WriteAll(settings_.channel.display_fd, bytes);
+  }
+  RestoreTerminalNow(restore_string_sent);
 }
 
 void TerminalHost::Bell() {
@@ -349,6 +363,7 @@ void TerminalHost::ReadKeys(std::vector<pc::Key>& keys) {
       continue;
     }
     if (fds[1].revents != 0) {
+      DrainSignalWake();
       HandleSignalEvents();
       Show();
     }
@@ -435,8 +450,13 @@ void TerminalHost::GiveBack() {
 }
 
 void TerminalHost::Exit(int status) {
-  Show();
-  GiveBack();
+  std::string bytes = ShowBytes();
+  if (taken_) {
+    UpdateEndRestore(CurrentPage(machine_), true);
+  }
+  ShowAndRestore(std::move(bytes));
+  taken_ = false;
+  raw_ = false;
   if (signals_installed_) {
     ResetSignalHandlers();
   }
@@ -445,7 +465,7 @@ void TerminalHost::Exit(int status) {
 }
 
 void TerminalHost::BeforeStart() {
-  Show();
+  std::string bytes = ShowBytes();
   if (taken_) {
     const int row = std::clamp(machine_.CursorRow(), 1, TerminalRows());
     const int cols = size_.cols > 0 ? size_.cols : pc::kColumns;
@@ -453,7 +473,7 @@ void TerminalHost::BeforeStart() {
     SetRestoreString(renderer_.ReleaseSequence(row, col));
   }
   const bool was_taken = taken_;
-  RestoreTerminalNow();
+  ShowAndRestore(std::move(bytes));
   raw_ = false;
   taken_ = was_taken;  // remembered so a failed start takes the terminal back
   SetScreenTaken(false);

@@ -73,6 +73,9 @@ class TerminalHost final : public pc::Host {
   bool taken() const { return taken_; }
 
  private:
+  // What a show sends now (the take sequence first); empty when nothing is to be sent.
+  std::string ShowBytes();
+  void ShowAndRestore(std::string bytes);
   void Take(const Page& page);
   void IgnoreBrokenPipes();
   void RestoreBrokenPipes();
