@@ -1,6 +1,7 @@
 #include "host/renderer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 #include "host/cp437.h"
@@ -164,6 +165,26 @@ bool ErasesAs(const Renderer::Pen& pen) {
 
 constexpr uint16_t kBlankCell = uint16_t{pc::kBlankAttr} << 8 | pc::kBlankChar;
 
+// The first of the cells from..end-1 where a and b differ; end when none does. Four cells
+// are compared at a time.
+int NextChange(const uint16_t* a, const uint16_t* b, int from, int end) {
+  constexpr int kStep = sizeof(uint64_t) / sizeof(uint16_t);
+  while (from + kStep <= end) {
+    uint64_t wa = 0;
+    uint64_t wb = 0;
+    std::memcpy(&wa, a + from, sizeof wa);
+    std::memcpy(&wb, b + from, sizeof wb);
+    if (wa != wb) {
+      break;
+    }
+    from += kStep;
+  }
+  while (from < end && a[from] == b[from]) {
+    ++from;
+  }
+  return from;
+}
+
 }  // namespace
 
 bool Renderer::EraseToBlankCells(int rows, int cols, bool mono_adapter, std::string& out) {
@@ -321,10 +342,13 @@ std::string Renderer::Encode(const Page& page, bool mono_adapter) {
   for (int row = 0; row < rows; ++row) {
     const int row_start = row * pc::kColumns;
     for (int col = 0; col < cols; ++col) {
-      const uint16_t cell = page[row_start + col];
-      if (!everything && cell == sent_[row_start + col]) {
-        continue;
+      if (!everything) {
+        col = NextChange(page.data() + row_start, sent_.data() + row_start, col, cols);
+        if (col == cols) {
+          break;
+        }
       }
+      const uint16_t cell = page[row_start + col];
       const auto attr = static_cast<uint8_t>(cell >> 8);
       const Look& look = looks[attr];
       if (row != cursor_row_ || col != cursor_col_) {

@@ -238,6 +238,33 @@ TEST(RendererEmulated, ReproducesPagesAndChanges) {
   }
 }
 
+// A single changed cell is found wherever it lies: at the row's ends, on either side of
+// the cells compared together, on rows whose width is no multiple of them.
+TEST(RendererEmulated, FindsEachLoneChange) {
+  for (const int cols : {80, 79, 77}) {
+    const int last = cols - 1;
+    for (const int row : {0, 12, 24}) {
+      for (const int col : {0, 1, 3, 4, 5, 7, 8, last - 4, last - 3, last - 1, last}) {
+        SCOPED_TRACE(testing::Message() << cols << " columns, cell " << row << "," << col);
+        Renderer renderer(ColorMode::kAnsi16);
+        renderer.SetTerminalSize(25, cols);
+        Emulator emulator(25, cols);
+        emulator.Feed(renderer.TakeSequence());
+        Page page = Filled(0x1E41);
+        emulator.Feed(renderer.Encode(page, false));
+        page[static_cast<size_t>(row * pc::kColumns + col)] = 0x4F42;
+        const std::string output = renderer.Encode(page, false);
+        EXPECT_FALSE(output.empty());
+        emulator.Feed(output);
+        ExpectShows(emulator, page, ColorMode::kAnsi16, false, 25, cols);
+        if (HasFailure()) {
+          return;
+        }
+      }
+    }
+  }
+}
+
 // The renderer told of a smaller terminal sends nothing beyond it, even on a larger one.
 TEST(RendererEmulated, NeverSendsCellsBeyondTheTerminal) {
   std::mt19937 random(7);
