@@ -91,7 +91,8 @@ FirstItemResult ReadFirstItem(std::string_view name) {
     return out;
   }
 
-  std::array<char, std::size_t{16} * 1024> chunk{};
+  // One page of stack: the first item usually ends within the first few bytes.
+  std::array<char, std::size_t{4} * 1024> chunk{};
   FirstItemScanner scanner;
   for (;;) {
     const ssize_t got = read(file.get(), chunk.data(), chunk.size());
