@@ -244,9 +244,11 @@ std::string TerminalHost::ShowBytes() {
     }
     Take(page);
   }
-  std::string bytes = std::move(pending_);
-  pending_.clear();
-  bytes += renderer_.Encode(page, machine_.VideoMode() == 7);
+  std::string bytes = renderer_.Encode(page, machine_.VideoMode() == 7);
+  if (!pending_.empty()) {
+    bytes.insert(0, pending_);
+    pending_.clear();
+  }
   UpdateEndRestore(page, false);
   return bytes;
 }
