@@ -1,9 +1,11 @@
 // The save area: copying screen rectangles to and from cell arrays, the run-length packing
 // of a region into a block of the SaveBuffer, and the save and restore beneath a window.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include "pc/machine.h"
 #include "window/window.h"
@@ -93,18 +95,96 @@ std::size_t RunLength(const Cell* cells, std::size_t n) {
   return k;
 }
 
+// How many cells from cells[0] on, at most n (n >= 1), equal cells[0] in both bytes.
+std::size_t SameCellRun(const Cell* cells, std::size_t n) {
+  const Cell value = cells[0];
+  if (n == 1 || cells[1] != value) {
+    return 1;
+  }
+  std::size_t k = 2;
+  if constexpr (kLittleEndian) {
+    const uint64_t pattern = uint64_t{0x0001000100010001} * value;
+    while (k + 16 <= n) {
+      uint64_t differ = 0;
+      for (std::size_t part = 0; part < 16; part += 4) {
+        uint64_t chunk = 0;
+        std::memcpy(&chunk, cells + k + part, sizeof chunk);
+        differ |= chunk ^ pattern;
+      }
+      if (differ != 0) {
+        break;
+      }
+      k += 16;
+    }
+    while (k + 4 <= n) {
+      uint64_t chunk = 0;
+      std::memcpy(&chunk, cells + k, sizeof chunk);
+      const uint64_t differ = chunk ^ pattern;
+      if (differ != 0) {
+        return k + static_cast<std::size_t>(std::countr_zero(differ)) / 16;
+      }
+      k += 4;
+    }
+  }
+  while (k < n && cells[k] == value) {
+    ++k;
+  }
+  return k;
+}
+
+// Stretches [begin, end) of identical cells, in cell order, that the attribute pass finds
+// and the character pass then need not scan again (every cell of one has the character of
+// its first). Only long stretches are kept, and only as many as fit: one not kept is
+// simply scanned again.
+struct SameCells {
+  static constexpr std::size_t kMinKept = 16;
+  std::array<std::pair<uint32_t, uint32_t>, 16> spans{};
+  std::size_t size = 0;
+  std::size_t next = 0;  // the character pass's place in spans
+};
+
+// The stream's run from cells[i] on, at most limit (>= 1) cells long: RunLength, with the
+// attribute pass noting stretches of identical cells and the character pass using them.
+template <Stream stream>
+std::size_t StreamRun(const Cell* cells, std::size_t i, std::size_t limit, SameCells& same) {
+  if constexpr (stream.marker == kAttrMarker) {
+    const std::size_t whole = SameCellRun(cells + i, limit);
+    if (whole >= SameCells::kMinKept && same.size < same.spans.size()) {
+      same.spans[same.size++] = {static_cast<uint32_t>(i), static_cast<uint32_t>(i + whole)};
+    }
+    if (whole == limit) {
+      return limit;
+    }
+    // Cell i + whole - 1 has the attribute of cell i: the run goes on from there.
+    return whole - 1 + RunLength<stream>(cells + i + whole - 1, limit - whole + 1);
+  } else {
+    while (same.next < same.size && same.spans[same.next].second <= i) {
+      ++same.next;
+    }
+    if (same.next < same.size && same.spans[same.next].first <= i) {
+      const std::size_t known = std::min<std::size_t>(same.spans[same.next].second - i, limit);
+      if (known == limit) {
+        return limit;
+      }
+      return known - 1 + RunLength<stream>(cells + i + known - 1, limit - known + 1);
+    }
+    return RunLength<stream>(cells + i, limit);
+  }
+}
+
 // Walks one stream's items: run items for runs of 4 or more and for any run of the
 // marker byte (which could not be told from a run item as a literal), literals otherwise.
 // emit(byte, length, is_run) is called once per item (literals once per byte).
+// The attribute stream is walked first, then the character stream with the same `same`.
 template <Stream stream, typename Emit>
-void EncodeStream(std::span<const Cell> cells, int count, Emit emit) {
+void EncodeStream(std::span<const Cell> cells, int count, SameCells& same, Emit emit) {
   const auto region = cells.first(static_cast<std::size_t>(count));
   const uint8_t marker = stream.marker;
   std::size_t i = 0;
   while (i < region.size()) {
     const uint8_t value = stream.ByteOf(region[i]);
-    const int length = static_cast<int>(RunLength<stream>(
-        region.data() + i, std::min<std::size_t>(region.size() - i, kMaxRunLength)));
+    const int length = static_cast<int>(StreamRun<stream>(
+        region.data(), i, std::min<std::size_t>(region.size() - i, kMaxRunLength), same));
     if (length >= kMinRun || value == marker) {
       if (!emit(value, length, true)) {
         return;
@@ -121,9 +201,9 @@ void EncodeStream(std::span<const Cell> cells, int count, Emit emit) {
 }
 
 template <Stream stream>
-int StreamSize(std::span<const Cell> cells, int count) {
+int StreamSize(std::span<const Cell> cells, int count, SameCells& same) {
   int size = 0;
-  EncodeStream<stream>(cells, count, [&size](uint8_t, int, bool run) {
+  EncodeStream<stream>(cells, count, same, [&size](uint8_t, int, bool run) {
     size += run ? kRunItemBytes : 1;
     return true;
   });
@@ -133,10 +213,10 @@ int StreamSize(std::span<const Cell> cells, int count) {
 // Writes one stream from byte position on, whole items only and never past the buffer's
 // end; returns the bytes written.
 template <Stream stream>
-int WriteStream(std::span<const Cell> cells, int count, int position) {
+int WriteStream(std::span<const Cell> cells, int count, int position, SameCells& same) {
   const uint8_t marker = stream.marker;
   int written = 0;
-  EncodeStream<stream>(cells, count, [&](uint8_t value, int length, bool run) {
+  EncodeStream<stream>(cells, count, same, [&](uint8_t value, int length, bool run) {
     const int size = run ? kRunItemBytes : 1;
     // In 64 bits, so a position near the int limit cannot overflow into the buffer.
     const long long end = static_cast<long long>(position) + written + size;
@@ -160,14 +240,15 @@ int WriteStream(std::span<const Cell> cells, int count, int position) {
 
 // Reads one stream of length bytes from byte position on into one byte of each cell
 // (set_byte), from cell 0 on. Stops at the stream's end, the buffer's end and the span's
-// end; a run item cut short by either end is dropped.
+// end; a run item cut short by either end is dropped. Returns the cells reached: those
+// from cells[0] up to there were set, the rest were not touched.
 template <typename SetByte>
-void DecodeStream(int position, int length, uint8_t marker, std::span<Cell> cells,
-                  SetByte set_byte) {
+std::size_t DecodeStream(int position, int length, uint8_t marker, std::span<Cell> cells,
+                         SetByte set_byte) {
   const long long end =
       std::min<long long>(static_cast<long long>(position) + std::max(length, 0), kBufferBytes);
   if (position < 0) {
-    return;
+    return 0;
   }
   std::size_t cell = 0;
   long long at = position;
@@ -179,7 +260,7 @@ void DecodeStream(int position, int length, uint8_t marker, std::span<Cell> cell
       continue;
     }
     if (at + kRunItemBytes > end) {
-      return;
+      return cell;
     }
     const uint8_t value = BufferByte(static_cast<int>(at + 1));
     const int run = BufferByte(static_cast<int>(at + 2)) | BufferByte(static_cast<int>(at + 3))
@@ -191,6 +272,23 @@ void DecodeStream(int position, int length, uint8_t marker, std::span<Cell> cell
     cell += n;
     at += kRunItemBytes;
   }
+  return cell;
+}
+
+// Unpacks a block into cells that start as zero, as clearing them and UnpackBlock would,
+// without the clearing pass: the attribute stream sets whole cells (character 0), the cells
+// it does not reach are cleared, and the character stream then only adds its bytes.
+void UnpackIntoCleared(int source, std::span<Cell> cells, int16_t attr_bytes, int16_t char_bytes) {
+  const std::size_t reached =
+      DecodeStream(source, attr_bytes, kAttrMarker, cells,
+                   [](Cell& cell, uint8_t value) { cell = static_cast<Cell>(value << 8); });
+  std::fill(cells.begin() + static_cast<std::ptrdiff_t>(reached), cells.end(), Cell{0});
+  const long long char_source = static_cast<long long>(source) + std::max<int>(attr_bytes, 0);
+  if (char_source > kBufferBytes) {
+    return;
+  }
+  DecodeStream(static_cast<int>(char_source), char_bytes, kCharMarker, cells,
+               [](Cell& cell, uint8_t value) { cell = static_cast<Cell>(cell | value); });
 }
 
 // The most bytes a region of count cells can pack into: per stream, marker bytes
@@ -270,14 +368,17 @@ void RestoreRegion(int16_t top, int16_t left, int16_t rows, int16_t cols,
 
 PackResult PackBlock(std::span<const Cell> cells, int count, int destination) {
   count = ClampCount(cells, count);
-  const int attr_bytes = WriteStream<kAttrStream>(cells, count, destination);
-  const int char_bytes = WriteStream<kCharStream>(cells, count, destination + attr_bytes);
+  SameCells same;
+  const int attr_bytes = WriteStream<kAttrStream>(cells, count, destination, same);
+  const int char_bytes = WriteStream<kCharStream>(cells, count, destination + attr_bytes, same);
   return {static_cast<int16_t>(attr_bytes), static_cast<int16_t>(char_bytes)};
 }
 
 int PackedSize(std::span<const Cell> cells, int count) {
   count = ClampCount(cells, count);
-  return StreamSize<kAttrStream>(cells, count) + StreamSize<kCharStream>(cells, count);
+  SameCells same;
+  const int attr_bytes = StreamSize<kAttrStream>(cells, count, same);
+  return attr_bytes + StreamSize<kCharStream>(cells, count, same);
 }
 
 void UnpackBlock(int source, std::span<Cell> cells, int16_t attr_bytes, int16_t char_bytes) {
@@ -323,11 +424,10 @@ void WinRestoreUnder(int16_t row, int16_t col, int16_t height, int16_t width, in
     pc::TheMachine().EnableInterrupts();
     return;
   }
-  // Only the cells restored are cleared: a block that gives fewer leaves zero cells.
+  // Only the cells restored are set: a block that gives fewer leaves zero cells.
   RegionBuffer region;
   const auto cells = std::span<Cell>(region).first(static_cast<std::size_t>(rect.cells()));
-  std::fill(cells.begin(), cells.end(), Cell{0});
-  UnpackBlock(2 * start, cells, attr_bytes, char_bytes);
+  UnpackIntoCleared(2 * start, cells, attr_bytes, char_bytes);
   RestoreRegion(static_cast<int16_t>(rect.top), static_cast<int16_t>(rect.left),
                 static_cast<int16_t>(rect.rows), static_cast<int16_t>(rect.cols), region,
                 Library().SnowCheck);

@@ -429,6 +429,34 @@ TEST_F(SaveAreaTest, RegionCopiesFollowTheRowsAndStopAtTheSpanEnd) {
   EXPECT_EQ(machine.PageCell(10 * 80 + 10), page[10 * 80 + 10]);
 }
 
+// Restoring a block whose streams give fewer cells than the window holds: each stream sets
+// its byte of the cells it reaches, every other byte of the restored cells is zero.
+TEST_F(SaveAreaTest, RestoredCellsNoStreamReachesAreZero) {
+  struct ShortCase {
+    const char* name;
+    std::array<Cell, 3> packed;  // packed at word 0; 3 same attributes pack as literals
+    int16_t attr_bytes, char_bytes;
+    std::array<Cell, 6> restored;
+  };
+  constexpr std::array<Cell, 3> kMixed = {0x1141, 0x2242, 0x3343};
+  const std::array<ShortCase, 5> cases = {{
+      {"both streams short", kMixed, 3, 3, {0x1141, 0x2242, 0x3343, 0, 0, 0}},
+      {"attributes shorter", kMixed, 2, 3, {0x1133, 0x2241, 0x0042, 0, 0, 0}},
+      {"no attributes", kMixed, 0, 6, {0x0011, 0x0022, 0x0033, 0x0041, 0x0042, 0x0043}},
+      {"nothing", kMixed, 0, 0, {0, 0, 0, 0, 0, 0}},
+      {"characters only partly", kMixed, 3, 2, {0x1141, 0x2242, 0x3300, 0, 0, 0}},
+  }};
+  for (const ShortCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    PackBlock(c.packed, 3, 0);
+    WinRestoreUnder(5, 10, 1, 6, 0, 0, c.char_bytes, c.attr_bytes);
+    for (std::size_t i = 0; i < c.restored.size(); ++i) {
+      EXPECT_EQ(pc::TheMachine().PageCell(static_cast<int>(4 * 80 + 9 + i)), c.restored[i])
+          << "cell " << i;
+    }
+  }
+}
+
 TEST_F(SaveAreaTest, SnowCheckWaitsOneRetracePerSavedCell) {
   pc::Machine& machine = pc::TheMachine();
   Library().SnowCheck = 1;
