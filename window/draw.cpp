@@ -1,7 +1,9 @@
 // Window drawing: the rectangle fill every drawn cell goes through, frames, shadows and the
 // opening animation.
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <span>
 
 #include "pc/machine.h"
 #include "window/window.h"
@@ -21,14 +23,17 @@ uint16_t MakeCell(int attr, int character) {
   return static_cast<uint16_t>((attr & 0xFF) << 8 | (character & 0xFF));
 }
 
+// Whether rect has cells and lies wholly on the page.
+bool OnPage(Rect rect) {
+  return rect.rows >= 1 && rect.cols >= 1 && rect.top >= 1 && rect.left >= 1 &&
+         rect.top <= kPageRows + 1 - rect.rows && rect.left <= kPageColumns + 1 - rect.cols;
+}
+
 // Fills rect, cut to the page, with cell. Interrupts are masked while storing and are
 // enabled on return, also when nothing is stored.
 void FillRect(Rect rect, uint16_t cell, int snow) {
   // Most pieces lie wholly on the page and need no cut.
-  const bool on_page = rect.rows >= 1 && rect.cols >= 1 && rect.top >= 1 && rect.left >= 1 &&
-                       rect.top <= kPageRows + 1 - rect.rows &&
-                       rect.left <= kPageColumns + 1 - rect.cols;
-  const Rect cut = on_page ? rect : CutToPage(rect);
+  const Rect cut = OnPage(rect) ? rect : CutToPage(rect);
   if (cut.cells() == 0) {
     pc::TheMachine().EnableInterrupts();
     return;
@@ -75,6 +80,27 @@ void FrameRect(int top, int left, int height, int width, int attr, int style, in
   }
   const int bottom = top + height - 1;
   const int right = left + width - 1;
+
+  if (snow == 0 && width >= 2 && OnPage({top, left, height, width})) {
+    // The same cells and the same number of stores in fewer calls: the sides, then the top
+    // and the bottom row each as one row, corners included (the top row's over the sides'
+    // ends, as the corner pieces would).
+    FillRect({top, left, height - 1, 1}, part(kSide), snow);
+    FillRect({top, right, height - 1, 1}, part(kSide), snow);
+    std::array<uint16_t, kPageColumns> row{};
+    const auto cells = std::span<const uint16_t>(row).first(static_cast<std::size_t>(width));
+    auto store_row = [&](int at, uint16_t first, uint16_t middle, uint16_t last) {
+      row.front() = first;
+      std::fill(row.begin() + 1, row.begin() + width - 1, middle);
+      row[static_cast<std::size_t>(width - 1)] = last;
+      InterruptsMasked masked;
+      pc::TheMachine().StoreWordRows(VideoSegment(), CellOffset(at, left), kRowBytes, cells,
+                                     cells.size());
+    };
+    store_row(top, part(kTopLeft), part(kEdge), part(kTopRight));
+    store_row(bottom, part(kBottomLeft), MakeCell(attr, bottom_edge), part(kBottomRight));
+    return;
+  }
 
   FillRect({top, left + 1, 1, width - 2}, part(kEdge), snow);
   FillRect({bottom, left + 1, 1, width - 2}, MakeCell(attr, bottom_edge), snow);

@@ -285,6 +285,38 @@ TEST_F(DrawTest, ThinWindowsLetLaterPiecesOverwriteEarlierOnes) {
   EXPECT_EQ(RowText(12, 2, 2), "\xC0\xD9");
 }
 
+// Every piece of a frame is stored, also where a later piece covers it: the sides take in the
+// top row and the corners are stored over them, so the store count tells a frame drawn
+// short of a piece. On the page and partly off it, snow checking or not.
+TEST_F(DrawTest, FrameStoreCountTakesInEveryPiece) {
+  struct FrameCase {
+    int16_t row, col, height, width, snow;
+    uint64_t cells;  // stored, each two bytes
+  };
+  constexpr std::array<FrameCase, 9> kCases = {{
+      {2, 2, 1, 5, 0, 10},     // one row: top and bottom pieces both
+      {2, 2, 1, 2, 0, 4},      // just the corners, twice
+      {5, 2, 4, 1, 0, 10},     // one column: both sides and all corners on it
+      {10, 2, 3, 2, 0, 8},     // no edge cells
+      {3, 4, 6, 9, 0, 28},     // 2 * 7 edge + 2 * 5 side + 4 corners
+      {1, 1, 25, 80, 0, 208},  // the whole page
+      {3, 4, 6, 9, 1, 28},     // snow checking stores cell by cell, the same cells
+      {0, 4, 6, 9, 0, 17},     // row 0 off the page: 7 + 2 bottom, 2 * 4 side
+      {3, 76, 6, 9, 0, 15},    // columns 81-84 off: 4 + 4 edge, 5 side, 2 left corners
+  }};
+  for (const FrameCase& c : kCases) {
+    SCOPED_TRACE(testing::Message() << "row " << c.row << " col " << c.col << " height " << c.height
+                                    << " width " << c.width << " snow " << c.snow);
+    pc::TheMachine().PowerOn(3);
+    ResetLibrary();
+    int16_t frame = 1;
+    DrawFrame(c.row, c.col, c.height, c.width, kAttr, frame, c.snow);
+    EXPECT_EQ(pc::TheMachine().video_stores(), 2 * c.cells);
+    EXPECT_EQ(pc::TheMachine().unmasked_video_stores(), 0U);
+    EXPECT_TRUE(pc::TheMachine().InterruptsEnabled());
+  }
+}
+
 TEST_F(DrawTest, ShadowsCoverTheirTwoStripsOnly) {
   struct ShadowCase {
     int16_t shadow;
