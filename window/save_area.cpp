@@ -147,6 +147,9 @@ struct SameCells {
 // attribute pass noting stretches of identical cells and the character pass using them.
 template <Stream stream>
 std::size_t StreamRun(const Cell* cells, std::size_t i, std::size_t limit, SameCells& same) {
+  if (limit == 1 || stream.ByteOf(cells[i + 1]) != stream.ByteOf(cells[i])) {
+    return 1;  // the usual case in text, settled before any stretch is looked at
+  }
   if constexpr (stream.marker == kAttrMarker) {
     const std::size_t whole = SameCellRun(cells + i, limit);
     if (whole >= SameCells::kMinKept && same.size < same.spans.size()) {
