@@ -53,8 +53,44 @@ struct Stream {
 constexpr Stream kAttrStream{kAttrMarker, 8};
 constexpr Stream kCharStream{kCharMarker, 0};
 
+// Cells compared at a time while a run is scanned.
+constexpr std::size_t kScanBlock = 32;
+
+// Whether any of the kScanBlock cells from cells on differs from pattern in the bits of mask.
+// Written as one reduction over the block, without early exits, so that it compiles to a
+// few vector operations.
+inline bool BlockDiffers(const Cell* cells, Cell pattern, Cell mask) {
+  Cell differ = 0;
+  for (std::size_t j = 0; j < kScanBlock; ++j) {
+    differ = static_cast<Cell>(differ | ((cells[j] ^ pattern) & mask));
+  }
+  return differ != 0;
+}
+
+// The first cell from k on, before n, that differs from pattern in the bits of mask; n when
+// none does. Four cells at a time where the host is little endian.
+inline std::size_t FirstDiffering(const Cell* cells, std::size_t k, std::size_t n, Cell pattern,
+                                  Cell mask) {
+  if constexpr (kLittleEndian) {
+    const uint64_t lanes = uint64_t{0x0001000100010001} * mask;
+    const uint64_t wide = uint64_t{0x0001000100010001} * pattern;
+    while (k + 4 <= n) {
+      uint64_t chunk = 0;
+      std::memcpy(&chunk, cells + k, sizeof chunk);
+      const uint64_t differ = (chunk ^ wide) & lanes;
+      if (differ != 0) {
+        return k + static_cast<std::size_t>(std::countr_zero(differ)) / 16;
+      }
+      k += 4;
+    }
+  }
+  while (k < n && ((cells[k] ^ pattern) & mask) == 0) {
+    ++k;
+  }
+  return k;
+}
+
 // How many cells from cells[0] on, at most n (n >= 1), have the stream byte of cells[0].
-// Compares four cells at a time where the host is little endian.
 template <Stream stream>
 std::size_t RunLength(const Cell* cells, std::size_t n) {
   const uint8_t value = stream.ByteOf(cells[0]);
@@ -62,37 +98,15 @@ std::size_t RunLength(const Cell* cells, std::size_t n) {
     return 1;  // the usual case in text
   }
   std::size_t k = 2;
-  if constexpr (kLittleEndian) {
-    const uint64_t lanes = uint64_t{0x00FF00FF00FF00FF} << stream.shift;
-    const uint64_t pattern = (uint64_t{0x0001000100010001} * value) << stream.shift;
-    // Sixteen cells at a time while they all match (long runs: blanks, one attribute)...
-    while (k + 16 <= n) {
-      uint64_t differ = 0;
-      for (std::size_t part = 0; part < 16; part += 4) {
-        uint64_t chunk = 0;
-        std::memcpy(&chunk, cells + k + part, sizeof chunk);
-        differ |= chunk ^ pattern;
-      }
-      if ((differ & lanes) != 0) {
-        break;
-      }
-      k += 16;
-    }
-    // ...then four at a time to the first that differs.
-    while (k + 4 <= n) {
-      uint64_t chunk = 0;
-      std::memcpy(&chunk, cells + k, sizeof chunk);
-      const uint64_t differ = (chunk ^ pattern) & lanes;
-      if (differ != 0) {
-        return k + static_cast<std::size_t>(std::countr_zero(differ)) / 16;
-      }
-      k += 4;
-    }
+  // Blocks of cells while they all match (long runs: blanks, one attribute), in a form the
+  // compiler turns into vector compares...
+  const auto lane = static_cast<Cell>(0xFF << stream.shift);
+  const auto pattern = static_cast<Cell>(value << stream.shift);
+  while (k + kScanBlock <= n && !BlockDiffers(cells + k, pattern, lane)) {
+    k += kScanBlock;
   }
-  while (k < n && stream.ByteOf(cells[k]) == value) {
-    ++k;
-  }
-  return k;
+  // ...then to the first that differs.
+  return FirstDiffering(cells, k, n, pattern, lane);
 }
 
 // How many cells from cells[0] on, at most n (n >= 1), equal cells[0] in both bytes.
@@ -102,34 +116,10 @@ std::size_t SameCellRun(const Cell* cells, std::size_t n) {
     return 1;
   }
   std::size_t k = 2;
-  if constexpr (kLittleEndian) {
-    const uint64_t pattern = uint64_t{0x0001000100010001} * value;
-    while (k + 16 <= n) {
-      uint64_t differ = 0;
-      for (std::size_t part = 0; part < 16; part += 4) {
-        uint64_t chunk = 0;
-        std::memcpy(&chunk, cells + k + part, sizeof chunk);
-        differ |= chunk ^ pattern;
-      }
-      if (differ != 0) {
-        break;
-      }
-      k += 16;
-    }
-    while (k + 4 <= n) {
-      uint64_t chunk = 0;
-      std::memcpy(&chunk, cells + k, sizeof chunk);
-      const uint64_t differ = chunk ^ pattern;
-      if (differ != 0) {
-        return k + static_cast<std::size_t>(std::countr_zero(differ)) / 16;
-      }
-      k += 4;
-    }
+  while (k + kScanBlock <= n && !BlockDiffers(cells + k, value, Cell{0xFFFF})) {
+    k += kScanBlock;
   }
-  while (k < n && cells[k] == value) {
-    ++k;
-  }
-  return k;
+  return FirstDiffering(cells, k, n, value, Cell{0xFFFF});
 }
 
 // Stretches [begin, end) of identical cells, in cell order, that the attribute pass finds
@@ -278,20 +268,88 @@ std::size_t DecodeStream(int position, int length, uint8_t marker, std::span<Cel
   return cell;
 }
 
-// Unpacks a block into cells that start as zero, as clearing them and UnpackBlock would,
-// without the clearing pass: the attribute stream sets whole cells (character 0), the cells
-// it does not reach are cleared, and the character stream then only adds its bytes.
-void UnpackIntoCleared(int source, std::span<Cell> cells, int16_t attr_bytes, int16_t char_bytes) {
-  const std::size_t reached =
-      DecodeStream(source, attr_bytes, kAttrMarker, cells,
-                   [](Cell& cell, uint8_t value) { cell = static_cast<Cell>(value << 8); });
-  std::fill(cells.begin() + static_cast<std::ptrdiff_t>(reached), cells.end(), Cell{0});
-  const long long char_source = static_cast<long long>(source) + std::max<int>(attr_bytes, 0);
-  if (char_source > kBufferBytes) {
-    return;
+// One stream of a block read item by item, as DecodeStream reads it: a piece is a byte and
+// the number of cells that take it.
+class StreamReader {
+ public:
+  struct Piece {
+    uint8_t byte = 0;       // 0 once the stream has ended
+    std::size_t cells = 0;  // 0: the stream has ended
+  };
+
+  StreamReader(long long position, int length, uint8_t marker) : marker_(marker) {
+    if (position >= 0) {
+      at_ = position;
+      end_ = std::min<long long>(position + std::max(length, 0), kBufferBytes);
+    }
   }
-  DecodeStream(static_cast<int>(char_source), char_bytes, kCharMarker, cells,
-               [](Cell& cell, uint8_t value) { cell = static_cast<Cell>(cell | value); });
+
+  // The next piece, cut to room (>= 1) cells. Run items of length 0 give no cells and are
+  // passed over; a run item cut short by the stream's or the buffer's end ends the stream.
+  Piece Next(std::size_t room) {
+    while (at_ < end_) {
+      const uint8_t byte = BufferByte(static_cast<int>(at_));
+      if (byte != marker_) {
+        ++at_;
+        return {byte, 1};
+      }
+      if (at_ + kRunItemBytes > end_) {
+        at_ = end_;
+        break;
+      }
+      const uint8_t value = BufferByte(static_cast<int>(at_ + 1));
+      const std::size_t run = BufferByte(static_cast<int>(at_ + 2)) |
+                              std::size_t{BufferByte(static_cast<int>(at_ + 3))} << 8;
+      at_ += kRunItemBytes;
+      if (run > 0) {
+        return {value, std::min(run, room)};
+      }
+    }
+    return {};
+  }
+
+ private:
+  uint8_t marker_;
+  long long at_ = 0;
+  long long end_ = 0;
+};
+
+// Unpacks a block into cells as clearing them and UnpackBlock would, in one pass: the two
+// streams are read side by side, and each stretch where both stay the same is filled with
+// one cell value. Cells the attribute stream does not reach have attribute 0, cells the
+// character stream does not reach character 0.
+void UnpackIntoCleared(int source, std::span<Cell> cells, int16_t attr_bytes, int16_t char_bytes) {
+  StreamReader attrs(source, attr_bytes, kAttrMarker);
+  StreamReader chars(static_cast<long long>(source) + std::max<int>(attr_bytes, 0), char_bytes,
+                     kCharMarker);
+  const std::size_t total = cells.size();
+  std::size_t cell = 0;
+  StreamReader::Piece attr = total > 0 ? attrs.Next(total) : StreamReader::Piece{};
+  StreamReader::Piece chr = total > 0 ? chars.Next(total) : StreamReader::Piece{};
+  while (cell < total) {
+    if (attr.cells == 0 && chr.cells == 0) {
+      std::fill(cells.begin() + static_cast<std::ptrdiff_t>(cell), cells.end(), Cell{0});
+      return;
+    }
+    // Pieces never reach past the cells left, so neither does the stretch.
+    const std::size_t stretch = attr.cells == 0  ? chr.cells
+                                : chr.cells == 0 ? attr.cells
+                                                 : std::min(attr.cells, chr.cells);
+    // An ended stream's piece has byte 0.
+    const auto value = static_cast<Cell>(attr.byte << 8 | chr.byte);
+    if (stretch == 1) {
+      cells[cell] = value;
+    } else {
+      std::fill_n(cells.begin() + static_cast<std::ptrdiff_t>(cell), stretch, value);
+    }
+    cell += stretch;
+    if (attr.cells != 0 && (attr.cells -= stretch) == 0 && cell < total) {
+      attr = attrs.Next(total - cell);
+    }
+    if (chr.cells != 0 && (chr.cells -= stretch) == 0 && cell < total) {
+      chr = chars.Next(total - cell);
+    }
+  }
 }
 
 // The most bytes a region of count cells can pack into: per stream, marker bytes

@@ -457,6 +457,46 @@ TEST_F(SaveAreaTest, RestoredCellsNoStreamReachesAreZero) {
   }
 }
 
+// Restoring under a window gives exactly what clearing the cells and UnpackBlock give, for
+// any bytes in the buffer: runs of length 0, marker bytes, run items cut short by a stream's
+// or the buffer's end, streams that give fewer or more cells than the window holds, blocks
+// that start before the buffer or run past its end.
+TEST_F(SaveAreaTest, RestoringMatchesClearingAndUnpackingForAnyBytes) {
+  std::mt19937 random(20261222);
+  constexpr int kBufferBytes = 2 * kSaveBufferWords;
+  constexpr int kHeight = 6;
+  constexpr int kWidth = 14;  // with the shadow: 7 x 15 cells
+  for (int round = 0; round < 400; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const int start_word = round % 10 == 0 ? kSaveBufferWords - 1 - static_cast<int>(random() % 40)
+                           : round % 10 == 1 ? -static_cast<int>(random() % 8)
+                                             : static_cast<int>(random() % 64);
+    const int first = std::max(2 * start_word, 0);
+    for (int at = first; at < std::min(first + 200, kBufferBytes); ++at) {
+      static constexpr uint8_t kBytes[] = {0x08, 0x1A, 0x00, 0x01, 0x03, 0x41, 0x07, 0x1E};
+      const uint8_t byte = kBytes[random() % 8];
+      uint16_t& word = Library().SaveBuffer[static_cast<std::size_t>(at / 2)];
+      word = at % 2 == 0 ? static_cast<uint16_t>((word & 0xFF00) | byte)
+                         : static_cast<uint16_t>((word & 0x00FF) | byte << 8);
+    }
+    const auto attr_bytes = static_cast<int16_t>(random() % 90);
+    const auto char_bytes = static_cast<int16_t>(random() % 90);
+
+    std::array<Cell, std::size_t{7} * 15> expected{};
+    UnpackBlock(2 * start_word, expected, attr_bytes, char_bytes);
+    WinRestoreUnder(5, 10, kHeight, kWidth, 1, static_cast<int16_t>(start_word), char_bytes,
+                    attr_bytes);
+    // Shadow 1 lies below and to the left: the saved rectangle starts one column early.
+    for (int row = 0; row < 7; ++row) {
+      for (int col = 0; col < 15; ++col) {
+        ASSERT_EQ(pc::TheMachine().PageCell((4 + row) * 80 + 8 + col),
+                  expected[static_cast<std::size_t>(row * 15 + col)])
+            << "row " << row << " col " << col;
+      }
+    }
+  }
+}
+
 TEST_F(SaveAreaTest, SnowCheckWaitsOneRetracePerSavedCell) {
   pc::Machine& machine = pc::TheMachine();
   Library().SnowCheck = 1;
