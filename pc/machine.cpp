@@ -209,8 +209,9 @@ bool Machine::RowsContiguous(uint16_t segment, uint16_t offset, uint16_t stride,
   return IsContiguous(offset, *first, bytes, kMemoryBytes);
 }
 
-void Machine::NoteRowStores(uint32_t first, uint32_t extent, uint16_t stride, std::size_t row_bytes,
-                            std::size_t total_bytes) {
+// Inline: it ends every rectangle store, and a window's are wholly in video memory.
+inline void Machine::NoteRowStores(uint32_t first, uint32_t extent, uint16_t stride,
+                                   std::size_t row_bytes, std::size_t total_bytes) {
   if (extent == 0) {
     return;
   }

@@ -196,8 +196,14 @@ class Machine {
     }
   }
   // The pieces holding the bytes [first, last] are written (a window touches one or two).
+  // The two ends are set directly, so that the usual case costs no loop (nor a call to
+  // the library's memset, which the compiler makes of one).
   void MarkDirty(uint32_t first, uint32_t last) {
-    for (uint32_t piece = first >> kDirtyShift; piece <= last >> kDirtyShift; ++piece) {
+    const uint32_t first_piece = first >> kDirtyShift;
+    const uint32_t last_piece = last >> kDirtyShift;
+    dirty_[first_piece] = true;
+    dirty_[last_piece] = true;
+    for (uint32_t piece = first_piece + 1; piece < last_piece; ++piece) {
       dirty_[piece] = true;
     }
   }
