@@ -53,6 +53,30 @@ std::string Hex(const Bytes& bytes) {
   return text;
 }
 
+// The packed form of one stream, straight from its definition: each maximal run of one byte
+// (at most 65,535 long) becomes a run item when it has 4 or more cells or is of the marker
+// byte, and literal bytes otherwise.
+Bytes ReferenceStream(const std::vector<Cell>& cells, int shift, uint8_t marker) {
+  Bytes out;
+  std::size_t i = 0;
+  while (i < cells.size()) {
+    const auto value = static_cast<uint8_t>(cells[i] >> shift);
+    std::size_t length = 1;
+    while (i + length < cells.size() && length < 0xFFFF &&
+           static_cast<uint8_t>(cells[i + length] >> shift) == value) {
+      ++length;
+    }
+    if (length >= 4 || value == marker) {
+      out.insert(out.end(), {marker, value, static_cast<uint8_t>(length & 0xFF),
+                             static_cast<uint8_t>(length >> 8)});
+    } else {
+      out.insert(out.end(), length, value);
+    }
+    i += length;
+  }
+  return out;
+}
+
 class SaveAreaTest : public ::testing::Test {
  protected:
   SaveAreaTest() {
@@ -206,6 +230,7 @@ TEST_F(SaveAreaTest, RunEndsAtTheFirstDifferentByteOfItsStream) {
   }
 }
 
+// Random regions pack exactly as the format defines and come back exactly.
 TEST_F(SaveAreaTest, RandomRegionsComeBackExactly) {
   std::mt19937 random(20240611);
   const uint8_t alphabet[] = {0x08, 0x1A, 0x07, 0x20, 0x41, 0x00, 0xFF};
@@ -226,6 +251,11 @@ TEST_F(SaveAreaTest, RandomRegionsComeBackExactly) {
                  std::to_string(destination));
     const PackResult packed = PackBlock(cells, count, destination);
     ASSERT_EQ(packed.attr_bytes + packed.char_bytes, size);
+    Bytes expected = ReferenceStream(cells, 8, 0x08);
+    const Bytes chars = ReferenceStream(cells, 0, 0x1A);
+    expected.insert(expected.end(), chars.begin(), chars.end());
+    ASSERT_EQ(packed.attr_bytes, static_cast<int>(expected.size() - chars.size()));
+    ASSERT_EQ(Hex(BufferBytes(destination, size)), Hex(expected));
     std::vector<Cell> back(cells.size() + 3, 0x5A5A);
     std::fill_n(back.begin(), cells.size(), 0);
     UnpackBlock(destination, back, packed.attr_bytes, packed.char_bytes);
