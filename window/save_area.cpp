@@ -165,70 +165,121 @@ std::size_t StreamRun(const Cell* cells, std::size_t i, std::size_t limit, SameC
   }
 }
 
+// Where the literals that start at cells[i] end: at the first cell that starts another kind
+// of item (a run of kMinRun or more cells, or a marker byte) or at n. cells[i] starts a run
+// of fewer than kMinRun cells of a byte other than the marker.
+template <Stream stream>
+std::size_t LiteralsEnd(const Cell* cells, std::size_t i, std::size_t n) {
+  std::size_t run_start = i;
+  uint8_t previous = stream.ByteOf(cells[i]);
+  for (std::size_t k = i + 1; k < n; ++k) {
+    const uint8_t byte = stream.ByteOf(cells[k]);
+    if (byte != previous) {
+      if (byte == stream.marker) {
+        return k;
+      }
+      run_start = k;
+      previous = byte;
+    } else if (k - run_start + 1 >= kMinRun) {
+      return run_start;
+    }
+  }
+  return n;
+}
+
 // Walks one stream's items: run items for runs of 4 or more and for any run of the
 // marker byte (which could not be told from a run item as a literal), literals otherwise.
-// emit(byte, length, is_run) is called once per item (literals once per byte).
+// run(byte, length) is called once per run item, literals(cells, n) once per stretch of
+// literal bytes (the stream bytes of those n cells); either returns false to stop.
 // The attribute stream is walked first, then the character stream with the same `same`.
-template <Stream stream, typename Emit>
-void EncodeStream(std::span<const Cell> cells, int count, SameCells& same, Emit emit) {
+template <Stream stream, typename Run, typename Literals>
+void EncodeStream(std::span<const Cell> cells, int count, SameCells& same, Run run,
+                  Literals literals) {
   const auto region = cells.first(static_cast<std::size_t>(count));
-  const uint8_t marker = stream.marker;
   std::size_t i = 0;
   while (i < region.size()) {
     const uint8_t value = stream.ByteOf(region[i]);
-    const int length = static_cast<int>(StreamRun<stream>(
-        region.data(), i, std::min<std::size_t>(region.size() - i, kMaxRunLength), same));
-    if (length >= kMinRun || value == marker) {
-      if (!emit(value, length, true)) {
+    const std::size_t length = StreamRun<stream>(
+        region.data(), i, std::min<std::size_t>(region.size() - i, kMaxRunLength), same);
+    if (length >= kMinRun || value == stream.marker) {
+      if (!run(value, static_cast<int>(length))) {
         return;
       }
-    } else {
-      for (int k = 0; k < length; ++k) {
-        if (!emit(value, 1, false)) {
-          return;
-        }
-      }
+      i += length;
+      continue;
     }
-    i += static_cast<std::size_t>(length);
+    // A short run just before a marker byte (as in alternating text and markers) is all the
+    // literals there are; otherwise they may go on.
+    const std::size_t after = i + length;
+    const std::size_t end = after == region.size() || stream.ByteOf(region[after]) == stream.marker
+                                ? after
+                                : LiteralsEnd<stream>(region.data(), i, region.size());
+    if (!literals(region.data() + i, end - i)) {
+      return;
+    }
+    i = end;
   }
 }
 
 template <Stream stream>
 int StreamSize(std::span<const Cell> cells, int count, SameCells& same) {
   int size = 0;
-  EncodeStream<stream>(cells, count, same, [&size](uint8_t, int, bool run) {
-    size += run ? kRunItemBytes : 1;
-    return true;
-  });
+  EncodeStream<stream>(
+      cells, count, same,
+      [&size](uint8_t, int) {
+        size += kRunItemBytes;
+        return true;
+      },
+      [&size](const Cell*, std::size_t n) {
+        size += static_cast<int>(n);
+        return true;
+      });
   return size;
 }
 
 // Writes one stream from byte position on, whole items only and never past the buffer's
-// end; returns the bytes written.
+// end; returns the bytes written. The writer's state lives in locals the compiler can keep
+// in registers, and the pieces of an item are stored as they are found.
 template <Stream stream>
 int WriteStream(std::span<const Cell> cells, int count, int position, SameCells& same) {
-  const uint8_t marker = stream.marker;
-  int written = 0;
-  EncodeStream<stream>(cells, count, same, [&](uint8_t value, int length, bool run) {
-    const int size = run ? kRunItemBytes : 1;
-    // In 64 bits, so a position near the int limit cannot overflow into the buffer.
-    const long long end = static_cast<long long>(position) + written + size;
-    if (end - size < 0 || end > kBufferBytes) {
-      return false;
-    }
-    const int at = position + written;
-    if (run) {
-      SetBufferByte(at, marker);
-      SetBufferByte(at + 1, value);
-      SetBufferByte(at + 2, static_cast<uint8_t>(length & 0xFF));
-      SetBufferByte(at + 3, static_cast<uint8_t>(length >> 8));
-    } else {
-      SetBufferByte(at, value);
-    }
-    written += size;
-    return true;
-  });
-  return written;
+  // In 64 bits, so a position near the int limit cannot overflow into the buffer.
+  long long at = position;
+  EncodeStream<stream>(
+      cells, count, same,
+      [&at](uint8_t value, int length) {
+        if (at < 0 || at + kRunItemBytes > kBufferBytes) {
+          return false;
+        }
+        const auto first = static_cast<int>(at);
+        SetBufferByte(first, stream.marker);
+        SetBufferByte(first + 1, value);
+        SetBufferByte(first + 2, static_cast<uint8_t>(length & 0xFF));
+        SetBufferByte(first + 3, static_cast<uint8_t>(length >> 8));
+        at += kRunItemBytes;
+        return true;
+      },
+      [&at](const Cell* from, std::size_t n) {
+        if (at < 0 || at >= kBufferBytes) {
+          return false;
+        }
+        if (n == 1) {
+          SetBufferByte(static_cast<int>(at), stream.ByteOf(from[0]));
+          ++at;
+          return true;
+        }
+        // As many literals as fit; the stream stops at the first that does not.
+        const long long room = kBufferBytes - at;
+        const std::size_t fit = room >= static_cast<long long>(n) ? n
+                                : room > 0                        ? static_cast<std::size_t>(room)
+                                                                  : 0;
+        const auto first = static_cast<int>(at);
+        for (std::size_t k = 0; k < fit; ++k) {
+          SetBufferByte(first + static_cast<int>(k), stream.ByteOf(from[k]));
+        }
+        at += static_cast<long long>(fit);
+        return fit == n;
+      });
+  return static_cast<int>(at - position);
 }
 
 // Reads one stream of length bytes from byte position on into one byte of each cell
