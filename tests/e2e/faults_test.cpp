@@ -3,8 +3,6 @@
 // and signals in each key wait. Each ends with its one-line message and a non-zero status (or
 // the run goes on as it should), never hangs, gives the terminal back as it was found, and
 // deletes ERROR.DAT only after its number was read, and only once.
-#ifdef ERROR_REPORTER
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -509,5 +507,3 @@ TEST(SignalFaults, StopAndContinueInEitherWaitGiveBackAndRepaintThenTheRunGoesOn
 
 }  // namespace
 }  // namespace e2e
-
-#endif  // ERROR_REPORTER

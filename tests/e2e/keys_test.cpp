@@ -1,6 +1,4 @@
 // Keys typed on the terminal as a person types them: which end a wait and which do nothing.
-#ifdef ERROR_REPORTER
-
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -103,5 +101,3 @@ TEST(KeyWaits, KeysTypedBeforeTheWindowIsCompleteAreKept) {
 
 }  // namespace
 }  // namespace e2e
-
-#endif  // ERROR_REPORTER

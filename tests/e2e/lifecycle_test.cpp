@@ -1,8 +1,6 @@
 // Every way the program ends other than the hand-over: the fatal stops and the signals. Each
 // leaves the terminal's modes as they were, and a terminal that was taken gets its cursor and
 // auto-wrap back.
-#ifdef ERROR_REPORTER
-
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -115,5 +113,3 @@ TEST(Signals, DuringAWaitRestoreTheTerminalAndKillByTheSameSignal) {
 
 }  // namespace
 }  // namespace e2e
-
-#endif  // ERROR_REPORTER

@@ -1,7 +1,5 @@
 // With no terminal at all (pipes, no controlling terminal) keys come from standard input and
 // each screen that waits for a key is written to standard output as plain text.
-#ifdef ERROR_REPORTER
-
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -90,5 +88,3 @@ TEST(NoTerminal, FatalStopBeforeAnyScreenIsAnErrorLine) {
 
 }  // namespace
 }  // namespace e2e
-
-#endif  // ERROR_REPORTER

@@ -1,6 +1,4 @@
 // How the screen reaches terminals of other sizes and colour abilities.
-#ifdef ERROR_REPORTER
-
 #include <gtest/gtest.h>
 
 #include "e2e/pty_session.h"
@@ -128,5 +126,3 @@ TEST(Rendering, DumbTerminalGetsPlainTextOnly) {
 
 }  // namespace
 }  // namespace e2e
-
-#endif  // ERROR_REPORTER

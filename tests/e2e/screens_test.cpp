@@ -1,7 +1,5 @@
 // Every message window as the terminal shows it, cell by cell, with the bell in its place in
 // the output, the restart notice after the key and the main application started last.
-#ifdef ERROR_REPORTER
-
 #include "e2e/screens.h"
 
 #include <gtest/gtest.h>
@@ -131,5 +129,3 @@ TEST(MessageScreens, ErrorNumberTextOverprintsTheFixedLineBlinking) {
 
 }  // namespace
 }  // namespace e2e
-
-#endif  // ERROR_REPORTER
