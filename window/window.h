@@ -28,7 +28,7 @@ struct WindowRecord {
   friend bool operator==(const WindowRecord&, const WindowRecord&) = default;
 };
 
-inline constexpr int kWindowTableEntries = 31;   // indices 0-30
+inline constexpr int kWindowTableEntries = 31;  // indices 0-30
 inline constexpr int kMaxOpenWindows = 29;
 inline constexpr int kSaveBufferWords = 16001;   // indices 0-16000
 inline constexpr int kRegionBufferCells = 2049;  // indices 0-2048
@@ -76,8 +76,8 @@ const FrameCharTable& InitialFrameChars();
 // --- Window stack ---------------------------------------------------------------------
 // Opens a window on top of the stack. The frame style may come back rewritten (a custom
 // style of 256 or more comes back as 17); the record keeps the value passed.
-void WinOpen(int16_t row, int16_t col, int16_t height, int16_t width, int16_t attr,
-             int16_t& frame, int16_t shadow, int16_t explode);
+void WinOpen(int16_t row, int16_t col, int16_t height, int16_t width, int16_t attr, int16_t& frame,
+             int16_t shadow, int16_t explode);
 // Removes the top window and gives back the screen beneath it.
 void WinRemove();
 void WinEnsureReady();

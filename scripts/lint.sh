@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Checks the project's own sources: clang-format (the repository's .clang-format, check mode)
+# on every C++ file in git, then clang-tidy (the repository's .clang-tidy) on every source file
+# of the compile database in BUILD (default build/default, configured beforehand). Any change
+# clang-format would make or any clang-tidy warning fails the check.
+#   scripts/lint.sh [BUILD]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/default}
+
+mapfile -t files < <(git ls-files '*.cpp' '*.h')
+echo "=== clang-format: ${#files[@]} files"
+clang-format --dry-run --Werror "${files[@]}"
+
+[[ -f $build/compile_commands.json ]] || {
+  echo "lint: $build/compile_commands.json is missing; configure $build first" >&2
+  exit 1
+}
+echo "=== clang-tidy: the sources of $build/compile_commands.json"
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+folders='pc|screen|window|reporter|host|app|demo|tests|bench|examples'
+run-clang-tidy -p "$build" -j "$(nproc)" -quiet "^$PWD/($folders)/.*\.cpp$" >"$log" 2>&1 || {
+  cat "$log"
+  echo "lint: clang-tidy failed" >&2
+  exit 1
+}
+if grep -E '(warning|error):' "$log"; then
+  echo "lint: clang-tidy warnings (above)" >&2
+  exit 1
+fi
+echo "lint: clean"
