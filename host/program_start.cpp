@@ -7,36 +7,6 @@
 
 namespace host {
 
-OsStatus StatusForStartErrno(int error) {
-  switch (error) {
-    case 0:
-      return OsStatus::kOk;
-    case ENOENT:
-    case ENOTDIR:
-    case ENAMETOOLONG:
-      return OsStatus::kNotFound;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case ELOOP:
-    case ETXTBSY:
-      return OsStatus::kAccessDenied;
-    case EMFILE:
-    case ENFILE:
-      return OsStatus::kTooManyFiles;
-    case ENOMEM:
-      return OsStatus::kNoMemory;
-    case ENOEXEC:
-    case ELIBBAD:
-    case EINVAL:
-      return OsStatus::kBadFormat;
-    case E2BIG:
-      return OsStatus::kBadEnvironment;
-    default:
-      return OsStatus::kOtherError;
-  }
-}
-
 OsResult StartProgram(std::string_view name, const StartHooks& hooks) {
   if (name.empty() || name.find('\0') != std::string_view::npos) {
     return OsResult{OsStatus::kNotFound, ENOENT};
@@ -54,7 +24,7 @@ OsResult StartProgram(std::string_view name, const StartHooks& hooks) {
   if (hooks.after_failure) {
     hooks.after_failure();
   }
-  return OsResult{StatusForStartErrno(error), error};
+  return OsResult{StatusForErrno(error), error};
 }
 
 }  // namespace host

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string_view>
 
-#include "host/posix_files.h"
+#include "host/os_status.h"
 
 namespace host {
 
@@ -16,18 +16,8 @@ struct StartHooks {
 };
 
 // Starts ./name (never searched for on PATH) with argv {name} and the inherited
-// environment, replacing this process. Returns only when that failed.
+// environment, replacing this process. Returns only when that failed, with the status of
+// execv's errno (StatusForErrno).
 OsResult StartProgram(std::string_view name, const StartHooks& hooks = {});
-
-// The status an errno from execv stands for:
-//   ENOENT, ENOTDIR, ENAMETOOLONG      -> kNotFound
-//   EACCES, EPERM, EISDIR, ELOOP,
-//   ETXTBSY (open for writing)         -> kAccessDenied
-//   EMFILE, ENFILE                     -> kTooManyFiles
-//   ENOMEM                             -> kNoMemory
-//   ENOEXEC, ELIBBAD, EINVAL           -> kBadFormat (not a program this system runs)
-//   E2BIG                              -> kBadEnvironment
-//   anything else (EIO, ...)           -> kOtherError
-OsStatus StatusForStartErrno(int error);
 
 }  // namespace host

@@ -257,7 +257,7 @@ TEST(PosixFilesErrnoTest, MapsErrnoToStatus) {
   };
   for (const auto& [error, status] : cases) {
     SCOPED_TRACE(std::strerror(error));
-    EXPECT_EQ(StatusForFileErrno(error), status);
+    EXPECT_EQ(StatusForErrno(error), status);
   }
 }
 

@@ -178,7 +178,7 @@ TEST(ProgramStartErrnoTest, MapsErrnoToStatus) {
   };
   for (const auto& [error, status] : cases) {
     SCOPED_TRACE(std::strerror(error));
-    EXPECT_EQ(StatusForStartErrno(error), status);
+    EXPECT_EQ(StatusForErrno(error), status);
   }
 }
 
