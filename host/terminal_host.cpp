@@ -276,7 +276,6 @@ void TerminalHost::Bell() {
 }
 
 void TerminalHost::Tone(int frequency_hz, int duration_us) {
-  Show();
   if (duration_us <= 0) {
     return;
   }
@@ -319,6 +318,7 @@ void TerminalHost::FramePause() {
 
 void TerminalHost::DumpPage() {
   const Page page = CurrentPage(machine_);
+  own_screen_ = own_screen_ || page != baseline_;
   // The power-on screen, or only what the console wrote (already on standard error), is
   // not a screen of the program's own.
   if ((!own_screen_ && page == baseline_) || (dumped_ && page == last_dump_)) {
@@ -392,7 +392,6 @@ void TerminalHost::ReadKeys(std::vector<pc::Key>& keys) {
 }
 
 bool TerminalHost::WaitForKey() {
-  Show();
   if (!settings_.channel.has_terminal()) {
     DumpPage();
   }
