@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
   }
   pc::Machine& machine = pc::TheMachine();
   machine.PowerOn(3);
-  host::TerminalHost terminal(machine, host::SettingsFromEnvironment());
+  host::TerminalHost terminal(host::SettingsFromEnvironment());
   app::PosixPlatformHooks hooks;
   hooks.before_start = [&terminal] { terminal.BeforeStart(); };
   hooks.after_failed_start = [&terminal] { terminal.AfterFailedStart(); };

@@ -14,7 +14,7 @@ pc::Machine& PoweredOn(int mode) {
 Session::Session(int mode) : Session(SettingsFromEnvironment(), mode) {}
 
 Session::Session(TerminalSettings settings, int mode)
-    : machine_(PoweredOn(mode)), terminal_(machine_, settings) {}
+    : machine_(PoweredOn(mode)), terminal_(settings) {}
 
 std::optional<pc::Key> Session::WaitKey() {
   return machine_.ReadKey();

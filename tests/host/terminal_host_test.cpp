@@ -77,7 +77,7 @@ TEST_F(TerminalHostTest, TerminalIsUntouchedUntilTheScreenFirstChanges) {
   host::TerminalSettings settings = SettingsOn(pty.slave, false);
   settings.message_fd = messages.write_end;
   {
-    host::TerminalHost host(machine, settings);
+    host::TerminalHost host(settings);
     host.Show();
     EXPECT_EQ(pty.Read(), "") << "a show of the power-on screen sends nothing";
     machine.ConsoleWrite("\a");
@@ -107,7 +107,7 @@ TEST_F(TerminalHostTest, TerminalIsUntouchedUntilTheScreenFirstChanges) {
 TEST_F(TerminalHostTest, KeysFromTheTerminalAreDecoded) {
   PtyPair pty;
   const termios before = pty.Mode();
-  host::TerminalHost host(machine, SettingsOn(pty.slave, false));
+  host::TerminalHost host(SettingsOn(pty.slave, false));
   struct Case {
     const char* name;
     std::string typed;
@@ -160,7 +160,7 @@ TEST_F(TerminalHostTest, WithoutATerminalScreensGoOutAsTextAndKeysComeFromInput)
   settings.channel.key_fd = keys.read_end;
   settings.text_fd = text.write_end;
   fcntl(keys.read_end, F_SETFL, 0);  // a blocking standard input
-  host::TerminalHost host(machine, settings);
+  host::TerminalHost host(settings);
   ASSERT_EQ(write(keys.write_end, "q", 1), 1);
   EXPECT_EQ(KeysFromOneWait(machine), std::vector<pc::Key>{pc::CharKey('q')});
   EXPECT_EQ(text.Drain(), "") << "the power-on screen is not written";
@@ -201,7 +201,7 @@ TEST(TerminalHostEndTest, ExitPutsTheCursorAfterTheLastRowInUse) {
     const int status = host_test::RunInChild([&] {
       pc::Machine& machine = pc::TheMachine();
       machine.PowerOn(3);
-      host::TerminalHost host(machine, SettingsOn(pty.slave, true));
+      host::TerminalHost host(SettingsOn(pty.slave, true));
       machine.WriteWord(pc::kColorSegment, static_cast<uint16_t>((c.last_row - 1) * 160), 0x8820);
       machine.Exit(3);
     });
@@ -217,7 +217,7 @@ TEST(TerminalHostEndTest, ExitPutsTheCursorAfterTheLastRowInUse) {
 TEST_F(TerminalHostTest, HandOverLeavesTheCursorAtTheConsoleCursorAndAFailureTakesBack) {
   PtyPair pty;
   const termios before = pty.Mode();
-  host::TerminalHost host(machine, SettingsOn(pty.slave, true));
+  host::TerminalHost host(SettingsOn(pty.slave, true));
   machine.WriteWord(pc::kColorSegment, 2 * 400, 0x1F41);
   machine.ConsoleWrite("Hi");
   pty.Read();
@@ -271,7 +271,7 @@ TEST_F(TerminalHostTest, ConsoleTextBeforeAnyScreenIsPlainUtf8) {
       }
       settings.message_fd = messages.write_end;
       settings.text_fd = text.write_end;
-      host::TerminalHost host(machine, settings);
+      host::TerminalHost host(settings);
       machine.ConsoleWrite(c.bytes);
       EXPECT_EQ(messages.Drain(), c.text);
       host.Show();
@@ -318,7 +318,7 @@ TEST_F(TerminalHostTest, HandOverCursorStaysOnATerminalOfUnknownOrSmallSize) {
     size.ws_col = c.cols;
     ASSERT_EQ(ioctl(pty.master, TIOCSWINSZ, &size), 0);
     const termios before = pty.Mode();
-    host::TerminalHost host(machine, SettingsOn(pty.slave, false));
+    host::TerminalHost host(SettingsOn(pty.slave, false));
     machine.WriteWord(pc::kColorSegment, 2 * 160, 0x1F41);
     host.Show();
     machine.ConsoleWrite(c.console);
@@ -339,7 +339,7 @@ TEST(TerminalHostResizeTest, OneRowTerminalShowsOnlyTheTopRow) {
         pty.BecomeControllingTerminal();
         pc::Machine& machine = pc::TheMachine();
         machine.PowerOn(3);
-        host::TerminalHost host(machine, SettingsOn(pty.slave, true));
+        host::TerminalHost host(SettingsOn(pty.slave, true));
         for (int cell = 0; cell < pc::kPageCells; ++cell) {
           const int row = cell / pc::kColumns;
           const int glyph = row == 0 ? 'a' + cell % 26 : '#' + row % 3;  // rows 2-25: # $ %
