@@ -10,31 +10,19 @@ namespace app {
 
 using reporter::Fault;
 
-Fault FaultForFile(host::OsStatus status) {
+Fault FaultFor(host::OsStatus status, Operation operation) {
+  const bool start = operation == Operation::kProgramStart;
   switch (status) {
     case host::OsStatus::kNotFound:
       return Fault::kFileNotFound;
     case host::OsStatus::kTooManyFiles:
       return Fault::kTooManyFiles;
     case host::OsStatus::kNoMemory:
-      return Fault::kOutOfMemory;
-    default:
-      return Fault::kPathFileAccess;
-  }
-}
-
-Fault FaultForStart(host::OsStatus status) {
-  switch (status) {
-    case host::OsStatus::kNotFound:
-      return Fault::kFileNotFound;
-    case host::OsStatus::kTooManyFiles:
-      return Fault::kTooManyFiles;
-    case host::OsStatus::kNoMemory:
-      return Fault::kExecNoMemory;
+      return start ? Fault::kExecNoMemory : Fault::kOutOfMemory;
     case host::OsStatus::kBadFormat:
-      return Fault::kExecBadFormat;
+      return start ? Fault::kExecBadFormat : Fault::kPathFileAccess;
     case host::OsStatus::kBadEnvironment:
-      return Fault::kExecBadEnvironment;
+      return start ? Fault::kExecBadEnvironment : Fault::kPathFileAccess;
     default:
       return Fault::kPathFileAccess;
   }
@@ -46,7 +34,7 @@ PosixPlatform::PosixPlatform(pc::Machine& machine, PosixPlatformHooks hooks)
 reporter::FileItem PosixPlatform::ReadFirstItem(std::string_view name) {
   host::FirstItemResult read = host::ReadFirstItem(name);
   if (!read.result.ok()) {
-    return reporter::FileItem{FaultForFile(read.result.status), {}};
+    return reporter::FileItem{FaultFor(read.result.status, Operation::kFile), {}};
   }
   const bool empty_field = read.found && read.item.empty();
   return reporter::FileItem{std::nullopt, std::move(read.item), empty_field};
@@ -57,7 +45,7 @@ std::optional<Fault> PosixPlatform::DeleteFile(std::string_view name) {
   if (result.ok()) {
     return std::nullopt;
   }
-  return result.status == host::OsStatus::kNotFound ? Fault::kFileNotFound : Fault::kPathFileAccess;
+  return FaultFor(result.status, Operation::kFile);
 }
 
 void PosixPlatform::Bell() {
@@ -75,7 +63,7 @@ pc::Key PosixPlatform::ReadKey() {
 Fault PosixPlatform::RunProgram(std::string_view name) {
   const host::StartHooks hooks{hooks_.before_start, hooks_.after_failed_start};
   const host::OsResult result = host::StartProgram(name, hooks);
-  return FaultForStart(result.status);
+  return FaultFor(result.status, Operation::kProgramStart);
 }
 
 void PosixPlatform::FatalStop(Fault fault, reporter::SourcePlace where) {

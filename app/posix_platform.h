@@ -23,12 +23,13 @@ struct PosixPlatformHooks {
   bool interactive = false;
 };
 
-// The fault a failed file operation stops with. What has no message of its own (a read
-// error, say) is an access error: the file is there but cannot be used.
-reporter::Fault FaultForFile(host::OsStatus status);
-// The fault a failed program start stops with; an error with no message of its own is an
-// access error.
-reporter::Fault FaultForStart(host::OsStatus status);
+// What failed: a file operation, or the start of a program (whose loading has faults of
+// its own).
+enum class Operation { kFile, kProgramStart };
+
+// The fault a failed operation stops with. What has no message of its own (a read error,
+// say) is an access error: the file is there but cannot be used.
+reporter::Fault FaultFor(host::OsStatus status, Operation operation);
 
 class PosixPlatform final : public reporter::Platform {
  public:

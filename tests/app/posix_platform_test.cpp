@@ -308,8 +308,8 @@ TEST(PosixPlatformMappingTest, HostStatusesMapToTheRunsFaults) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.status));
-    EXPECT_EQ(FaultName(FaultForFile(c.status)), FaultName(c.file));
-    EXPECT_EQ(FaultName(FaultForStart(c.status)), FaultName(c.start));
+    EXPECT_EQ(FaultName(FaultFor(c.status, Operation::kFile)), FaultName(c.file));
+    EXPECT_EQ(FaultName(FaultFor(c.status, Operation::kProgramStart)), FaultName(c.start));
   }
 }
 
