@@ -5,6 +5,7 @@
 #include "host/fatal_stop.h"
 #include "host/posix_files.h"
 #include "host/program_start.h"
+#include "pc/machine.h"
 
 namespace app {
 
@@ -28,8 +29,8 @@ Fault FaultFor(host::OsStatus status, Operation operation) {
   }
 }
 
-PosixPlatform::PosixPlatform(pc::Machine& machine, PosixPlatformHooks hooks)
-    : machine_(machine), hooks_(std::move(hooks)) {}
+PosixPlatform::PosixPlatform(host::TerminalHooks& terminal, bool interactive)
+    : terminal_(terminal), interactive_(interactive) {}
 
 reporter::FileItem PosixPlatform::ReadFirstItem(std::string_view name) {
   host::FirstItemResult read = host::ReadFirstItem(name);
@@ -49,11 +50,11 @@ std::optional<Fault> PosixPlatform::DeleteFile(std::string_view name) {
 }
 
 void PosixPlatform::Bell() {
-  machine_.ConsoleWrite("\a");
+  pc::TheMachine().ConsoleWrite("\a");
 }
 
 pc::Key PosixPlatform::ReadKey() {
-  const std::optional<pc::Key> key = machine_.ReadKey();
+  const std::optional<pc::Key> key = pc::TheMachine().ReadKey();
   if (!key) {
     FatalStop(Fault::kInputPastEnd, reporter::SourcePlace::current());
   }
@@ -61,14 +62,12 @@ pc::Key PosixPlatform::ReadKey() {
 }
 
 Fault PosixPlatform::RunProgram(std::string_view name) {
-  const host::StartHooks hooks{hooks_.before_start, hooks_.after_failed_start};
-  const host::OsResult result = host::StartProgram(name, hooks);
-  return FaultFor(result.status, Operation::kProgramStart);
+  return FaultFor(host::StartProgram(name, &terminal_).status, Operation::kProgramStart);
 }
 
 void PosixPlatform::FatalStop(Fault fault, reporter::SourcePlace where) {
-  host::FatalStop(machine_, reporter::FaultText(fault), host::ModuleName(where.file_name()),
-                  static_cast<int>(where.line()), hooks_.interactive, hooks_.flush_terminal_input);
+  host::FatalStop(reporter::FaultText(fault), host::ModuleName(where.file_name()),
+                  static_cast<int>(where.line()), interactive_, &terminal_);
 }
 
 }  // namespace app

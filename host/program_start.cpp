@@ -7,7 +7,7 @@
 
 namespace host {
 
-OsResult StartProgram(std::string_view name, const StartHooks& hooks) {
+OsResult StartProgram(std::string_view name, TerminalHooks* terminal) {
   if (name.empty() || name.find('\0') != std::string_view::npos) {
     return OsResult{OsStatus::kNotFound, ENOENT};
   }
@@ -16,13 +16,13 @@ OsResult StartProgram(std::string_view name, const StartHooks& hooks) {
   std::string argv0(name);
   char* const argv[] = {argv0.data(), nullptr};
 
-  if (hooks.before_start) {
-    hooks.before_start();
+  if (terminal != nullptr) {
+    terminal->BeforeStart();
   }
   execv(path.c_str(), argv);
   const int error = errno;
-  if (hooks.after_failure) {
-    hooks.after_failure();
+  if (terminal != nullptr) {
+    terminal->AfterFailedStart();
   }
   return OsResult{StatusForErrno(error), error};
 }

@@ -13,6 +13,7 @@
 #include "host/key_reader.h"
 #include "host/pacing.h"
 #include "host/renderer.h"
+#include "host/terminal_hooks.h"
 #include "host/terminal_state.h"
 #include "host/text_mode.h"
 #include "host/tty.h"
@@ -32,7 +33,7 @@ struct TerminalSettings {
 // The terminal and the settings from the environment: TERM, COLORTERM, NO_COLOR, ESCDELAY.
 TerminalSettings SettingsFromEnvironment();
 
-class TerminalHost final : public pc::Host {
+class TerminalHost final : public pc::Host, public TerminalHooks {
  public:
   // Attaches itself to the machine; detaches on destruction (the terminal is restored then).
   explicit TerminalHost(TerminalSettings settings);
@@ -60,11 +61,11 @@ class TerminalHost final : public pc::Host {
   // The hand-over to another program: the screen shown, the cursor at the modelled console
   // cursor (no line feed, no scroll), the terminal restored, signal handlers and mask as
   // found.
-  void BeforeStart();
+  void BeforeStart() override;
   // The other program did not start: the terminal is taken back and repainted at the next show.
-  void AfterFailedStart();
+  void AfterFailedStart() override;
   // Drops keys the terminal holds that the machine has not taken (and any half-read sequence).
-  void FlushInput();
+  void FlushInput() override;
 
   bool taken() const { return terminal_.taken(); }
 
