@@ -5,7 +5,6 @@
 // with status 2, touching neither ERROR.DAT nor the terminal. A fatal stop exits with
 // status 1; a run that succeeds never returns (RB.EXE replaces it).
 #include <cstdio>
-#include <utility>
 
 #include "app/posix_platform.h"
 #include "host/fatal_stop.h"
@@ -20,13 +19,8 @@ int main(int argc, char** argv) {
   }
   pc::Machine& machine = pc::TheMachine();
   machine.PowerOn(3);
-  host::TerminalHost terminal(machine, host::SettingsFromEnvironment());
-  app::PosixPlatformHooks hooks;
-  hooks.before_start = [&terminal] { terminal.BeforeStart(); };
-  hooks.after_failed_start = [&terminal] { terminal.AfterFailedStart(); };
-  hooks.flush_terminal_input = [&terminal] { terminal.FlushInput(); };
-  hooks.interactive = host::KeyboardAndScreenAreTerminals();
-  app::PosixPlatform platform(machine, std::move(hooks));
+  host::TerminalHost terminal(host::SettingsFromEnvironment());
+  app::PosixPlatform platform(terminal, host::KeyboardAndScreenAreTerminals());
   reporter::MessageCatalogue catalogue;
   reporter::Run(catalogue, platform);
   // The run ends in RB.EXE or in the fatal stop; getting here is a failure all the same.

@@ -5,48 +5,37 @@
 #include "host/fatal_stop.h"
 #include "host/posix_files.h"
 #include "host/program_start.h"
+#include "pc/machine.h"
 
 namespace app {
 
 using reporter::Fault;
 
-Fault FaultForFile(host::OsStatus status) {
+Fault FaultFor(host::OsStatus status, Operation operation) {
+  const bool start = operation == Operation::kProgramStart;
   switch (status) {
     case host::OsStatus::kNotFound:
       return Fault::kFileNotFound;
     case host::OsStatus::kTooManyFiles:
       return Fault::kTooManyFiles;
     case host::OsStatus::kNoMemory:
-      return Fault::kOutOfMemory;
-    default:
-      return Fault::kPathFileAccess;
-  }
-}
-
-Fault FaultForStart(host::OsStatus status) {
-  switch (status) {
-    case host::OsStatus::kNotFound:
-      return Fault::kFileNotFound;
-    case host::OsStatus::kTooManyFiles:
-      return Fault::kTooManyFiles;
-    case host::OsStatus::kNoMemory:
-      return Fault::kExecNoMemory;
+      return start ? Fault::kExecNoMemory : Fault::kOutOfMemory;
     case host::OsStatus::kBadFormat:
-      return Fault::kExecBadFormat;
+      return start ? Fault::kExecBadFormat : Fault::kPathFileAccess;
     case host::OsStatus::kBadEnvironment:
-      return Fault::kExecBadEnvironment;
+      return start ? Fault::kExecBadEnvironment : Fault::kPathFileAccess;
     default:
       return Fault::kPathFileAccess;
   }
 }
 
-PosixPlatform::PosixPlatform(pc::Machine& machine, PosixPlatformHooks hooks)
-    : machine_(machine), hooks_(std::move(hooks)) {}
+PosixPlatform::PosixPlatform(host::TerminalHooks& terminal, bool interactive)
+    : terminal_(terminal), interactive_(interactive) {}
 
 reporter::FileItem PosixPlatform::ReadFirstItem(std::string_view name) {
   host::FirstItemResult read = host::ReadFirstItem(name);
   if (!read.result.ok()) {
-    return reporter::FileItem{FaultForFile(read.result.status), {}};
+    return reporter::FileItem{FaultFor(read.result.status, Operation::kFile), {}};
   }
   const bool empty_field = read.found && read.item.empty();
   return reporter::FileItem{std::nullopt, std::move(read.item), empty_field};
@@ -57,15 +46,15 @@ std::optional<Fault> PosixPlatform::DeleteFile(std::string_view name) {
   if (result.ok()) {
     return std::nullopt;
   }
-  return result.status == host::OsStatus::kNotFound ? Fault::kFileNotFound : Fault::kPathFileAccess;
+  return FaultFor(result.status, Operation::kFile);
 }
 
 void PosixPlatform::Bell() {
-  machine_.ConsoleWrite("\a");
+  pc::TheMachine().ConsoleWrite("\a");
 }
 
 pc::Key PosixPlatform::ReadKey() {
-  const std::optional<pc::Key> key = machine_.ReadKey();
+  const std::optional<pc::Key> key = pc::TheMachine().ReadKey();
   if (!key) {
     FatalStop(Fault::kInputPastEnd, reporter::SourcePlace::current());
   }
@@ -73,14 +62,12 @@ pc::Key PosixPlatform::ReadKey() {
 }
 
 Fault PosixPlatform::RunProgram(std::string_view name) {
-  const host::StartHooks hooks{hooks_.before_start, hooks_.after_failed_start};
-  const host::OsResult result = host::StartProgram(name, hooks);
-  return FaultForStart(result.status);
+  return FaultFor(host::StartProgram(name, &terminal_).status, Operation::kProgramStart);
 }
 
 void PosixPlatform::FatalStop(Fault fault, reporter::SourcePlace where) {
-  host::FatalStop(machine_, reporter::FaultText(fault), host::ModuleName(where.file_name()),
-                  static_cast<int>(where.line()), hooks_.interactive, hooks_.flush_terminal_input);
+  host::FatalStop(reporter::FaultText(fault), host::ModuleName(where.file_name()),
+                  static_cast<int>(where.line()), interactive_, &terminal_);
 }
 
 }  // namespace app

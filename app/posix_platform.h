@@ -3,36 +3,28 @@
 // this process's place and the fatal stop.
 #pragma once
 
-#include <functional>
 #include <string_view>
 
-#include "host/posix_files.h"
-#include "pc/machine.h"
+#include "host/os_status.h"
+#include "host/terminal_hooks.h"
 #include "reporter/reporter.h"
 
 namespace app {
 
-struct PosixPlatformHooks {
-  // Just before the main application is started (restore the terminal, reset signals).
-  std::function<void()> before_start;
-  // After a failed start (take the terminal back).
-  std::function<void()> after_failed_start;
-  // Drops input the terminal holds but the machine has not yet taken.
-  std::function<void()> flush_terminal_input;
-  // Keyboard and screen are both terminals (host::KeyboardAndScreenAreTerminals()).
-  bool interactive = false;
-};
+// What failed: a file operation, or the start of a program (whose loading has faults of
+// its own).
+enum class Operation { kFile, kProgramStart };
 
-// The fault a failed file operation stops with. What has no message of its own (a read
-// error, say) is an access error: the file is there but cannot be used.
-reporter::Fault FaultForFile(host::OsStatus status);
-// The fault a failed program start stops with; an error with no message of its own is an
-// access error.
-reporter::Fault FaultForStart(host::OsStatus status);
+// The fault a failed operation stops with. What has no message of its own (a read error,
+// say) is an access error: the file is there but cannot be used.
+reporter::Fault FaultFor(host::OsStatus status, Operation operation);
 
 class PosixPlatform final : public reporter::Platform {
  public:
-  PosixPlatform(pc::Machine& machine, PosixPlatformHooks hooks);
+  // terminal gives the terminal back around a program start and drops its input before a
+  // fatal stop's key wait; interactive: keyboard and screen are both terminals
+  // (host::KeyboardAndScreenAreTerminals()), so a fatal stop waits for a key.
+  PosixPlatform(host::TerminalHooks& terminal, bool interactive);
 
   reporter::FileItem ReadFirstItem(std::string_view name) override;
   std::optional<reporter::Fault> DeleteFile(std::string_view name) override;
@@ -43,8 +35,8 @@ class PosixPlatform final : public reporter::Platform {
   [[noreturn]] void FatalStop(reporter::Fault fault, reporter::SourcePlace where) override;
 
  private:
-  pc::Machine& machine_;
-  PosixPlatformHooks hooks_;
+  host::TerminalHooks& terminal_;
+  bool interactive_;
 };
 
 }  // namespace app

@@ -6,6 +6,8 @@
 #include <ctime>
 #include <string>
 
+#include "pc/machine.h"
+
 namespace host {
 namespace {
 
@@ -18,8 +20,9 @@ void Pause(int ms) {
 
 }  // namespace
 
-void FatalStop(pc::Machine& machine, std::string_view message, std::string_view module, int line,
-               bool interactive, const std::function<void()>& flush_terminal_input) {
+void FatalStop(std::string_view message, std::string_view module, int line, bool interactive,
+               TerminalHooks* terminal) {
+  pc::Machine& machine = pc::TheMachine();
   std::string text(message);
   text += " in module ";
   text += module;
@@ -30,8 +33,8 @@ void FatalStop(pc::Machine& machine, std::string_view message, std::string_view 
   if (interactive) {
     machine.ConsoleWrite("Hit any key to return to system");
     Pause(kFatalPauseMs);
-    if (flush_terminal_input) {
-      flush_terminal_input();
+    if (terminal != nullptr) {
+      terminal->FlushInput();
     }
     machine.FlushKeyboard();
     (void)machine.ReadKey();  // any key, or end of input, ends the wait

@@ -2,10 +2,9 @@
 // wait when a person is watching, then the end of the program with exit status 1.
 #pragma once
 
-#include <functional>
 #include <string_view>
 
-#include "pc/machine.h"
+#include "host/terminal_hooks.h"
 
 namespace host {
 
@@ -15,12 +14,11 @@ inline constexpr int kFatalPauseMs = 500;
 
 // Writes "<message> in module <module> at line <line>" and CR LF on the machine's console.
 // When interactive, then writes "Hit any key to return to system", sleeps kFatalPauseMs,
-// empties the keyboard (flush_terminal_input for input the terminal still holds, then the
-// machine's buffer) and waits for one key (end of input ends the wait too). Ends with
-// machine.Exit(1).
-[[noreturn]] void FatalStop(pc::Machine& machine, std::string_view message, std::string_view module,
-                            int line, bool interactive,
-                            const std::function<void()>& flush_terminal_input = {});
+// empties the keyboard (first the input terminal, if given, still holds, then the machine's
+// buffer) and waits for one key (end of input ends the wait too). Ends with the machine's
+// Exit(1).
+[[noreturn]] void FatalStop(std::string_view message, std::string_view module, int line,
+                            bool interactive, TerminalHooks* terminal = nullptr);
 
 // True when keyboard and screen are both terminals (standard input and output), the
 // condition for the key wait of a fatal stop.

@@ -11,7 +11,7 @@ namespace host {
 namespace {
 
 OsResult Failure(int error) {
-  return OsResult{StatusForFileErrno(error), error};
+  return OsResult{StatusForErrno(error), error};
 }
 
 // Closes the descriptor on every way out of the read.
@@ -32,32 +32,6 @@ class Descriptor {
 };
 
 }  // namespace
-
-OsStatus StatusForFileErrno(int error) {
-  switch (error) {
-    case 0:
-      return OsStatus::kOk;
-    case ENOENT:
-    case ENOTDIR:
-    case ENAMETOOLONG:
-      return OsStatus::kNotFound;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case ELOOP:
-    case EROFS:
-    case ETXTBSY:
-    case EBUSY:
-      return OsStatus::kAccessDenied;
-    case EMFILE:
-    case ENFILE:
-      return OsStatus::kTooManyFiles;
-    case ENOMEM:
-      return OsStatus::kNoMemory;
-    default:
-      return OsStatus::kOtherError;
-  }
-}
 
 FirstItemResult ReadFirstItem(std::string_view name) {
   FirstItemResult out;

@@ -1,5 +1,6 @@
 // Files in the current directory: read the first item of a text file, delete a file. Every
-// result is a host-level status plus the errno behind it, for the caller to map.
+// result is a host-level status plus the errno behind it (host/os_status.h), for the caller
+// to map.
 #pragma once
 
 #include <cstddef>
@@ -7,26 +8,9 @@
 #include <string_view>
 
 #include "host/first_item_scanner.h"
+#include "host/os_status.h"
 
 namespace host {
-
-// What a file or program-start operation gave.
-enum class OsStatus {
-  kOk,
-  kNotFound,        // no such file (ENOENT, ENOTDIR)
-  kAccessDenied,    // the file exists but may not be used this way (EACCES, EPERM, not regular)
-  kTooManyFiles,    // no descriptor free (EMFILE, ENFILE)
-  kNoMemory,        // ENOMEM
-  kBadFormat,       // a program that cannot be run (ENOEXEC, ...)
-  kBadEnvironment,  // argument list and environment too large (E2BIG)
-  kOtherError,      // anything else (EIO, ...): see error
-};
-
-struct OsResult {
-  OsStatus status = OsStatus::kOk;
-  int error = 0;  // the errno behind status; 0 when none applies
-  bool ok() const { return status == OsStatus::kOk; }
-};
 
 struct FirstItemResult {
   OsResult result;
@@ -43,8 +27,5 @@ FirstItemResult ReadFirstItem(std::string_view name);
 
 // Deletes the named file (a directory is refused).
 OsResult DeleteFile(std::string_view name);
-
-// The status an errno from open, read or unlink stands for.
-OsStatus StatusForFileErrno(int error);
 
 }  // namespace host

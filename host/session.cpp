@@ -3,25 +3,24 @@
 namespace host {
 namespace {
 
-pc::Machine& PoweredOn(int mode) {
-  pc::Machine& machine = pc::TheMachine();
-  machine.PowerOn(mode);
-  return machine;
+// Powers the machine on before the terminal host is attached to it.
+TerminalSettings PowerOnWith(TerminalSettings settings, int mode) {
+  pc::TheMachine().PowerOn(mode);
+  return settings;
 }
 
 }  // namespace
 
 Session::Session(int mode) : Session(SettingsFromEnvironment(), mode) {}
 
-Session::Session(TerminalSettings settings, int mode)
-    : machine_(PoweredOn(mode)), terminal_(machine_, settings) {}
+Session::Session(TerminalSettings settings, int mode) : terminal_(PowerOnWith(settings, mode)) {}
 
 std::optional<pc::Key> Session::WaitKey() {
-  return machine_.ReadKey();
+  return pc::TheMachine().ReadKey();
 }
 
 void Session::End(int status) {
-  machine_.Exit(status);
+  pc::TheMachine().Exit(status);
 }
 
 }  // namespace host

@@ -26,7 +26,7 @@ class Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  pc::Machine& machine() { return machine_; }
+  pc::Machine& machine() { return pc::TheMachine(); }
   TerminalHost& terminal() { return terminal_; }
 
   // Shows the screen and waits for the next key. nullopt: no key can ever come (the input
@@ -37,7 +37,6 @@ class Session {
   [[noreturn]] void End(int status = 0);
 
  private:
-  pc::Machine& machine_;
   TerminalHost terminal_;
 };
 

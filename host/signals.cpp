@@ -1,15 +1,13 @@
 #include "host/signals.h"
 
 #include <fcntl.h>
-#include <linux/kd.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
-#include <cstring>
 
 namespace host {
 namespace {
@@ -18,23 +16,9 @@ constexpr std::array kDeathSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr std::array kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr std::array kHandledSignals = {SIGINT, SIGTERM, SIGHUP,  SIGQUIT, SIGSEGV, SIGBUS,
                                         SIGFPE, SIGILL,  SIGABRT, SIGTSTP, SIGCONT, SIGWINCH};
-constexpr size_t kRestoreCapacity = 256;
-
-// Two restore buffers: the main code fills the one not in use and then switches, so a
-// handler never sees a half-written string.
-struct RestoreString {
-  std::array<char, kRestoreCapacity> bytes{};
-  size_t size = 0;
-};
 
 struct SignalState {
-  int fd = -1;
-  termios as_found{};
-  volatile sig_atomic_t raw_active = 0;
-  volatile sig_atomic_t screen_taken = 0;
-  volatile sig_atomic_t speaker_in_use = 0;
-  std::array<RestoreString, 2> restore{};
-  volatile sig_atomic_t current = 0;
+  std::atomic<const TerminalState*> terminal{nullptr};
   volatile sig_atomic_t continued = 0;
   volatile sig_atomic_t resized = 0;
   int wake_read = -1;
@@ -42,41 +26,18 @@ struct SignalState {
   bool installed = false;
   sigset_t mask_found{};
   std::array<struct sigaction, kHandledSignals.size()> found{};
+  bool pipe_ignored = false;
+  struct sigaction pipe_found {};
 };
 
 SignalState state;
+static_assert(std::atomic<const TerminalState*>::is_always_lock_free,
+              "a handler reads the guarded terminal");
 
-void WriteSafely(int fd, const char* bytes, size_t size) {
-  while (size > 0) {
-    const ssize_t written = write(fd, bytes, size);
-    if (written > 0) {
-      bytes += written;
-      size -= static_cast<size_t>(written);
-    } else if (written < 0 && errno == EINTR) {
-      continue;
-    } else {
-      return;
-    }
+void RestoreTerminal() {
+  if (const TerminalState* terminal = state.terminal.load()) {
+    terminal->RestoreFromSignal();
   }
-}
-
-// Async-signal-safe: only write, ioctl and tcsetattr. errno is kept for the interrupted code.
-void RestoreFromHandler(bool restore_string_sent = false) {
-  const int saved_errno = errno;
-  if (state.fd >= 0) {
-    if (state.screen_taken != 0 && !restore_string_sent) {
-      const RestoreString& text = state.restore[static_cast<size_t>(state.current)];
-      WriteSafely(state.fd, text.bytes.data(), text.size);
-    }
-    if (state.speaker_in_use != 0) {
-      ioctl(state.fd, KIOCSOUND, 0);
-    }
-    if (state.raw_active != 0) {
-      while (tcsetattr(state.fd, TCSANOW, &state.as_found) < 0 && errno == EINTR) {
-      }
-    }
-  }
-  errno = saved_errno;
 }
 
 void Wake() {
@@ -96,12 +57,12 @@ void DieBy(int sig) {
 }
 
 void OnDeath(int sig) {
-  RestoreFromHandler();
+  RestoreTerminal();
   DieBy(sig);
 }
 
 void OnStop(int /*sig*/) {
-  RestoreFromHandler();
+  RestoreTerminal();
   raise(SIGSTOP);
 }
 
@@ -132,45 +93,8 @@ struct sigaction* FoundAction(int sig) {
 
 }  // namespace
 
-void SetRestoreTerminal(int fd, const termios& as_found) {
-  state.fd = fd;
-  state.as_found = as_found;
-}
-
-void SetRawModeActive(bool active) {
-  state.raw_active = active ? 1 : 0;
-}
-
-void SetScreenTaken(bool taken) {
-  state.screen_taken = taken ? 1 : 0;
-}
-
-void SetSpeakerInUse(bool in_use) {
-  state.speaker_in_use = in_use ? 1 : 0;
-}
-
-void SetRestoreString(std::string_view bytes) {
-  const size_t next = state.current == 0 ? 1 : 0;
-  RestoreString& target = state.restore[next];
-  target.size = std::min(bytes.size(), kRestoreCapacity - 1);
-  std::memcpy(target.bytes.data(), bytes.data(), target.size);
-  state.current = static_cast<sig_atomic_t>(next);
-}
-
-bool AppendRestoreString(std::string& bytes) {
-  if (state.fd < 0 || state.screen_taken == 0) {
-    return false;
-  }
-  const RestoreString& text = state.restore[static_cast<size_t>(state.current)];
-  bytes.append(text.bytes.data(), text.size);
-  return true;
-}
-
-void RestoreTerminalNow(bool restore_string_sent) {
-  RestoreFromHandler(restore_string_sent);
-  state.screen_taken = 0;
-  state.raw_active = 0;
-  state.speaker_in_use = 0;
+void GuardTerminal(const TerminalState* terminal) {
+  state.terminal.store(terminal);
 }
 
 void InstallSignalHandlers() {
@@ -219,6 +143,23 @@ void ResetSignalHandlers() {
   }
   sigprocmask(SIG_SETMASK, &state.mask_found, nullptr);
   state.installed = false;
+}
+
+void IgnoreBrokenPipes() {
+  if (state.pipe_ignored) {
+    return;
+  }
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  state.pipe_ignored = sigaction(SIGPIPE, &ignore, &state.pipe_found) == 0;
+}
+
+void RestoreBrokenPipes() {
+  if (state.pipe_ignored) {
+    sigaction(SIGPIPE, &state.pipe_found, nullptr);
+    state.pipe_ignored = false;
+  }
 }
 
 int SignalWakeFd() {

@@ -1,33 +1,15 @@
-// The terminal's safety net: signal handlers that give the terminal back on every way out
-// and tell the host about continuation and resizes. The handlers use only async-signal-safe
-// calls (write, tcsetattr, ioctl, sigaction, raise) on state prepared in advance.
+// The program's signals: handlers that give the terminal back on every way out and tell the
+// host about continuation and resizes, and broken pipes turned into failing writes. The
+// handlers use only async-signal-safe calls (write, tcsetattr, ioctl, signal, raise) on
+// state prepared in advance.
 #pragma once
 
-#include <termios.h>
-
-#include <string>
-#include <string_view>
+#include "host/terminal_state.h"
 
 namespace host {
 
-// What the handlers restore: the terminal's descriptor, its settings as found, whether they
-// are in force now (raw mode is on) and whether the screen is taken (the restore string is
-// sent). The restore string is copied into a fixed buffer; up to 255 bytes are kept.
-void SetRestoreTerminal(int fd, const termios& as_found);
-void SetRawModeActive(bool active);
-void SetScreenTaken(bool taken);
-void SetRestoreString(std::string_view bytes);
-void SetSpeakerInUse(bool in_use);
-
-// Gives the terminal back now, as a handler would: the restore string if the screen is
-// taken, the speaker silenced, the settings as found if raw mode is on. Afterwards neither
-// is marked active.
-// With restore_string_sent the restore string is left out: the caller has sent it already,
-// in the same write as the bytes before it (see AppendRestoreString).
-void RestoreTerminalNow(bool restore_string_sent = false);
-// Appends the restore string to bytes when RestoreTerminalNow would send it now (a terminal
-// is set and the screen is taken), and says whether it did.
-bool AppendRestoreString(std::string& bytes);
+// The terminal the handlers give back (nullptr: none). It must stay alive while guarded.
+void GuardTerminal(const TerminalState* terminal);
 
 // Installs the handlers: SIGINT, SIGTERM, SIGHUP, SIGQUIT restore and then die by the same
 // signal; SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT restore and let the fault re-fire;
@@ -36,6 +18,13 @@ bool AppendRestoreString(std::string& bytes);
 void InstallSignalHandlers();
 // Puts back the handlers and the signal mask found by InstallSignalHandlers (before exec).
 void ResetSignalHandlers();
+
+// A screen written to a pipe whose reader has gone must not end the run silently (the error
+// number is already read and its file deleted): SIGPIPE is ignored, so such a write fails
+// like any other failing write. RestoreBrokenPipes puts back the disposition found (before
+// another program starts).
+void IgnoreBrokenPipes();
+void RestoreBrokenPipes();
 
 // A descriptor that becomes readable when SIGCONT or SIGWINCH arrived (-1 before install),
 // so a blocking wait wakes for them.

@@ -1,40 +1,27 @@
 #include "host/terminal_host.h"
 
-#include <poll.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
-#include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
-#include "host/cp437.h"
 #include "host/signals.h"
 
 namespace host {
 namespace {
 
-constexpr uint16_t kBlankCell = 0x0720;  // what power-on leaves in every cell
-constexpr long long kNanosPerMs = 1'000'000;
-constexpr int kClickHz = 2000;  // what the speaker sounds while port 0x61 holds it on
-
-Page BlankPage() {
+Page CurrentPage() {
   Page page;
-  page.fill(kBlankCell);
-  return page;
-}
-
-Page CurrentPage(const pc::Machine& machine) {
-  Page page;
-  machine.CopyPage(page);
+  pc::TheMachine().CopyPage(page);
   return page;
 }
 
 // The last row (1-based) holding anything but power-on blanks; 0 when there is none.
 int LastRowInUse(const Page& page) {
+  constexpr uint16_t kBlankCell = pc::kBlankAttr << 8 | pc::kBlankChar;
   for (int row = pc::kRows; row >= 1; --row) {
     const auto begin = page.begin() + static_cast<ptrdiff_t>(row - 1) * pc::kColumns;
     if (std::any_of(begin, begin + pc::kColumns,
@@ -43,32 +30,6 @@ int LastRowInUse(const Page& page) {
     }
   }
   return 0;
-}
-
-bool IsBlankGlyph(uint8_t code) {
-  return code == 0x20 || code == 0x00 || code == 0xFF;
-}
-
-// Console bytes as a plain text line: CR dropped (LF ends the line), the bell left to Bell().
-std::string PlainConsoleText(std::string_view bytes) {
-  std::string text;
-  for (const char c : bytes) {
-    const auto byte = static_cast<uint8_t>(c);
-    if (byte == '\r' || byte == '\a') {
-      continue;
-    }
-    if (byte == '\n' || byte == '\b' || byte == '\t' || (byte >= 0x20 && byte < 0x7F)) {
-      text += c;
-    } else {
-      text += Cp437ToUtf8(byte);
-    }
-  }
-  return text;
-}
-
-int MillisecondsSince(timespec then, timespec now) {
-  const long long ms = NanosecondsBetween(then, now) / kNanosPerMs;
-  return static_cast<int>(std::clamp<long long>(ms, 0, INT_MAX));
 }
 
 }  // namespace
@@ -81,60 +42,30 @@ TerminalSettings SettingsFromEnvironment() {
   return settings;
 }
 
-std::string PageText(const Page& page) {
-  std::string text;
-  for (int row = 0; row < pc::kRows; ++row) {
-    int end = pc::kColumns;
-    while (end > 0 && IsBlankGlyph(static_cast<uint8_t>(page[row * pc::kColumns + end - 1]))) {
-      --end;
-    }
-    for (int col = 0; col < end; ++col) {
-      text += Cp437ToUtf8(static_cast<uint8_t>(page[row * pc::kColumns + col]));
-    }
-    text += '\n';
-  }
-  return text;
-}
-
-TerminalHost::TerminalHost(pc::Machine& machine, TerminalSettings settings)
-    : machine_(machine),
-      settings_(settings),
+TerminalHost::TerminalHost(TerminalSettings settings)
+    : settings_(settings),
+      terminal_(settings.channel.display_fd),
       renderer_(settings.color_mode),
-      decoder_(settings.escape_delay_ms),
-      baseline_(BlankPage()) {
-  if (settings_.channel.has_terminal()) {
-    speaker_ = SpeakerAvailable(settings_.channel.display_fd);
-    if (settings_.handle_signals) {
-      InstallSignalHandlers();
-      signals_installed_ = true;
-    }
+      keys_(settings.channel.key_fd, settings.escape_delay_ms),
+      pacing_(terminal_,
+              settings.channel.has_terminal() && SpeakerAvailable(settings.channel.display_fd)),
+      text_(settings.text_fd, settings.message_fd),
+      baseline_(PowerOnPage()) {
+  if (has_terminal() && settings_.handle_signals) {
+    GuardTerminal(&terminal_);
+    InstallSignalHandlers();
+    signals_installed_ = true;
   }
   IgnoreBrokenPipes();
-  machine_.Attach(this);
-}
-
-// A screen written to a pipe whose reader has gone must not end the run silently (the error
-// number is already read and its file deleted): such a write fails instead, like any other
-// failing write. The disposition found is put back before another program starts.
-void TerminalHost::IgnoreBrokenPipes() {
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  pipe_ignored_ = sigaction(SIGPIPE, &ignore, &pipe_found_) == 0;
-}
-
-void TerminalHost::RestoreBrokenPipes() {
-  if (pipe_ignored_) {
-    sigaction(SIGPIPE, &pipe_found_, nullptr);
-    pipe_ignored_ = false;
-  }
+  pc::TheMachine().Attach(this);
 }
 
 TerminalHost::~TerminalHost() {
-  machine_.Attach(nullptr);
+  pc::TheMachine().Attach(nullptr);
   GiveBack();
   if (signals_installed_) {
     ResetSignalHandlers();
+    GuardTerminal(nullptr);
   }
   RestoreBrokenPipes();
   if (settings_.channel.owns_display) {
@@ -146,45 +77,19 @@ int TerminalHost::TerminalRows() const {
   return size_.rows > 0 ? size_.rows : pc::kRows;
 }
 
-void TerminalHost::CaptureSettings() {
-  if (settings_saved_) {
-    return;
-  }
-  if (!GetMode(settings_.channel.display_fd, as_found_)) {
-    return;
-  }
-  settings_saved_ = true;
-  SetRestoreTerminal(settings_.channel.display_fd, as_found_);
-}
-
-void TerminalHost::EnterRawMode() {
-  CaptureSettings();
-  if (raw_ || !settings_saved_) {
-    return;
-  }
-  SetRawModeActive(true);
-  SetMode(settings_.channel.display_fd, RawMode(as_found_));
-  raw_ = true;
-}
-
-void TerminalHost::LeaveRawMode() {
-  if (!raw_) {
-    return;
-  }
-  SetMode(settings_.channel.display_fd, as_found_);
-  SetRawModeActive(false);
-  raw_ = false;
-}
-
-void TerminalHost::Take(const Page& page) {
+// The renderer keeps to the terminal's size where the kernel knows it (rows and columns).
+void TerminalHost::FollowTerminalSize() {
   size_ = QuerySize(settings_.channel.display_fd);
   if (size_.rows > 0 && size_.cols > 0) {
     renderer_.SetTerminalSize(size_.rows, size_.cols);
   }
+}
+
+void TerminalHost::Take(const Page& page) {
+  FollowTerminalSize();
   UpdateEndRestore(page, true);
-  SetScreenTaken(true);
-  taken_ = true;
-  EnterRawMode();
+  terminal_.SetTaken(true);
+  terminal_.EnterRawMode();
   pending_ = renderer_.TakeSequence();
 }
 
@@ -198,9 +103,9 @@ void TerminalHost::UpdateEndRestore(const Page& page, bool force) {
   }
   restore_last_row_ = last;
   restore_rows_ = rows;
-  std::string restore = last < rows ? renderer_.ReleaseSequence(last + 1, 1)
-                                    : renderer_.ReleaseSequence(rows, 1) + "\r\n";
-  SetRestoreString(restore);
+  const std::string restore = last < rows ? renderer_.ReleaseSequence(last + 1, 1)
+                                          : renderer_.ReleaseSequence(rows, 1) + "\r\n";
+  terminal_.SetRestoreString(restore);
 }
 
 void TerminalHost::HandleSignalEvents() {
@@ -211,40 +116,31 @@ void TerminalHost::HandleSignalEvents() {
   if (!events.continued && !events.resized) {
     return;
   }
-  if (taken_ || raw_) {
-    size_ = QuerySize(settings_.channel.display_fd);
-    if (size_.rows > 0 && size_.cols > 0) {
-      renderer_.SetTerminalSize(size_.rows, size_.cols);
-    }
+  if (terminal_.taken() || terminal_.raw()) {
+    FollowTerminalSize();
     renderer_.Invalidate();
     restore_rows_ = -1;  // recomputed at the next show
   }
   if (events.continued) {
     // The stop gave the terminal back; whatever ran meanwhile may have changed its settings
     // and screen.
-    if (raw_) {
-      SetMode(settings_.channel.display_fd, RawMode(as_found_));
-    }
-    if (taken_) {
+    terminal_.ReapplyRawMode();
+    if (terminal_.taken()) {
       pending_ = renderer_.TakeSequence();
     }
   }
 }
 
-std::string TerminalHost::ShowBytes() {
+std::string TerminalHost::Changes() {
   HandleSignalEvents();
-  if (!settings_.channel.has_terminal()) {
-    own_screen_ = own_screen_ || CurrentPage(machine_) != baseline_;
-    return {};
-  }
-  const Page page = CurrentPage(machine_);
-  if (!taken_) {
+  const Page page = CurrentPage();
+  if (!terminal_.taken()) {
     if (page == baseline_) {
       return {};
     }
     Take(page);
   }
-  std::string bytes = renderer_.Encode(page, machine_.VideoMode() == 7);
+  std::string bytes = renderer_.Encode(page, pc::TheMachine().VideoMode() == 7);
   if (!pending_.empty()) {
     bytes.insert(0, pending_);
     pending_.clear();
@@ -254,211 +150,104 @@ std::string TerminalHost::ShowBytes() {
 }
 
 void TerminalHost::Show() {
-  const std::string bytes = ShowBytes();
+  if (!has_terminal()) {
+    text_.Show(CurrentPage());
+    return;
+  }
+  const std::string bytes = Changes();
   if (!bytes.empty()) {
     WriteAll(settings_.channel.display_fd, bytes);
   }
 }
 
-// The last show and the restore string go out in one write; then the rest of the restore.
-void TerminalHost::ShowAndRestore(std::string bytes) {
-  const bool restore_string_sent = AppendRestoreString(bytes);
+// The bytes and the restore string go out in one write; then the rest of the restore.
+void TerminalHost::SendWithRestore(std::string bytes) {
+  const bool restore_string_sent = terminal_.AppendRestoreString(bytes);
   if (!bytes.empty()) {
     WriteAll(settings_.channel.display_fd, bytes);
   }
-  RestoreTerminalNow(restore_string_sent);
+  terminal_.Restore(restore_string_sent);
 }
 
 void TerminalHost::Bell() {
-  if (settings_.channel.has_terminal()) {
+  if (has_terminal()) {
     WriteAll(settings_.channel.display_fd, "\a");
   }
 }
 
 void TerminalHost::Tone(int frequency_hz, int duration_us) {
-  Show();
-  if (duration_us <= 0) {
-    return;
-  }
-  const timespec end = AddNanoseconds(MonotonicNow(), static_cast<long long>(duration_us) * 1000);
-  const bool sound = speaker_ && frequency_hz > 0;
-  if (sound) {
-    SetSpeakerInUse(true);
-    SetSpeaker(settings_.channel.display_fd, frequency_hz);
-  }
-  SleepUntil(end);
-  if (sound) {
-    SetSpeaker(settings_.channel.display_fd, 0);
-    SetSpeakerInUse(false);
-  }
+  pacing_.Tone(frequency_hz, duration_us);
 }
 
 void TerminalHost::SpeakerPort(uint8_t value) {
-  // Bit 1 drives the cone: each time the program turns it on the speaker sounds until it
-  // turns it off again, which is heard as the click of the program's own timing.
-  const bool was_on = (speaker_port_ & 0x02) != 0;
-  const bool on = (value & 0x02) != 0;
-  speaker_port_ = value;
-  if (!speaker_ || was_on == on) {
-    return;
-  }
-  SetSpeakerInUse(on);
-  SetSpeaker(settings_.channel.display_fd, on ? kClickHz : 0);
+  pacing_.SpeakerPort(value);
 }
 
 void TerminalHost::FramePause() {
-  // Frames follow each other at a fixed pace: a frame drawn within the pause of the one
-  // before keeps that rhythm; after a longer gap the pause starts now.
-  const timespec now = MonotonicNow();
-  const long long pause = static_cast<long long>(kFramePauseMs) * kNanosPerMs;
-  const long long since = NanosecondsBetween(frame_deadline_, now);
-  const timespec start = since >= 0 && since < pause ? frame_deadline_ : now;
-  frame_deadline_ = AddNanoseconds(start, pause);
-  SleepUntil(frame_deadline_);
-}
-
-void TerminalHost::DumpPage() {
-  const Page page = CurrentPage(machine_);
-  // The power-on screen, or only what the console wrote (already on standard error), is
-  // not a screen of the program's own.
-  if ((!own_screen_ && page == baseline_) || (dumped_ && page == last_dump_)) {
-    return;
-  }
-  last_dump_ = page;
-  dumped_ = true;
-  WriteAll(settings_.text_fd, PageText(page));
-}
-
-void TerminalHost::FeedBytes(const uint8_t* bytes, size_t count, std::vector<pc::Key>& keys) {
-  const timespec now = MonotonicNow();
-  // Bytes read together arrived together: only the first one waited.
-  int since = have_last_byte_ ? MillisecondsSince(last_byte_, now) : INT_MAX;
-  for (size_t i = 0; i < count; ++i) {
-    decoder_.Feed(bytes[i], since, keys);
-    since = 0;
-  }
-  last_byte_ = now;
-  have_last_byte_ = true;
-}
-
-// Blocks until at least one key is decoded or input ends (end_of_input_ set).
-void TerminalHost::ReadKeys(std::vector<pc::Key>& keys) {
-  const int key_fd = settings_.channel.key_fd;
-  std::array<uint8_t, 256> buffer{};
-  while (keys.empty()) {
-    int timeout = -1;
-    if (decoder_.Pending()) {
-      const int waited = MillisecondsSince(last_byte_, MonotonicNow());
-      timeout = std::max(0, decoder_.escape_delay_ms() - waited);
-    }
-    std::array<pollfd, 2> fds{{{key_fd, POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}}};
-    const int ready = poll(fds.data(), fds.size(), timeout);
-    if (ready < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      end_of_input_ = true;
-      break;
-    }
-    if (ready == 0) {
-      decoder_.Timeout(keys);
-      continue;
-    }
-    if (fds[1].revents != 0) {
-      DrainSignalWake();
-      HandleSignalEvents();
-      Show();
-    }
-    if ((fds[0].revents & POLLNVAL) != 0) {
-      end_of_input_ = true;
-      break;
-    }
-    if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) {
-      continue;
-    }
-    const ssize_t count = read(key_fd, buffer.data(), buffer.size());
-    if (count < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
-      continue;
-    }
-    if (count <= 0) {
-      end_of_input_ = true;
-      break;
-    }
-    FeedBytes(buffer.data(), static_cast<size_t>(count), keys);
-  }
-  if (end_of_input_) {
-    decoder_.Timeout(keys);
-  }
+  pacing_.FramePause();
 }
 
 bool TerminalHost::WaitForKey() {
-  Show();
-  if (!settings_.channel.has_terminal()) {
-    DumpPage();
+  pc::Machine& machine = pc::TheMachine();
+  if (!has_terminal()) {
+    text_.BeforeKeyWait(CurrentPage());
   }
-  if (machine_.KeyWaiting()) {
+  if (machine.KeyWaiting()) {
     return true;
   }
-  if (end_of_input_) {
+  if (keys_.ended()) {
     return false;
   }
   // Keys are read raw even while the screen is untouched; the terminal's settings come
   // back after the wait in that case.
-  const bool raw_for_wait = settings_.channel.has_terminal() && !raw_;
+  const bool raw_for_wait = has_terminal() && !terminal_.raw();
   if (raw_for_wait) {
-    EnterRawMode();
+    terminal_.EnterRawMode();
   }
   std::vector<pc::Key> keys;
-  ReadKeys(keys);
+  while (keys_.Read(keys) == KeyReader::Wake::kSignal) {
+    Show();  // a resize or a continue during the wait repaints at once
+  }
   if (raw_for_wait) {
-    LeaveRawMode();
+    terminal_.LeaveRawMode();
   }
   for (const pc::Key key : keys) {
-    machine_.PushKey(key);
+    machine.PushKey(key);
   }
-  return machine_.KeyWaiting();
+  return machine.KeyWaiting();
 }
 
 void TerminalHost::ConsoleOutput(std::string_view bytes) {
-  const Page page = CurrentPage(machine_);
-  // The console only stores characters (and scrolls blank rows); a changed attribute means
-  // something else drew on the screen, which then takes the terminal with the text on it.
-  const bool console_only =
-      std::equal(page.begin(), page.end(), baseline_.begin(),
-                 [](uint16_t now, uint16_t before) { return (now >> 8) == (before >> 8); });
-  if (settings_.channel.has_terminal()) {
-    if (taken_ || !console_only) {
-      Show();
-      return;
-    }
-  } else if (!console_only) {
-    own_screen_ = true;
+  const Page page = CurrentPage();
+  if (!has_terminal()) {
+    text_.ConsoleOutput(bytes, page);
+    return;
   }
-  // Without a terminal the console's text is only ever seen here.
+  // Console text on a screen something else drew on takes the terminal with the text on it.
+  if (terminal_.taken() || !OnlyCharactersChanged(page, baseline_)) {
+    Show();
+    return;
+  }
+  // Until then the console's text is an ordinary line on the message descriptor, and what
+  // it put on the modelled screen does not take the terminal.
   WriteAll(settings_.message_fd, PlainConsoleText(bytes));
-  // What the console put on the modelled screen meanwhile does not take the terminal.
-  if (!own_screen_) {
-    baseline_ = page;
-  }
+  baseline_ = page;
 }
 
 void TerminalHost::GiveBack() {
-  if (taken_) {
-    UpdateEndRestore(CurrentPage(machine_), true);
+  if (terminal_.taken()) {
+    UpdateEndRestore(CurrentPage(), true);
   }
-  RestoreTerminalNow();
-  taken_ = false;
-  raw_ = false;
+  terminal_.Restore();
 }
 
 void TerminalHost::Exit(int status) {
-  std::string bytes = ShowBytes();
-  if (taken_) {
-    UpdateEndRestore(CurrentPage(machine_), true);
+  // The machine has shown the screen; a signal event since may still ask for a repaint.
+  std::string bytes = has_terminal() ? Changes() : std::string();
+  if (terminal_.taken()) {
+    UpdateEndRestore(CurrentPage(), true);
   }
-  ShowAndRestore(std::move(bytes));
-  taken_ = false;
-  raw_ = false;
+  SendWithRestore(std::move(bytes));
   if (signals_installed_) {
     ResetSignalHandlers();
   }
@@ -467,18 +256,15 @@ void TerminalHost::Exit(int status) {
 }
 
 void TerminalHost::BeforeStart() {
-  std::string bytes = ShowBytes();
-  if (taken_) {
-    const int row = std::clamp(machine_.CursorRow(), 1, TerminalRows());
+  std::string bytes = has_terminal() ? Changes() : std::string();
+  take_back_after_failed_start_ = terminal_.taken();
+  if (terminal_.taken()) {
+    const int row = std::clamp(pc::TheMachine().CursorRow(), 1, TerminalRows());
     const int cols = size_.cols > 0 ? size_.cols : pc::kColumns;
-    const int col = std::clamp(machine_.CursorColumn(), 1, cols);
-    SetRestoreString(renderer_.ReleaseSequence(row, col));
+    const int col = std::clamp(pc::TheMachine().CursorColumn(), 1, cols);
+    terminal_.SetRestoreString(renderer_.ReleaseSequence(row, col));
   }
-  const bool was_taken = taken_;
-  ShowAndRestore(std::move(bytes));
-  raw_ = false;
-  taken_ = was_taken;  // remembered so a failed start takes the terminal back
-  SetScreenTaken(false);
+  SendWithRestore(std::move(bytes));
   if (signals_installed_) {
     ResetSignalHandlers();
   }
@@ -490,21 +276,21 @@ void TerminalHost::AfterFailedStart() {
     InstallSignalHandlers();
   }
   IgnoreBrokenPipes();
-  if (!taken_) {
+  if (!take_back_after_failed_start_) {
     return;
   }
-  SetScreenTaken(true);
-  EnterRawMode();
+  terminal_.SetTaken(true);
+  terminal_.EnterRawMode();
   renderer_.Invalidate();
   pending_ = renderer_.TakeSequence();
-  UpdateEndRestore(CurrentPage(machine_), true);
+  UpdateEndRestore(CurrentPage(), true);
 }
 
 void TerminalHost::FlushInput() {
-  if (settings_.channel.has_terminal()) {
+  if (has_terminal()) {
     DiscardInput(settings_.channel.key_fd);
   }
-  decoder_ = KeyDecoder(settings_.escape_delay_ms);
+  keys_.Reset();
 }
 
 }  // namespace host

@@ -1,6 +1,9 @@
 // The terminal as a device: which descriptors show the screen and give the keys, raw mode,
-// whole writes, the window size, the Linux console's speaker and monotonic sleeps. Every
-// system call of the terminal host that is not signal handling lives here.
+// whole writes, the window size, the Linux console's speaker and monotonic sleeps. The
+// other system calls of the host are made where they belong: the key reader's poll and read
+// (key_reader), the handlers' signal-safe restore (terminal_state), signal dispositions
+// (signals), files (posix_files), exec (program_start), the fatal stop's pause (fatal_stop)
+// and the end of the process (terminal_host).
 #pragma once
 
 #include <termios.h>

@@ -427,6 +427,7 @@ void Machine::ScrollUp() {
 }
 
 void Machine::PlayTone(int frequency_hz, int duration_us) {
+  host().Show();
   host().Tone(frequency_hz, duration_us);
 }
 

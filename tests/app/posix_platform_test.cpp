@@ -94,11 +94,18 @@ class PosixPlatformTest : public ::testing::Test {
     fs::permissions(name, perms);
   }
 
-  // A platform whose hooks report themselves on standard output.
+  // A terminal whose start hooks report themselves on standard output and whose input
+  // flushes are counted.
+  class ReportingTerminal final : public host::TerminalHooks {
+   public:
+    void BeforeStart() override { Say("before\n"); }
+    void AfterFailedStart() override { Say("after\n"); }
+    void FlushInput() override { ++flushes; }
+    int flushes = 0;
+  };
+
   PosixPlatform ReportingPlatform(bool interactive = false) {
-    return PosixPlatform(machine,
-                         PosixPlatformHooks{[] { Say("before\n"); }, [] { Say("after\n"); },
-                                            [this] { ++terminal_flushes; }, interactive});
+    return PosixPlatform(terminal, interactive);
   }
 
   // Runs the platform's fatal stop and gives the exit status the host was asked for.
@@ -114,7 +121,7 @@ class PosixPlatformTest : public ::testing::Test {
 
   pc::Machine& machine = pc::TheMachine();
   pc::RecordingHost host{machine};
-  int terminal_flushes = 0;
+  ReportingTerminal terminal;
   fs::path old_dir_;
   fs::path dir_;
 };
@@ -232,7 +239,7 @@ TEST_F(PosixPlatformTest, FatalStopNamesTheFaultAndWhereItHappened) {
             "run-time error R6006 - bad format on exec in module "
             "posix_platform_test at line " +
                 std::to_string(here.line()) + "\r\n");
-  EXPECT_EQ(terminal_flushes, 0);
+  EXPECT_EQ(terminal.flushes, 0);
 
   host.Clear();
   PosixPlatform watched = ReportingPlatform(true);
@@ -241,7 +248,7 @@ TEST_F(PosixPlatformTest, FatalStopNamesTheFaultAndWhereItHappened) {
   EXPECT_EQ(host.ConsoleText(), "File not found in module posix_platform_test at line " +
                                     std::to_string(here.line()) +
                                     "\r\nHit any key to return to system");
-  EXPECT_EQ(terminal_flushes, 1);
+  EXPECT_EQ(terminal.flushes, 1);
   EXPECT_EQ(host.Count(pc::HostEvent::kKeyWait), 1);
 }
 
@@ -308,8 +315,8 @@ TEST(PosixPlatformMappingTest, HostStatusesMapToTheRunsFaults) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.status));
-    EXPECT_EQ(FaultName(FaultForFile(c.status)), FaultName(c.file));
-    EXPECT_EQ(FaultName(FaultForStart(c.status)), FaultName(c.start));
+    EXPECT_EQ(FaultName(FaultFor(c.status, Operation::kFile)), FaultName(c.file));
+    EXPECT_EQ(FaultName(FaultFor(c.status, Operation::kProgramStart)), FaultName(c.start));
   }
 }
 

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pc/recording_host.h"
@@ -16,14 +18,27 @@ namespace {
 
 using pc::HostEvent;
 
+// A terminal whose input flush runs a check.
+class FlushingTerminal final : public TerminalHooks {
+ public:
+  explicit FlushingTerminal(std::function<void()> on_flush) : on_flush_(std::move(on_flush)) {}
+  void BeforeStart() override {}
+  void AfterFailedStart() override {}
+  void FlushInput() override { on_flush_(); }
+
+ private:
+  std::function<void()> on_flush_;
+};
+
 class FatalStopTest : public ::testing::Test {
  protected:
   void SetUp() override { pc::TheMachine().PowerOn(3); }
 
   // Runs the stop and gives the exit status the host was asked for.
   int Stop(bool interactive, const std::function<void()>& flush = {}) {
+    FlushingTerminal terminal(flush);
     try {
-      FatalStop(machine, "File not found", "run", 42, interactive, flush);
+      FatalStop("File not found", "run", 42, interactive, flush ? &terminal : nullptr);
     } catch (const pc::ProgramExit& exit) {
       return exit.status;
     }
@@ -84,7 +99,7 @@ TEST(FatalStopExitTest, TheProcessEndsWithStatusOne) {
   if (pid == 0) {
     pc::TheMachine().Attach(nullptr);  // the machine's own host really ends the process
     pc::TheMachine().PowerOn(3);
-    FatalStop(pc::TheMachine(), "Overflow", "intake", 7, false);
+    FatalStop("Overflow", "intake", 7, false);
   }
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);

@@ -145,6 +145,86 @@ TEST(KeyDecoder, SequencesAsOneBurst) {
   }
 }
 
+// rxvt ends modified editing and function keys with '@' (Ctrl+Shift): the key as with '~',
+// and the bytes after it start afresh.
+TEST(KeyDecoder, RxvtKeysEndingInAtSign) {
+  const Case cases[] = {
+      {"Insert, then a letter", "\x1b[2@x", {ExtendedKey(0x52), CharKey('x')}},
+      {"Delete, then an arrow", "\x1b[3@\x1b[A", {ExtendedKey(0x53), ExtendedKey(0x48)}},
+      {"PgUp PgDn", "\x1b[5@\x1b[6@", {ExtendedKey(0x49), ExtendedKey(0x51)}},
+      {"Home End", "\x1b[7@\x1b[8@", {ExtendedKey(0x47), ExtendedKey(0x4F)}},
+      {"F1, F10, F12, then Enter",
+       "\x1b[11@\x1b[21@\x1b[24@\r",
+       {ExtendedKey(kF1), ExtendedKey(kF1 + 9), ExtendedKey(0x86), CharKey(13)}},
+      {"an unknown number, then a letter", "\x1b[99@y", {ExtendedKey(kUnknown), CharKey('y')}},
+      {"then a lone Escape", "\x1b[2@\x1b", {ExtendedKey(0x52), CharKey(27)}},
+      {"then UTF-8", "\x1b[3@\xC3\xA9", {ExtendedKey(0x53), CharKey(0x82)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<Key> keys = Decode(Burst(c.bytes));
+    EXPECT_EQ(keys, c.keys) << "got " << Describe(keys) << "want " << Describe(c.keys);
+  }
+}
+
+// Three-byte UTF-8 characters whose lead byte is 0xE0 (U+0800-U+0FFF: Samaritan, Devanagari,
+// Bengali, Thai, ...) are one key each; none has a code page glyph. Overlong forms are broken.
+TEST(KeyDecoder, ThreeByteUtf8WithLeadE0) {
+  const Case cases[] = {
+      {"Thai ko kai, then a letter", "\xE0\xB8\x81x", {CharKey('?'), CharKey('x')}},
+      {"Thai word",
+       "\xE0\xB9\x84\xE0\xB8\x97\xE0\xB8\xA2",
+       {CharKey('?'), CharKey('?'), CharKey('?')}},
+      {"Devanagari ka, then Enter", "\xE0\xA4\x95\r", {CharKey('?'), CharKey(13)}},
+      {"the first: U+0800", "\xE0\xA0\x80z", {CharKey('?'), CharKey('z')}},
+      {"the last: U+0FFF", "\xE0\xBF\xBFz", {CharKey('?'), CharKey('z')}},
+      {"overlong slash", "\xE0\x80\xAFz", {CharKey('?'), CharKey('z')}},
+      {"broken after the lead", "\xE0z", {CharKey('?'), CharKey('z')}},
+      {"broken after two bytes", "\xE0\xB8z", {CharKey('?'), CharKey('z')}},
+      {"Alt+Thai: the character", "\x1b\xE0\xB8\x81", {CharKey('?')}},
+      {"then a code page character", "\xE0\xA4\x95\xE2\x94\x82", {CharKey('?'), CharKey(0xB3)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<Key> keys = Decode(Burst(c.bytes));
+    EXPECT_EQ(keys, c.keys) << "got " << Describe(keys) << "want " << Describe(c.keys);
+  }
+  KeyDecoder decoder;
+  std::vector<Key> keys;
+  decoder.Feed(0xE0, 0, keys);
+  decoder.Feed(0xB8, 0, keys);
+  EXPECT_TRUE(decoder.Pending()) << "waits for the third byte";
+  EXPECT_TRUE(keys.empty());
+}
+
+// Alt+letter (either case) and Alt+digit give the scan code of the key on the PC keyboard:
+// the letter rows QWERTYUIOP from 0x10, ASDFGHJKL from 0x1E, ZXCVBNM from 0x2C; the digits
+// 1-9 from 0x78 and 0 at 0x81. Each is decoded alone (ESC O is also SS3, so Alt+O shows at
+// the end of input).
+TEST(KeyDecoder, EveryAltLetterAndDigit) {
+  std::vector<std::pair<char, uint8_t>> table;
+  const std::pair<std::string_view, uint8_t> rows[] = {
+      {"qwertyuiop", 0x10}, {"asdfghjkl", 0x1E}, {"zxcvbnm", 0x2C}, {"123456789", 0x78}};
+  for (const auto& [keys, first] : rows) {
+    for (size_t i = 0; i < keys.size(); ++i) {
+      table.emplace_back(keys[i], static_cast<uint8_t>(first + i));
+    }
+  }
+  table.emplace_back('0', 0x81);
+  ASSERT_EQ(table.size(), 36U);
+  for (const auto& [key, scan] : table) {
+    std::vector<char> typed = {key};
+    if (key >= 'a' && key <= 'z') {
+      typed.push_back(static_cast<char>(key - 'a' + 'A'));
+    }
+    for (const char c : typed) {
+      SCOPED_TRACE(std::string("Alt+") + c);
+      const std::vector<Key> keys = Decode(Burst(std::string("\x1b") + c));
+      EXPECT_EQ(keys, std::vector<Key>{ExtendedKey(scan)}) << "got " << Describe(keys);
+    }
+  }
+}
+
 // ESC then 'a': within the delay Alt+A, beyond it Escape and then 'a'.
 TEST(KeyDecoder, EscapeDelayBoundary) {
   const Key alt_a = ExtendedKey(0x1E);

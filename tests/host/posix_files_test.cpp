@@ -184,6 +184,44 @@ TEST_F(PosixFilesTest, NoFreeDescriptorIsTooManyFiles) {
   EXPECT_EQ(code, 0);
 }
 
+// The descriptors this process holds, counted in /proc/self/fd.
+int OpenDescriptors() {
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    ++count;
+  }
+  return count;
+}
+
+// Every way out of a read closes what it opened: the item found (at once, after many
+// chunks, at the end of the file), nothing found, a refusal, a read that fails.
+TEST_F(PosixFilesTest, ReadingLeavesNoDescriptorOpen) {
+  Write("ITEM.DAT", "53 rest");
+  Write("LONG.DAT", std::string(100'000, ' ') + "53");
+  Write("EMPTY.DAT", "");
+  Write("BLANKS.DAT", " \r\n");
+  ASSERT_EQ(mkdir("A.DIR", 0755), 0);
+  ASSERT_EQ(mkfifo("A.FIFO", 0644), 0);
+  const std::string memory = "/proc/" + std::to_string(getpid()) + "/mem";  // read fails: EIO
+  struct Case {
+    std::string name;
+    OsStatus status;
+  };
+  const Case cases[] = {
+      {"ITEM.DAT", OsStatus::kOk},          {"LONG.DAT", OsStatus::kOk},
+      {"EMPTY.DAT", OsStatus::kOk},         {"BLANKS.DAT", OsStatus::kOk},
+      {"MISSING.DAT", OsStatus::kNotFound}, {"A.DIR", OsStatus::kAccessDenied},
+      {"A.FIFO", OsStatus::kAccessDenied},  {memory, OsStatus::kOtherError},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int before = OpenDescriptors();
+    const FirstItemResult got = ReadFirstItem(c.name);
+    EXPECT_EQ(got.result.status, c.status);
+    EXPECT_EQ(OpenDescriptors(), before);
+  }
+}
+
 TEST_F(PosixFilesTest, DeletesAFileAndReportsWhyItCouldNot) {
   Write("ERROR.DAT", "53");
   EXPECT_TRUE(DeleteFile("ERROR.DAT").ok());
@@ -219,7 +257,7 @@ TEST(PosixFilesErrnoTest, MapsErrnoToStatus) {
   };
   for (const auto& [error, status] : cases) {
     SCOPED_TRACE(std::strerror(error));
-    EXPECT_EQ(StatusForFileErrno(error), status);
+    EXPECT_EQ(StatusForErrno(error), status);
   }
 }
 

@@ -23,6 +23,14 @@ void Say(const std::string& text) {
   (void)!write(STDOUT_FILENO, text.data(), text.size());
 }
 
+// A terminal whose hooks report themselves on standard output.
+class ReportingTerminal final : public TerminalHooks {
+ public:
+  void BeforeStart() override { Say("before\n"); }
+  void AfterFailedStart() override { Say("after\n"); }
+  void FlushInput() override { Say("flush\n"); }
+};
+
 // What a forked child that called StartProgram printed and how it ended.
 struct Outcome {
   pid_t pid = -1;
@@ -69,8 +77,8 @@ class ProgramStartTest : public ::testing::Test {
       if (prepare) {
         prepare();
       }
-      const OsResult result =
-          StartProgram("RB.EXE", StartHooks{[] { Say("before\n"); }, [] { Say("after\n"); }});
+      ReportingTerminal terminal;
+      const OsResult result = StartProgram("RB.EXE", &terminal);
       Say("status=" + std::to_string(static_cast<int>(result.status)) +
           " errno=" + std::to_string(result.error) + "\n");
       _exit(0);
@@ -178,7 +186,7 @@ TEST(ProgramStartErrnoTest, MapsErrnoToStatus) {
   };
   for (const auto& [error, status] : cases) {
     SCOPED_TRACE(std::strerror(error));
-    EXPECT_EQ(StatusForStartErrno(error), status);
+    EXPECT_EQ(StatusForErrno(error), status);
   }
 }
 

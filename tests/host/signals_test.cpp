@@ -73,7 +73,7 @@ TEST(SignalsTest, DeathRestoresTheTerminalAndDiesBySameSignal) {
           pty.BecomeControllingTerminal();
           pc::Machine& machine = pc::TheMachine();
           machine.PowerOn(3);
-          host::TerminalHost host(machine, SettingsOn(pty.slave, true));
+          host::TerminalHost host(SettingsOn(pty.slave, true));
           machine.WriteWord(pc::kColorSegment, 0, kCell);
           host.Show();
           c.in_child(machine);
@@ -102,7 +102,7 @@ TEST(SignalsTest, StopGivesTheTerminalBackAndContinueTakesItAgain) {
       [&] {
         pc::Machine& machine = pc::TheMachine();
         machine.PowerOn(3);
-        host::TerminalHost host(machine, SettingsOn(pty.slave, true));
+        host::TerminalHost host(SettingsOn(pty.slave, true));
         machine.WriteWord(pc::kColorSegment, 0, kCell);
         host.Show();
         raise(SIGTSTP);
@@ -136,7 +136,7 @@ TEST(SignalsTest, ResizeDuringAKeyWaitRepaintsAtTheNewSize) {
         pty.BecomeControllingTerminal();
         pc::Machine& machine = pc::TheMachine();
         machine.PowerOn(3);
-        host::TerminalHost host(machine, SettingsOn(pty.slave, true));
+        host::TerminalHost host(SettingsOn(pty.slave, true));
         for (int col = 0; col < pc::kColumns; ++col) {
           const int glyph = col < 60 ? '0' + col % 10 : 'Z';
           machine.WriteWord(pc::kColorSegment, static_cast<uint16_t>(col * 2), 0x1F00 + glyph);

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "host/signals.h"
 #include "pc/machine.h"
 #include "pty_pair.h"
+#include "support/vterm_emulator.h"
 
 namespace {
 
@@ -75,7 +77,7 @@ TEST_F(TerminalHostTest, TerminalIsUntouchedUntilTheScreenFirstChanges) {
   host::TerminalSettings settings = SettingsOn(pty.slave, false);
   settings.message_fd = messages.write_end;
   {
-    host::TerminalHost host(machine, settings);
+    host::TerminalHost host(settings);
     host.Show();
     EXPECT_EQ(pty.Read(), "") << "a show of the power-on screen sends nothing";
     machine.ConsoleWrite("\a");
@@ -105,7 +107,7 @@ TEST_F(TerminalHostTest, TerminalIsUntouchedUntilTheScreenFirstChanges) {
 TEST_F(TerminalHostTest, KeysFromTheTerminalAreDecoded) {
   PtyPair pty;
   const termios before = pty.Mode();
-  host::TerminalHost host(machine, SettingsOn(pty.slave, false));
+  host::TerminalHost host(SettingsOn(pty.slave, false));
   struct Case {
     const char* name;
     std::string typed;
@@ -158,7 +160,7 @@ TEST_F(TerminalHostTest, WithoutATerminalScreensGoOutAsTextAndKeysComeFromInput)
   settings.channel.key_fd = keys.read_end;
   settings.text_fd = text.write_end;
   fcntl(keys.read_end, F_SETFL, 0);  // a blocking standard input
-  host::TerminalHost host(machine, settings);
+  host::TerminalHost host(settings);
   ASSERT_EQ(write(keys.write_end, "q", 1), 1);
   EXPECT_EQ(KeysFromOneWait(machine), std::vector<pc::Key>{pc::CharKey('q')});
   EXPECT_EQ(text.Drain(), "") << "the power-on screen is not written";
@@ -199,7 +201,7 @@ TEST(TerminalHostEndTest, ExitPutsTheCursorAfterTheLastRowInUse) {
     const int status = host_test::RunInChild([&] {
       pc::Machine& machine = pc::TheMachine();
       machine.PowerOn(3);
-      host::TerminalHost host(machine, SettingsOn(pty.slave, true));
+      host::TerminalHost host(SettingsOn(pty.slave, true));
       machine.WriteWord(pc::kColorSegment, static_cast<uint16_t>((c.last_row - 1) * 160), 0x8820);
       machine.Exit(3);
     });
@@ -215,7 +217,7 @@ TEST(TerminalHostEndTest, ExitPutsTheCursorAfterTheLastRowInUse) {
 TEST_F(TerminalHostTest, HandOverLeavesTheCursorAtTheConsoleCursorAndAFailureTakesBack) {
   PtyPair pty;
   const termios before = pty.Mode();
-  host::TerminalHost host(machine, SettingsOn(pty.slave, true));
+  host::TerminalHost host(SettingsOn(pty.slave, true));
   machine.WriteWord(pc::kColorSegment, 2 * 400, 0x1F41);
   machine.ConsoleWrite("Hi");
   pty.Read();
@@ -236,6 +238,144 @@ TEST_F(TerminalHostTest, HandOverLeavesTheCursorAtTheConsoleCursorAndAFailureTak
   EXPECT_EQ(pty.Mode().c_lflag & ECHO, 0u);
   sigaction(SIGTERM, nullptr, &action);
   EXPECT_NE(action.sa_handler, SIG_DFL) << "the terminal is guarded again";
+}
+
+// Console text while the screen is untouched goes out as plain UTF-8 text, on the message
+// descriptor, with or without a terminal: code page glyphs for bytes 0x80 and above and for
+// control bytes; backspace, tab and line feed kept; CR dropped; the bell rung, not written.
+TEST_F(TerminalHostTest, ConsoleTextBeforeAnyScreenIsPlainUtf8) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"code page bytes", "\x80\x82\x9C\xB0\xC9\xDB\xE1\xFE", "Çé£░╔█ß■"},
+      {"control bytes as glyphs", "\x01\x02\x0C\x1B\x7F", "☺☻♀←⌂"},
+      {"NUL and 0xFF as blanks", std::string("a\0b\xFF", 4), "a b "},
+      {"backspace, tab and line end", "ab\bc\td\r\n", "ab\bc\td\n"},
+      {"the bell rings instead", "\axy", "xy"},
+  };
+  for (const bool terminal : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (terminal ? ", terminal untouched" : ", no terminal"));
+      machine.PowerOn(3);
+      PtyPair pty;
+      Pipe messages;
+      Pipe text;
+      Pipe keys;
+      host::TerminalSettings settings =
+          terminal ? SettingsOn(pty.slave, false) : host::TerminalSettings{};
+      if (!terminal) {
+        settings.channel.key_fd = keys.read_end;
+      }
+      settings.message_fd = messages.write_end;
+      settings.text_fd = text.write_end;
+      host::TerminalHost host(settings);
+      machine.ConsoleWrite(c.bytes);
+      EXPECT_EQ(messages.Drain(), c.text);
+      host.Show();
+      const bool bell = c.bytes.find('\a') != std::string::npos;
+      EXPECT_EQ(pty.Read(), terminal && bell ? "\a" : "") << "only the bell reaches the terminal";
+      EXPECT_FALSE(host.taken());
+      if (!terminal) {
+        ASSERT_EQ(write(keys.write_end, "k", 1), 1);
+        EXPECT_EQ(KeysFromOneWait(machine), std::vector<pc::Key>{pc::CharKey('k')});
+        EXPECT_EQ(text.Drain(), "") << "console text alone is no screen of the program's own";
+      }
+    }
+  }
+}
+
+// The hand-over on a terminal whose size is partly unknown (0 columns or 0 rows reported) or
+// smaller than the page: the cursor goes to the console cursor, kept within rows and
+// columns 1 to what the terminal has (80 x 25 where it reports nothing).
+TEST_F(TerminalHostTest, HandOverCursorStaysOnATerminalOfUnknownOrSmallSize) {
+  struct Case {
+    unsigned short rows;
+    unsigned short cols;
+    std::string console;  // written after the screen is taken: places the console cursor
+    int row;
+    int col;
+  };
+  const std::string to_row_20_col_80 = std::string(19, '\n') + std::string(79, 'x');
+  const Case cases[] = {
+      {25, 0, "Hi", 1, 3},
+      {0, 0, "Hi", 1, 3},
+      {0, 40, "Hi", 1, 3},
+      {10, 0, to_row_20_col_80, 10, 80},
+      {25, 0, to_row_20_col_80, 20, 80},
+      {0, 0, to_row_20_col_80, 20, 80},
+      {12, 5, to_row_20_col_80, 12, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rows << " rows, " << c.cols << " columns, cursor at "
+                                    << c.row << "," << c.col);
+    machine.PowerOn(3);
+    PtyPair pty;
+    winsize size{};
+    size.ws_row = c.rows;
+    size.ws_col = c.cols;
+    ASSERT_EQ(ioctl(pty.master, TIOCSWINSZ, &size), 0);
+    const termios before = pty.Mode();
+    host::TerminalHost host(SettingsOn(pty.slave, false));
+    machine.WriteWord(pc::kColorSegment, 2 * 160, 0x1F41);
+    host.Show();
+    machine.ConsoleWrite(c.console);
+    pty.Read();
+    host.BeforeStart();
+    EXPECT_EQ(pty.Read(), kRenderer.ReleaseSequence(c.row, c.col));
+    EXPECT_TRUE(SameMode(pty.Mode(), before));
+  }
+}
+
+// A resize to one row during a key wait: the repaint comes at once and paints the top row
+// alone, with no line feed and nothing past the row's end, so nothing wraps or scrolls.
+TEST(TerminalHostResizeTest, OneRowTerminalShowsOnlyTheTopRow) {
+  PtyPair pty;
+  pid_t pid = 0;
+  host_test::RunInChild(
+      [&] {
+        pty.BecomeControllingTerminal();
+        pc::Machine& machine = pc::TheMachine();
+        machine.PowerOn(3);
+        host::TerminalHost host(SettingsOn(pty.slave, true));
+        for (int cell = 0; cell < pc::kPageCells; ++cell) {
+          const int row = cell / pc::kColumns;
+          const int glyph = row == 0 ? 'a' + cell % 26 : '#' + row % 3;  // rows 2-25: # $ %
+          machine.WriteWord(pc::kColorSegment, static_cast<uint16_t>(cell * 2), 0x1F00 + glyph);
+        }
+        const std::optional<pc::Key> key = machine.ReadKey();
+        _exit(key && key->code == 'x' ? 0 : 1);
+      },
+      0, &pid);
+  const std::string first = pty.Read(200);
+  ASSERT_NE(first.find('%'), std::string::npos) << "the whole page at 25 rows";
+  winsize size{};
+  size.ws_row = 1;
+  size.ws_col = 80;
+  ioctl(pty.master, TIOCSWINSZ, &size);
+  const std::string repaint = pty.Read(200);
+  pty.Type("x");
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+
+  ASSERT_NE(repaint, "") << "repainted without a key";
+  EXPECT_EQ(repaint.find_first_of("#$%"), std::string::npos) << "only row 1 is sent";
+  EXPECT_EQ(repaint.find_first_of("\r\n"), std::string::npos) << "no line end, no scroll";
+  // The repaint starts from a cleared screen, so it alone shows what the terminal holds.
+  vterm_emulator::Emulator terminal(1, 80);
+  terminal.Feed(repaint);
+  std::string row;
+  for (int col = 0; col < 80; ++col) {
+    row += static_cast<char>(terminal.At(0, col).chars[0]);
+  }
+  std::string want;
+  for (int col = 0; col < 80; ++col) {
+    want += static_cast<char>('a' + col % 26);
+  }
+  EXPECT_EQ(row, want);
 }
 
 }  // namespace

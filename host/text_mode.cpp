@@ -1,0 +1,86 @@
+#include "host/text_mode.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "host/cp437.h"
+#include "host/tty.h"
+
+namespace host {
+namespace {
+
+bool IsBlankGlyph(uint8_t code) {
+  return code == 0x20 || code == 0x00 || code == 0xFF;
+}
+
+}  // namespace
+
+Page PowerOnPage() {
+  Page page;
+  page.fill(static_cast<uint16_t>(pc::kBlankAttr << 8 | pc::kBlankChar));
+  return page;
+}
+
+std::string PageText(const Page& page) {
+  std::string text;
+  for (int row = 0; row < pc::kRows; ++row) {
+    int end = pc::kColumns;
+    while (end > 0 && IsBlankGlyph(static_cast<uint8_t>(page[row * pc::kColumns + end - 1]))) {
+      --end;
+    }
+    for (int col = 0; col < end; ++col) {
+      text += Cp437ToUtf8(static_cast<uint8_t>(page[row * pc::kColumns + col]));
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+std::string PlainConsoleText(std::string_view bytes) {
+  std::string text;
+  for (const char c : bytes) {
+    const auto byte = static_cast<uint8_t>(c);
+    if (byte == '\r' || byte == '\a') {
+      continue;
+    }
+    if (byte == '\n' || byte == '\b' || byte == '\t' || (byte >= 0x20 && byte < 0x7F)) {
+      text += c;
+    } else {
+      text += Cp437ToUtf8(byte);
+    }
+  }
+  return text;
+}
+
+bool OnlyCharactersChanged(const Page& page, const Page& before) {
+  return std::equal(page.begin(), page.end(), before.begin(),
+                    [](uint16_t now, uint16_t then) { return (now >> 8) == (then >> 8); });
+}
+
+TextMode::TextMode(int text_fd, int message_fd)
+    : text_fd_(text_fd), message_fd_(message_fd), baseline_(PowerOnPage()) {}
+
+void TextMode::Show(const Page& page) {
+  own_screen_ = own_screen_ || page != baseline_;
+}
+
+void TextMode::BeforeKeyWait(const Page& page) {
+  Show(page);
+  if (!own_screen_ || (written_ && page == last_written_)) {
+    return;
+  }
+  last_written_ = page;
+  written_ = true;
+  WriteAll(text_fd_, PageText(page));
+}
+
+void TextMode::ConsoleOutput(std::string_view bytes, const Page& page) {
+  own_screen_ = own_screen_ || !OnlyCharactersChanged(page, baseline_);
+  WriteAll(message_fd_, PlainConsoleText(bytes));
+  // What the console put on the modelled screen meanwhile is not a screen of the program's.
+  if (!own_screen_) {
+    baseline_ = page;
+  }
+}
+
+}  // namespace host

@@ -1,0 +1,52 @@
+// Screens as plain text, for when there is no terminal (or TERM=dumb): each screen that waits
+// for a key is written as 25 lines of UTF-8 text, and console output as plain lines. The
+// terminal host hands its work to TextMode then; the console text functions also serve it
+// while the terminal is untouched.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "host/renderer.h"
+
+namespace host {
+
+// The page power-on leaves: every cell a blank with attribute 0x07.
+Page PowerOnPage();
+
+// A page as plain UTF-8 text: 25 lines of the cells' glyphs, trailing blanks trimmed, each
+// ending in a line feed.
+std::string PageText(const Page& page);
+
+// Console bytes as plain text: CR dropped (LF ends the line), the bell left out (it rings),
+// backspace and tab kept, printable ASCII as it is, every other byte as its code page glyph.
+std::string PlainConsoleText(std::string_view bytes);
+
+// Whether page differs from before in characters only: the console stores characters (and
+// scrolls blank rows), so a changed attribute means something else drew on the screen.
+bool OnlyCharactersChanged(const Page& page, const Page& before);
+
+class TextMode {
+ public:
+  // text_fd: where screens go; message_fd: where console text goes.
+  TextMode(int text_fd, int message_fd);
+
+  // The machine shows page: notes whether the program has drawn a screen of its own.
+  void Show(const Page& page);
+  // Before a key wait: writes page as text if it is the program's own screen and differs
+  // from the one written last. The power-on screen, or what only the console wrote (already
+  // on message_fd), is not written.
+  void BeforeKeyWait(const Page& page);
+  // The console wrote bytes, leaving page: the text goes to message_fd.
+  void ConsoleOutput(std::string_view bytes, const Page& page);
+
+ private:
+  int text_fd_;
+  int message_fd_;
+  Page baseline_;  // what power-on and the console alone left
+  Page last_written_{};
+  bool written_ = false;
+  bool own_screen_ = false;
+};
+
+}  // namespace host
