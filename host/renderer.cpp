@@ -12,41 +12,6 @@ namespace {
 constexpr std::string_view kBeginFrame = "\x1b[?2026h";
 constexpr std::string_view kEndFrame = "\x1b[?2026l";
 
-struct Rgb {
-  uint8_t r, g, b;
-};
-
-// The VGA palette of the sixteen text colours, by CGA index.
-constexpr std::array<Rgb, 16> kPalette = {{
-    {0x00, 0x00, 0x00},
-    {0x00, 0x00, 0xAA},
-    {0x00, 0xAA, 0x00},
-    {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00},
-    {0xAA, 0x00, 0xAA},
-    {0xAA, 0x55, 0x00},
-    {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55},
-    {0x55, 0x55, 0xFF},
-    {0x55, 0xFF, 0x55},
-    {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55},
-    {0xFF, 0x55, 0xFF},
-    {0xFF, 0xFF, 0x55},
-    {0xFF, 0xFF, 0xFF},
-}};
-
-// CGA numbers its colours blue-green-red from bit 0, ANSI red-green-blue: swap bits 0 and 2.
-constexpr int AnsiIndex(int cga) {
-  return (cga & 0x0A) | ((cga & 1) << 2) | ((cga & 4) >> 2);
-}
-
-// Perceived brightness of a colour, for the monochrome rendering's reverse rule.
-constexpr int Luma(int cga) {
-  const Rgb c = kPalette[cga];
-  return 299 * c.r + 587 * c.g + 114 * c.b;
-}
-
 int Digits(int n) {
   return n >= 100 ? 3 : n >= 10 ? 2 : 1;
 }
@@ -68,7 +33,7 @@ class SgrFields {
     if (color == Renderer::kDefaultColor) {
       Add(foreground ? "39" : "49");
     } else if (mode == ColorMode::kTrueColor) {
-      const Rgb c = kPalette[color];
+      const Rgb c = kVgaPalette[color];
       Add((foreground ? "38;2;" : "48;2;") + std::to_string(c.r) + ';' + std::to_string(c.g) + ';' +
           std::to_string(c.b));
     } else if (foreground) {
@@ -85,20 +50,8 @@ class SgrFields {
 
 }  // namespace
 
-ColorMode ColorModeFromEnvironment(const char* colorterm, const char* no_color) {
-  if (no_color != nullptr && no_color[0] != '\0') {
-    return ColorMode::kMonochrome;
-  }
-  if (colorterm != nullptr) {
-    const std::string_view value = colorterm;
-    if (value == "truecolor" || value == "24bit") {
-      return ColorMode::kTrueColor;
-    }
-  }
-  return ColorMode::kAnsi16;
-}
-
-Renderer::Renderer(ColorMode mode) : mode_(mode) {}
+Renderer::Renderer(ColorMode mode)
+    : mode_(mode), colour_looks_(LooksOf(mode, false)), mono_looks_(LooksOf(mode, true)) {}
 
 void Renderer::SetTerminalSize(int rows, int cols) {
   rows = std::max(rows, 0);
@@ -116,44 +69,6 @@ void Renderer::Invalidate() {
   pen_known_ = false;
   cursor_row_ = -1;
   cursor_col_ = -1;
-}
-
-// How an attribute looks. The monochrome adapter: 0x00, 0x08, 0x80 and 0x88 invisible, 0x70
-// reverse, foreground 1 on background 0 underlined, bit 3 bold, bit 7 blink. Colours without
-// colour (NO_COLOR): reverse where the background is lighter than the foreground, bold for
-// the bright foregrounds 9-15, blink for bit 7, and nothing shown where both are one colour.
-Renderer::Look Renderer::LookOf(uint8_t attr, bool mono_adapter) const {
-  Look look;
-  const int fg = attr & 0x0F;
-  const int bg = (attr >> 4) & 0x07;
-  look.pen.blink = (attr & 0x80) != 0;
-  if (mono_adapter) {
-    look.pen.fg = look.pen.bg = kDefaultColor;
-    if ((attr & 0x77) == 0) {
-      look.blank = true;
-      look.pen.blink = false;
-      return look;
-    }
-    look.pen.bold = (attr & 0x08) != 0;
-    look.pen.reverse = (attr & 0x77) == 0x70;
-    look.pen.underline = (attr & 0x77) == 0x01;
-    return look;
-  }
-  if (mode_ == ColorMode::kMonochrome) {
-    look.pen.fg = look.pen.bg = kDefaultColor;
-    if (fg == bg) {
-      look.blank = true;
-      look.pen.blink = false;
-      look.pen.reverse = bg != 0;
-      return look;
-    }
-    look.pen.bold = fg >= 9;
-    look.pen.reverse = Luma(bg) > Luma(fg);
-    return look;
-  }
-  look.pen.fg = static_cast<uint8_t>(fg);
-  look.pen.bg = static_cast<uint8_t>(bg);
-  return look;
 }
 
 namespace {
@@ -193,7 +108,7 @@ bool Renderer::EraseToBlankCells(int rows, int cols, bool mono_adapter, std::str
     pen_ = Pen{kDefaultColor, kDefaultColor};
     pen_known_ = true;
   }
-  const Look blank = LookOf(pc::kBlankAttr, mono_adapter);
+  const Look& blank = (mono_adapter ? mono_looks_ : colour_looks_)[pc::kBlankAttr];
   if (rows <= 0 || cols <= 0 || blank.blank || !ErasesAs(blank.pen)) {
     return false;
   }
@@ -217,8 +132,8 @@ bool Renderer::EraseToBlankCells(int rows, int cols, bool mono_adapter, std::str
   return true;
 }
 
-int Renderer::EraseRun(const Page& page, int row, int col, int cols,
-                       const std::array<Look, 256>& looks, std::string& out) {
+int Renderer::EraseRun(const Page& page, int row, int col, int cols, const LookTable& looks,
+                       std::string& out) {
   if (!pen_known_ || !ErasesAs(pen_)) {
     return 0;
   }
@@ -248,18 +163,6 @@ int Renderer::EraseRun(const Page& page, int row, int col, int cols,
     sent_[row_start + k] = page[row_start + k];
   }
   return length;
-}
-
-const std::array<Renderer::Look, 256>& Renderer::Looks(bool mono_adapter) {
-  LookTable& table = mono_adapter ? mono_looks_ : colour_looks_;
-  if (!table.ready) {
-    for (int attr = 0; attr < 256; ++attr) {
-      table.looks[static_cast<std::size_t>(attr)] =
-          LookOf(static_cast<uint8_t>(attr), mono_adapter);
-    }
-    table.ready = true;
-  }
-  return table.looks;
 }
 
 void Renderer::AppendPen(const Pen& pen, std::string& out) {
@@ -333,7 +236,7 @@ std::string Renderer::Encode(const Page& page, bool mono_adapter) {
   }
   const int rows = std::min(rows_, pc::kRows);
   const int cols = std::min(cols_, pc::kColumns);
-  const std::array<Look, 256>& looks = Looks(mono_adapter);
+  const LookTable& looks = mono_adapter ? mono_looks_ : colour_looks_;
   // The frame marks go around the body; a body that stays empty sends nothing.
   std::string body;
   body.reserve(4096);

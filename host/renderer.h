@@ -6,15 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#include "host/attribute_look.h"
 #include "pc/machine.h"
 
 namespace host {
-
-enum class ColorMode { kAnsi16, kTrueColor, kMonochrome };
-
-// COLORTERM "truecolor"/"24bit" -> kTrueColor; NO_COLOR set and not empty -> kMonochrome
-// (NO_COLOR wins); else kAnsi16. nullptr = variable unset.
-ColorMode ColorModeFromEnvironment(const char* colorterm, const char* no_color);
 
 using Page = std::array<uint16_t, pc::kPageCells>;  // char low byte, attr high byte
 
@@ -43,33 +38,18 @@ class Renderer {
 
   // How a cell looks on the terminal: colours (CGA indexes; kDefaultColor for the terminal's
   // own) and the attributes the terminal draws.
-  struct Pen {
-    uint8_t fg = 0;
-    uint8_t bg = 0;
-    bool bold = false;
-    bool underline = false;
-    bool blink = false;
-    bool reverse = false;
-    friend bool operator==(const Pen&, const Pen&) = default;
-  };
-  static constexpr uint8_t kDefaultColor = 0xFF;
+  using Pen = host::Pen;
+  static constexpr uint8_t kDefaultColor = host::kDefaultColor;
 
  private:
-  struct Look {
-    Pen pen;
-    bool blank = false;  // the glyph is not shown (invisible attribute): send a blank
-  };
-  Look LookOf(uint8_t attr, bool mono_adapter) const;
   // Before a full paint: erases the page area to blank cells where the terminal can, so
   // that they need not be sent. False: the whole area must be painted.
   bool EraseToBlankCells(int rows, int cols, bool mono_adapter, std::string& out);
   // At the cursor, (row, col): erases the run of changed cells from there that look like
   // spaces in the current pen, where that is shorter than sending them. Returns the cells
   // erased (0: none).
-  int EraseRun(const Page& page, int row, int col, int cols, const std::array<Look, 256>& looks,
+  int EraseRun(const Page& page, int row, int col, int cols, const LookTable& looks,
                std::string& out);
-  // The look of every attribute for the adapter, worked out once.
-  const std::array<Look, 256>& Looks(bool mono_adapter);
   void AppendPen(const Pen& pen, std::string& out);
   void AppendMove(int row, int col, std::string& out) const;
   int MoveCost(int row, int col) const;
@@ -85,11 +65,7 @@ class Renderer {
   Pen pen_{};
   int cursor_row_ = -1;  // 0-based; -1: unknown
   int cursor_col_ = -1;
-  struct LookTable {
-    std::array<Look, 256> looks{};
-    bool ready = false;
-  };
-  LookTable colour_looks_;
+  LookTable colour_looks_;  // the look of every attribute, for each adapter
   LookTable mono_looks_;
 };
 
