@@ -78,6 +78,7 @@ using expected_look::Expected;
 using expected_look::ExpectedLook;
 using expected_look::kVga;
 using vterm_emulator::Emulator;
+using vterm_emulator::TermCell;
 
 void ExpectColor(const VTermColor& color, int cga, ColorMode mode, bool foreground) {
   if (cga < 0) {
@@ -102,25 +103,23 @@ void ExpectShows(const Emulator& emulator, const Page& page, ColorMode mode, boo
                  int rows = pc::kRows, int cols = pc::kColumns) {
   for (int row = 0; row < emulator.rows(); ++row) {
     for (int col = 0; col < emulator.cols(); ++col) {
-      const VTermScreenCell got = emulator.At(row, col);
-      const char32_t got_ch = got.chars[0] == 0 ? U' ' : got.chars[0];
+      const TermCell got = emulator.Cell(row + 1, col + 1);
       const bool inside = row < std::min(rows, pc::kRows) && col < std::min(cols, pc::kColumns);
       const Expected want =
           inside ? ExpectedLook(page[row * pc::kColumns + col], mode, mono_adapter) : Expected{};
-      if (!inside && got.chars[0] != 0) {
+      if (!inside && !got.empty) {
         ADD_FAILURE() << "written outside at " << row << "," << col;
         return;
       }
-      const bool ok = got_ch == want.ch && got.attrs.bold == want.bold &&
-                      got.attrs.underline == (want.underline ? 1U : 0U) &&
-                      got.attrs.blink == want.blink && got.attrs.reverse == want.reverse;
+      const bool ok = got.glyph == want.ch && got.bold == want.bold &&
+                      got.underline == (want.underline ? 1 : 0) && got.blink == want.blink &&
+                      got.reverse == want.reverse;
       if (!ok) {
         ADD_FAILURE() << "cell " << row << "," << col << ": char U+" << std::hex
-                      << static_cast<int>(got_ch) << " want U+" << static_cast<int>(want.ch)
-                      << std::dec << " bold " << got.attrs.bold << "/" << want.bold << " underline "
-                      << got.attrs.underline << "/" << want.underline << " blink "
-                      << got.attrs.blink << "/" << want.blink << " reverse " << got.attrs.reverse
-                      << "/" << want.reverse;
+                      << static_cast<int>(got.glyph) << " want U+" << static_cast<int>(want.ch)
+                      << std::dec << " bold " << got.bold << "/" << want.bold << " underline "
+                      << got.underline << "/" << want.underline << " blink " << got.blink << "/"
+                      << want.blink << " reverse " << got.reverse << "/" << want.reverse;
         return;
       }
       SCOPED_TRACE(testing::Message() << "cell " << row << "," << col);
