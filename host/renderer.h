@@ -71,8 +71,8 @@ class Renderer {
   bool sent_valid_ = false;   // sent_ holds what the terminal shows
   bool sent_mono_ = false;    // the adapter the last page was rendered for
   bool clear_first_ = false;  // the next paint starts by clearing the screen
-  LookTable colour_looks_;
-  LookTable mono_looks_;
+  LookTable colour_looks_;    // every attribute's look on the colour adapter
+  LookTable mono_looks_;      // and on the monochrome adapter (mode 7)
 };
 
 }  // namespace host

@@ -21,7 +21,7 @@ struct TermCell {
   int underline = 0;  // 0 none, 1 single (SGR 4), 2 double, 3 curly
   bool blink = false;
   bool reverse = false;
-  bool empty = true;  // no glyph was written here since the cell was last cleared or erased
+  bool empty = true;  // holds no glyph: never written, or cleared or erased since
 };
 
 // The same glyph, colours and attributes (whether the glyph was written or is a blank left by
