@@ -25,6 +25,7 @@ using expected_look::ExpectedLook;
 using host::ColorMode;
 using host::Page;
 using vterm_emulator::Emulator;
+using vterm_emulator::TermCell;
 
 [[noreturn]] void Fail(const char* what, int row, int col) {
   std::fprintf(stderr, "renderer_fuzzer: %s at %d,%d\n", what, row, col);
@@ -41,23 +42,20 @@ void CheckShows(const Emulator& emulator, int emulator_rows, int emulator_cols, 
                 ColorMode mode, bool mono_adapter, int rows, int cols) {
   for (int row = 0; row < emulator_rows; ++row) {
     for (int col = 0; col < emulator_cols; ++col) {
-      const VTermScreenCell got = emulator.At(row, col);
+      const TermCell got = emulator.Cell(row + 1, col + 1);
       const bool inside = row < std::min(rows, pc::kRows) && col < std::min(cols, pc::kColumns);
       if (!inside) {
-        if (got.chars[0] != 0) {
+        if (!got.empty) {
           Fail("written beyond the terminal or the page", row, col);
         }
         continue;
       }
       const Expected want = ExpectedLook(page[CellIndex(row, col)], mode, mono_adapter);
-      const char32_t got_ch = got.chars[0] == 0 ? U' ' : got.chars[0];
-      if (got_ch != want.ch) {
+      if (got.glyph != want.ch) {
         Fail("wrong glyph", row, col);
       }
-      if (got.attrs.bold != (want.bold ? 1U : 0U) ||
-          got.attrs.underline != (want.underline ? 1U : 0U) ||
-          got.attrs.blink != (want.blink ? 1U : 0U) ||
-          got.attrs.reverse != (want.reverse ? 1U : 0U)) {
+      if (got.bold != want.bold || got.underline != (want.underline ? 1 : 0) ||
+          got.blink != want.blink || got.reverse != want.reverse) {
         Fail("wrong bold, underline, blink or reverse", row, col);
       }
       if (!ColorMatches(got.fg, want.fg, mode, true) ||

@@ -1,20 +1,18 @@
 // The terminal renderer: turns the modelled text page into the bytes that make a terminal
-// show it, sending only what changed since the last time. Pure: no system calls.
+// show it, sending only what changed since the last time. Pure: no system calls. The looks of
+// attributes come from host/attribute_look.h, the control sequences from host/ansi_writer.h;
+// this part finds what changed and chooses how to send it.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 
+#include "host/ansi_writer.h"
+#include "host/attribute_look.h"
 #include "pc/machine.h"
 
 namespace host {
-
-enum class ColorMode { kAnsi16, kTrueColor, kMonochrome };
-
-// COLORTERM "truecolor"/"24bit" -> kTrueColor; NO_COLOR set and not empty -> kMonochrome
-// (NO_COLOR wins); else kAnsi16. nullptr = variable unset.
-ColorMode ColorModeFromEnvironment(const char* colorterm, const char* no_color);
 
 using Page = std::array<uint16_t, pc::kPageCells>;  // char low byte, attr high byte
 
@@ -37,60 +35,44 @@ class Renderer {
 
   // Colours reset, clear screen, home, cursor hidden, auto-wrap off (sent once when the
   // terminal is taken).
-  std::string TakeSequence() const;
+  std::string TakeSequence() const { return TakeTerminalSequence(); }
   // Colours reset, auto-wrap on, cursor visible; then the cursor goes to (row, col), 1-based.
-  std::string ReleaseSequence(int row, int col) const;
+  std::string ReleaseSequence(int row, int col) const { return ReleaseTerminalSequence(row, col); }
 
   // How a cell looks on the terminal: colours (CGA indexes; kDefaultColor for the terminal's
   // own) and the attributes the terminal draws.
-  struct Pen {
-    uint8_t fg = 0;
-    uint8_t bg = 0;
-    bool bold = false;
-    bool underline = false;
-    bool blink = false;
-    bool reverse = false;
-    friend bool operator==(const Pen&, const Pen&) = default;
-  };
-  static constexpr uint8_t kDefaultColor = 0xFF;
+  using Pen = host::Pen;
+  static constexpr uint8_t kDefaultColor = host::kDefaultColor;
 
  private:
-  struct Look {
-    Pen pen;
-    bool blank = false;  // the glyph is not shown (invisible attribute): send a blank
-  };
-  Look LookOf(uint8_t attr, bool mono_adapter) const;
   // Before a full paint: erases the page area to blank cells where the terminal can, so
   // that they need not be sent. False: the whole area must be painted.
-  bool EraseToBlankCells(int rows, int cols, bool mono_adapter, std::string& out);
-  // At the cursor, (row, col): erases the run of changed cells from there that look like
-  // spaces in the current pen, where that is shorter than sending them. Returns the cells
-  // erased (0: none).
-  int EraseRun(const Page& page, int row, int col, int cols, const std::array<Look, 256>& looks,
-               std::string& out);
-  // The look of every attribute for the adapter, worked out once.
-  const std::array<Look, 256>& Looks(bool mono_adapter);
-  void AppendPen(const Pen& pen, std::string& out);
-  void AppendMove(int row, int col, std::string& out) const;
-  int MoveCost(int row, int col) const;
+  bool EraseToBlankCells(int rows, int cols, const LookTable& looks);
+  // Sends the changed cell at (row, col), or the run of blanks from it that an erase paints;
+  // returns the number of cells sent. cols: the columns of the page area.
+  int SendCell(const Page& page, int row, int col, int cols, const LookTable& looks,
+               bool repaint_all);
+  // Takes the cursor to (row, col): by re-sending the unchanged cells before it where that is
+  // shorter, else by the shortest move.
+  void GoTo(int row, int col, const LookTable& looks);
+  // The resend rule: the cursor is on `row` before `col`, the cells from it up to `col` (all
+  // unchanged) are drawn with the current pen, and their glyphs take fewer bytes than a move
+  // of move_cost bytes.
+  bool ResendIsShorter(int row, int col, int move_cost, const LookTable& looks) const;
+  // At the cursor, (row, col), in the pen of the blank there: erases the run of changed cells
+  // from there that look like spaces in that pen, where that is shorter than sending them.
+  // Returns the cells erased (0: none).
+  int EraseRun(const Page& page, int row, int col, int cols, const LookTable& looks);
 
-  ColorMode mode_;
   int rows_ = pc::kRows;
   int cols_ = pc::kColumns;
+  AnsiWriter writer_;
   Page sent_{};
   bool sent_valid_ = false;   // sent_ holds what the terminal shows
   bool sent_mono_ = false;    // the adapter the last page was rendered for
   bool clear_first_ = false;  // the next paint starts by clearing the screen
-  bool pen_known_ = false;
-  Pen pen_{};
-  int cursor_row_ = -1;  // 0-based; -1: unknown
-  int cursor_col_ = -1;
-  struct LookTable {
-    std::array<Look, 256> looks{};
-    bool ready = false;
-  };
-  LookTable colour_looks_;
-  LookTable mono_looks_;
+  LookTable colour_looks_;    // every attribute's look on the colour adapter
+  LookTable mono_looks_;      // and on the monochrome adapter (mode 7)
 };
 
 }  // namespace host

@@ -2,15 +2,27 @@
 
 #include <array>
 
+#include "host/attribute_look.h"
 #include "host/cp437.h"
 
 namespace host {
 namespace {
 
-constexpr std::array<std::string_view, 16> kPaletteHex = {
-    "#000000", "#0000AA", "#00AA00", "#00AAAA", "#AA0000", "#AA00AA", "#AA5500", "#AAAAAA",
-    "#555555", "#5555FF", "#55FF55", "#55FFFF", "#FF5555", "#FF55FF", "#FFFF55", "#FFFFFF",
-};
+// "#RRGGBB" of every palette colour, worked out from the palette when compiling.
+constexpr std::array<std::array<char, 7>, 16> kPaletteHex = [] {
+  constexpr std::string_view kHexDigits = "0123456789ABCDEF";
+  std::array<std::array<char, 7>, 16> table{};
+  for (size_t i = 0; i < table.size(); ++i) {
+    const Rgb c = kVgaPalette[i];
+    const uint8_t parts[] = {c.r, c.g, c.b};
+    table[i][0] = '#';
+    for (size_t k = 0; k < 3; ++k) {
+      table[i][1 + 2 * k] = kHexDigits[parts[k] >> 4];
+      table[i][2 + 2 * k] = kHexDigits[parts[k] & 0x0F];
+    }
+  }
+  return table;
+}();
 
 uint16_t CellAt(const Page& page, int row, int col) {
   return page[(static_cast<size_t>(row) * pc::kColumns) + static_cast<size_t>(col)];
@@ -22,11 +34,6 @@ uint8_t AttrOf(uint16_t cell) {
   return static_cast<uint8_t>(cell >> 8);
 }
 
-// CGA numbers its colours blue-green-red from bit 0, ANSI red-green-blue: swap bits 0 and 2.
-int AnsiColor(int cga) {
-  return (cga & 2) | ((cga & 1) << 2) | ((cga & 4) >> 2);
-}
-
 void AppendSgr(uint8_t attr, std::string& out) {
   out += "\x1b[0;";
   if ((attr & 0x08) != 0) {
@@ -36,10 +43,10 @@ void AppendSgr(uint8_t attr, std::string& out) {
     out += "5;";
   }
   out += static_cast<char>('0' + 3);
-  out += static_cast<char>('0' + AnsiColor(attr & 0x07));
+  out += static_cast<char>('0' + AnsiIndex(attr & 0x07));
   out += ';';
   out += static_cast<char>('0' + 4);
-  out += static_cast<char>('0' + AnsiColor((attr >> 4) & 0x07));
+  out += static_cast<char>('0' + AnsiIndex((attr >> 4) & 0x07));
   out += 'm';
 }
 
@@ -97,7 +104,8 @@ constexpr std::string_view kHtmlTail = "</pre>\n</body>\n</html>\n";
 }  // namespace
 
 std::string_view PaletteHex(int color) {
-  return kPaletteHex[static_cast<size_t>(color & 0x0F)];
+  const std::array<char, 7>& hex = kPaletteHex[static_cast<size_t>(color & 0x0F)];
+  return {hex.data(), hex.size()};
 }
 
 uint8_t AnsiByteFor(uint8_t code) {

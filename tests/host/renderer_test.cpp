@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 #include <vterm.h>
 
+#include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "host/cp437.h"
 #include "support/expected_look.h"
+#include "support/screen_fixture.h"
 #include "support/vterm_emulator.h"
 
 namespace host {
@@ -74,6 +78,7 @@ using expected_look::Expected;
 using expected_look::ExpectedLook;
 using expected_look::kVga;
 using vterm_emulator::Emulator;
+using vterm_emulator::TermCell;
 
 void ExpectColor(const VTermColor& color, int cga, ColorMode mode, bool foreground) {
   if (cga < 0) {
@@ -98,25 +103,23 @@ void ExpectShows(const Emulator& emulator, const Page& page, ColorMode mode, boo
                  int rows = pc::kRows, int cols = pc::kColumns) {
   for (int row = 0; row < emulator.rows(); ++row) {
     for (int col = 0; col < emulator.cols(); ++col) {
-      const VTermScreenCell got = emulator.At(row, col);
-      const char32_t got_ch = got.chars[0] == 0 ? U' ' : got.chars[0];
+      const TermCell got = emulator.Cell(row + 1, col + 1);
       const bool inside = row < std::min(rows, pc::kRows) && col < std::min(cols, pc::kColumns);
       const Expected want =
           inside ? ExpectedLook(page[row * pc::kColumns + col], mode, mono_adapter) : Expected{};
-      if (!inside && got.chars[0] != 0) {
+      if (!inside && !got.empty) {
         ADD_FAILURE() << "written outside at " << row << "," << col;
         return;
       }
-      const bool ok = got_ch == want.ch && got.attrs.bold == want.bold &&
-                      got.attrs.underline == (want.underline ? 1U : 0U) &&
-                      got.attrs.blink == want.blink && got.attrs.reverse == want.reverse;
+      const bool ok = got.glyph == want.ch && got.bold == want.bold &&
+                      got.underline == (want.underline ? 1 : 0) && got.blink == want.blink &&
+                      got.reverse == want.reverse;
       if (!ok) {
         ADD_FAILURE() << "cell " << row << "," << col << ": char U+" << std::hex
-                      << static_cast<int>(got_ch) << " want U+" << static_cast<int>(want.ch)
-                      << std::dec << " bold " << got.attrs.bold << "/" << want.bold << " underline "
-                      << got.attrs.underline << "/" << want.underline << " blink "
-                      << got.attrs.blink << "/" << want.blink << " reverse " << got.attrs.reverse
-                      << "/" << want.reverse;
+                      << static_cast<int>(got.glyph) << " want U+" << static_cast<int>(want.ch)
+                      << std::dec << " bold " << got.bold << "/" << want.bold << " underline "
+                      << got.underline << "/" << want.underline << " blink " << got.blink << "/"
+                      << want.blink << " reverse " << got.reverse << "/" << want.reverse;
         return;
       }
       SCOPED_TRACE(testing::Message() << "cell " << row << "," << col);
@@ -252,7 +255,7 @@ TEST(RendererEmulated, FindsEachLoneChange) {
         emulator.Feed(renderer.TakeSequence());
         Page page = Filled(0x1E41);
         emulator.Feed(renderer.Encode(page, false));
-        page[static_cast<size_t>(row * pc::kColumns + col)] = 0x4F42;
+        page[(static_cast<size_t>(row) * pc::kColumns) + col] = 0x4F42;
         const std::string output = renderer.Encode(page, false);
         EXPECT_FALSE(output.empty());
         emulator.Feed(output);
@@ -330,6 +333,199 @@ TEST(RendererEmulated, InvalidateRepaintsOverForeignOutput) {
   EXPECT_NE(repaint.find("\x1b[2J"), std::string::npos);
   emulator.Feed(repaint);
   ExpectShows(emulator, page, ColorMode::kTrueColor, false);
+}
+
+// --- What a full paint costs -------------------------------------------------------------
+//
+// A full paint (the first, the one after Invalidate, the one after a resize) must cost no more
+// than a plain way of painting the page from a cleared screen, priced here from the colour
+// rules on their own: the frame marks; after Invalidate the clear (CSI 0m CSI 2J); the page
+// area erased to blank cells (one SGR from an unknown pen, CSI H, CSI n X on every row and
+// CSI B between rows); then every run of adjacent cells that are not the blank cell as one
+// CSI r;c H and the cells' glyphs, with one SGR holding the fields that change wherever the
+// look changes. The renderer can only do better (shorter moves, re-sent gaps, erased runs),
+// so a page painted twice, a full page sent without the erase, or a repaint of every cell
+// where a run would do all break the bound.
+
+// Decimal digits of n >= 0.
+size_t DigitCount(int n) {
+  return std::to_string(n).size();
+}
+
+size_t Utf8Length(char32_t ch) {
+  return ch < 0x80 ? 1 : ch < 0x800 ? 2 : ch < 0x10000 ? 3 : 4;
+}
+
+size_t ColourFieldBytes(int cga, ColorMode mode) {
+  if (cga < 0 || mode != ColorMode::kTrueColor) {
+    return 2;  // 39/49, 3x/9x, 4x
+  }
+  return 5 + DigitCount(kVga[cga][0]) + 1 + DigitCount(kVga[cga][1]) + 1 +
+         DigitCount(kVga[cga][2]);  // 38;2;r;g;b
+}
+
+bool SamePen(const Expected& a, const Expected& b) {
+  return a.fg == b.fg && a.bg == b.bg && a.bold == b.bold && a.underline == b.underline &&
+         a.blink == b.blink && a.reverse == b.reverse;
+}
+
+// Bytes of one SGR from `from` (nullptr: unknown, so "0" first) to `to`, the fields that change.
+size_t SgrBytes(const Expected* from, const Expected& to, ColorMode mode) {
+  const Expected reset;
+  const Expected& was = from == nullptr ? reset : *from;
+  std::vector<size_t> fields;
+  if (from == nullptr) {
+    fields.push_back(1);
+  }
+  for (const auto& [before, now] : {std::pair{was.bold, to.bold},
+                                    {was.underline, to.underline},
+                                    {was.blink, to.blink},
+                                    {was.reverse, to.reverse}}) {
+    if (before != now) {
+      fields.push_back(now ? 1 : 2);
+    }
+  }
+  if (was.fg != to.fg) {
+    fields.push_back(ColourFieldBytes(to.fg, mode));
+  }
+  if (was.bg != to.bg) {
+    fields.push_back(ColourFieldBytes(to.bg, mode));
+  }
+  if (fields.empty()) {
+    return 0;
+  }
+  size_t bytes = 3 + fields.size() - 1;
+  for (const size_t field : fields) {
+    bytes += field;
+  }
+  return bytes;
+}
+
+struct PaintBound {
+  size_t bytes = 0;
+  int cells = 0;  // cells sent as glyphs
+};
+
+// The plain paint of the page's rows x cols area described above (cleared: after Invalidate).
+PaintBound PlainFullPaint(const Page& page, ColorMode mode, bool mono_adapter, int rows, int cols,
+                          bool cleared) {
+  rows = std::min(rows, pc::kRows);
+  cols = std::min(cols, pc::kColumns);
+  constexpr uint16_t kBlank = 0x0720;
+  const Expected blank = ExpectedLook(kBlank, mode, mono_adapter);
+  const bool erasable = !blank.bold && !blank.underline && !blank.blink && !blank.reverse;
+  PaintBound bound;
+  bound.bytes = kBegin.size() + kEnd.size() + (cleared ? 8 : 0);
+  bool pen_known = false;
+  Expected pen;
+  if (erasable) {
+    bound.bytes += SgrBytes(nullptr, blank, mode) + 3;
+    bound.bytes +=
+        static_cast<size_t>(rows) * (3 + DigitCount(cols)) + (static_cast<size_t>(rows) - 1) * 3;
+    pen = blank;
+    pen_known = true;
+  }
+  for (int row = 0; row < rows; ++row) {
+    bool in_run = false;
+    for (int col = 0; col < cols; ++col) {
+      const uint16_t cell = page[row * pc::kColumns + col];
+      if (erasable && cell == kBlank) {
+        in_run = false;
+        continue;
+      }
+      if (!in_run) {
+        bound.bytes += 4 + DigitCount(row + 1) + DigitCount(col + 1);
+        in_run = true;
+      }
+      const Expected look = ExpectedLook(cell, mode, mono_adapter);
+      if (!pen_known || !SamePen(pen, look)) {
+        bound.bytes += SgrBytes(pen_known ? &pen : nullptr, look, mode);
+        pen = look;
+        pen_known = true;
+      }
+      bound.bytes += Utf8Length(look.ch);
+      ++bound.cells;
+    }
+  }
+  return bound;
+}
+
+// The message window of error 53 on the power-on screen, from its hand-made fixture.
+Page MessageWindowPage() {
+  const screen_fixture::Screen screen = screen_fixture::LoadNamed("config_missing.txt");
+  Page page{};
+  for (int i = 0; i < pc::kPageCells; ++i) {
+    const std::optional<uint8_t> code = UnicodeToCp437(screen.glyphs[static_cast<size_t>(i)]);
+    EXPECT_TRUE(code.has_value()) << "cell " << i;
+    page[static_cast<size_t>(i)] = Cell(code.value_or(' '), screen.attrs[static_cast<size_t>(i)]);
+  }
+  return page;
+}
+
+// Random pages, the blank page and a message window, in every colour mode and on terminals
+// of several sizes: the first paint, the paint after Invalidate and the one after a resize.
+TEST(RendererPaintCost, FullPaintsCostNoMoreThanAPlainPaint) {
+  struct NamedPage {
+    std::string name;
+    Page page;
+  };
+  std::vector<NamedPage> pages = {{"blank", Filled(Cell(' ', 0x07))},
+                                  {"message window", MessageWindowPage()}};
+  std::mt19937 random(5);
+  for (int n = 0; n < 6; ++n) {
+    pages.push_back({"random " + std::to_string(n), RandomPage(random)});
+  }
+  struct Size {
+    int rows, cols;
+  };
+  // Each size differs from the one before, so each resize repaints.
+  const Size sizes[] = {{24, 79}, {30, 100}, {20, 60}, {25, 80}};
+  for (const ModeCase& m : kModes) {
+    for (const NamedPage& p : pages) {
+      SCOPED_TRACE(testing::Message() << m.name << ", " << p.name);
+      Renderer renderer(m.mode);
+      const auto expect_within = [&](const std::string& paint, int rows, int cols, bool cleared) {
+        const size_t sent = renderer.Encode(p.page, m.mono_adapter).size();
+        const PaintBound bound =
+            PlainFullPaint(p.page, m.mode, m.mono_adapter, rows, cols, cleared);
+        EXPECT_LE(sent, bound.bytes) << paint << ": " << bound.cells << " cells to send";
+      };
+      expect_within("first paint", pc::kRows, pc::kColumns, false);
+      renderer.Invalidate();
+      expect_within("after Invalidate", pc::kRows, pc::kColumns, true);
+      for (const Size s : sizes) {
+        renderer.SetTerminalSize(s.rows, s.cols);
+        expect_within("after a resize to " + std::to_string(s.rows) + "x" + std::to_string(s.cols),
+                      s.rows, s.cols, true);
+      }
+    }
+  }
+}
+
+// Exact figures for two fixed pages in 16 colours. The blank page: the marks (16), the blank
+// pen (CSI 0;37;40m, 10; after the clear CSI 37;40m, 8), CSI H (3), CSI 80X on each of the 25
+// rows (125) and CSI B between them (72): 226 bytes; after Invalidate 8 more for the clear and
+// 2 fewer for the pen; on 24 x 79 one row and its CSI B fewer. The message window: the bytes
+// the renderer sends today, some 8 % under the plain paint's 1,931.
+TEST(RendererPaintCost, FullPaintsOfFixedPages) {
+  struct Case {
+    const char* name;
+    Page page;
+    size_t first, after_invalidate, after_resize_to_24x79;
+  };
+  const Case cases[] = {
+      {"blank", Filled(Cell(' ', 0x07)), 226, 232, 224},
+      {"message window", MessageWindowPage(), 1771, 1777, 1769},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Renderer renderer(ColorMode::kAnsi16);
+    EXPECT_EQ(renderer.Encode(c.page, false).size(), c.first);
+    renderer.Invalidate();
+    EXPECT_EQ(renderer.Encode(c.page, false).size(), c.after_invalidate);
+    renderer.SetTerminalSize(24, 79);
+    EXPECT_EQ(renderer.Encode(c.page, false).size(), c.after_resize_to_24x79);
+  }
 }
 
 class RendererTest : public testing::Test {

@@ -118,20 +118,21 @@ TEST(AnsiPicture, ReadsBackCellByCellThroughATerminalEmulator) {
         const auto code = static_cast<uint8_t>(cell);
         const auto attr = static_cast<uint8_t>(cell >> 8);
         const uint8_t shown = code == 0 ? ' ' : ActsAsControl(code) ? 0xFE : code;
-        const VTermScreenCell got = emulator.At(row, col);
+        const vterm_emulator::TermCell got = emulator.Cell(row + 1, col + 1);
         SCOPED_TRACE(testing::Message() << "row " << row + 1 << " col " << col + 1 << " code "
                                         << int{code} << " attr " << int{attr});
-        ASSERT_EQ(got.chars[0], static_cast<uint32_t>(Cp437ToUnicode(shown)));
+        ASSERT_FALSE(got.empty);
+        ASSERT_EQ(got.glyph, Cp437ToUnicode(shown));
         ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&got.fg));
         ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&got.bg));
         EXPECT_EQ(got.fg.indexed.idx, expected_look::Ansi(attr & 7));
-        EXPECT_EQ(got.attrs.bold != 0, (attr & 0x08) != 0);
+        EXPECT_EQ(got.bold, (attr & 0x08) != 0);
         EXPECT_EQ(got.bg.indexed.idx, expected_look::Ansi((attr >> 4) & 7));
-        EXPECT_EQ(got.attrs.blink != 0, (attr & 0x80) != 0);
+        EXPECT_EQ(got.blink, (attr & 0x80) != 0);
       }
     }
     // Nothing was written below the page.
-    EXPECT_EQ(emulator.At(pc::kRows, 0).chars[0], 0U);
+    EXPECT_TRUE(emulator.Cell(pc::kRows + 1, 1).empty);
   }
 }
 

@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
+#include "host/attribute_look.h"
 #include "host/cp437.h"
-#include "host/renderer.h"
 
 namespace expected_look {
 

@@ -1,0 +1,86 @@
+// The ANSI writer: the control sequences the renderer sends, and the state they leave the
+// terminal in (the pen and the cursor), so that only what changes is sent. It appends to the
+// bytes of one show; pure, no system calls.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "host/attribute_look.h"
+
+namespace host {
+
+// Takes the terminal for the program: colours reset, screen cleared, cursor home, cursor
+// hidden, auto-wrap off.
+std::string TakeTerminalSequence();
+// Gives it back: colours reset, auto-wrap on, cursor visible; then the cursor goes to
+// (row, col), 1-based (values below 1 count as 1).
+std::string ReleaseTerminalSequence(int row, int col);
+
+// Erasing (ED, ECH) gives cells the pen's colours but none of its other attributes: true where
+// an erased cell looks like a blank drawn with this pen.
+bool EraseDrawsAs(const Pen& pen);
+
+class AnsiWriter {
+ public:
+  explicit AnsiWriter(ColorMode mode) : mode_(mode) {}
+
+  // The terminal's width in columns. Auto-wrap is off, so a glyph in the last column leaves
+  // the cursor there; the writer then treats the cursor as unknown.
+  void SetWidth(int cols) { width_ = cols; }
+  // The terminal may show anything: pen and cursor unknown.
+  void Forget();
+
+  // A show's bytes start with the synchronized-output mark CSI ?2026h. EndShow returns them
+  // closed by CSI ?2026l, or "" when nothing was written in between.
+  void BeginShow();
+  std::string EndShow();
+
+  // Colours reset and the screen cleared (CSI 0m CSI 2J); the cursor does not move.
+  void ClearScreen();
+  // One SGR with only the fields that change from the current pen (from the terminal's
+  // defaults after SGR 0 when the pen is unknown); nothing when the pen is already this one.
+  void SetPen(const Pen& pen) {
+    if (!pen_known_ || pen != pen_) {
+      SendPen(pen);
+    }
+  }
+  // Bytes of the shortest move to (row, col), 0-based: CSI n G on the cursor's row, else
+  // CSI r;c H (CSI r H in the first column, CSI H at home).
+  int MoveCost(int row, int col) const;
+  // That move. It is sent even where the cursor already is: where no move is needed, the
+  // caller sends none.
+  void MoveTo(int row, int col);
+  // One row down (CSI B).
+  void Down();
+  // Erases `count` cells from the cursor (CSI n X); the cursor stays.
+  void Erase(int count);
+  static int EraseCost(int count);
+  // A glyph (UTF-8) at the cursor, which moves one cell right.
+  void Put(std::string_view glyph) {
+    out_ += glyph;
+    if (cursor_row_ >= 0 && ++cursor_col_ >= width_) {
+      ForgetCursor();
+    }
+  }
+
+  bool pen_known() const { return pen_known_; }
+  const Pen& pen() const { return pen_; }
+  bool CursorAt(int row, int col) const { return cursor_row_ == row && cursor_col_ == col; }
+  bool CursorOnRow(int row) const { return cursor_row_ == row && cursor_col_ >= 0; }
+  int cursor_col() const { return cursor_col_; }
+
+ private:
+  void SendPen(const Pen& pen);
+  void ForgetCursor() { cursor_row_ = cursor_col_ = -1; }
+
+  std::string out_;
+  ColorMode mode_;
+  int width_ = 80;
+  bool pen_known_ = false;
+  Pen pen_{};
+  int cursor_row_ = -1;  // 0-based; -1: unknown
+  int cursor_col_ = -1;
+};
+
+}  // namespace host
