@@ -369,7 +369,7 @@ TEST(TerminalHostResizeTest, OneRowTerminalShowsOnlyTheTopRow) {
   terminal.Feed(repaint);
   std::string row;
   for (int col = 0; col < 80; ++col) {
-    row += static_cast<char>(terminal.At(0, col).chars[0]);
+    row += static_cast<char>(terminal.Cell(1, col + 1).glyph);
   }
   std::string want;
   for (int col = 0; col < 80; ++col) {
