@@ -353,6 +353,33 @@ TEST_F(DrawTest, ShadowsCoverTheirTwoStripsOnly) {
   }
 }
 
+// DrawShadow itself (not only DrawWindow, which leaves it out for position 0) draws the
+// strips for positions 1-4 only; any other value stores nothing, snow checking or not.
+TEST_F(DrawTest, ShadowPositionsOutsideOneToFourDrawNothing) {
+  pc::Machine& machine = pc::TheMachine();
+  for (const int16_t snow : {int16_t{0}, int16_t{1}}) {
+    for (const int16_t shadow : {0, 5, 6, -1, 255, 32767, -32768}) {
+      SCOPED_TRACE(testing::Message() << "shadow " << shadow << " snow " << snow);
+      machine.PowerOn(3);
+      ScreenFill(1, 1, 25, 80, 0x4E, 'x', 0);
+      const Page before = CurrentPage();
+      const uint64_t stores = machine.video_stores();
+      machine.DisableInterrupts();
+      DrawShadow(5, 10, 6, 20, shadow, snow);
+      EXPECT_EQ(CurrentPage(), before);
+      EXPECT_EQ(machine.video_stores(), stores);
+      EXPECT_EQ(machine.retrace_starts(), 0U);
+      EXPECT_TRUE(machine.InterruptsEnabled());
+    }
+    for (const int16_t shadow : {1, 2, 3, 4}) {
+      SCOPED_TRACE(testing::Message() << "shadow " << shadow << " snow " << snow);
+      machine.PowerOn(3);
+      DrawShadow(5, 10, 6, 20, shadow, snow);
+      EXPECT_EQ(machine.video_stores(), 2U * (6 + 20));
+    }
+  }
+}
+
 TEST_F(DrawTest, FillWithNoRowsOrColumnsChangesNothing) {
   const std::pair<int16_t, int16_t> sizes[] = {{0, 5}, {5, 0},       {-1, 5},     {5, -1},
                                                {0, 0}, {-32768, 80}, {25, -32768}};

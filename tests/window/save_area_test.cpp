@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pc/machine.h"
@@ -31,6 +33,16 @@ Bytes BufferBytes(int position, int count) {
     bytes.push_back(BufferByte(position + i));
   }
   return bytes;
+}
+
+// Writes bytes into the SaveBuffer from byte position on.
+void PutBytes(int position, const Bytes& bytes) {
+  for (const uint8_t byte : bytes) {
+    uint16_t& word = Library().SaveBuffer[static_cast<std::size_t>(position / 2)];
+    word = position % 2 == 0 ? static_cast<uint16_t>((word & 0xFF00) | byte)
+                             : static_cast<uint16_t>((word & 0x00FF) | byte << 8);
+    ++position;
+  }
 }
 
 // Cells with the characters of text, all in attribute attr.
@@ -358,6 +370,42 @@ TEST_F(SaveAreaTest, UnpackingStopsAtEveryEnd) {
   EXPECT_EQ(lib.FrameChars, frames);
 }
 
+// Run lengths of 256 and more use the length's high byte, and the items after such a run
+// go on from the cell after it: in UnpackBlock and in the restore beneath a window alike.
+TEST_F(SaveAreaTest, LongRunsAreFollowedByTheItemsAfterThem) {
+  const Bytes attrs = {0x08, 0x1E, 0x2C, 0x01, 0x4F, 0x08, 0x70, 0x63, 0x00};        // 300, 1, 99
+  const Bytes chars = {0x1A, 0x41, 0x00, 0x01, 0x42, 0x43, 0x1A, 0x20, 0x8E, 0x00};  // 256, 2, 142
+  std::vector<Cell> expected;
+  for (int i = 0; i < 400; ++i) {
+    const int attr = i < 300 ? 0x1E : i == 300 ? 0x4F : 0x70;
+    const int character = i < 256    ? 0x41
+                          : i == 256 ? 0x42
+                          : i == 257 ? 0x43
+                                     : 0x20;  // A, B, C, blank
+    expected.push_back(static_cast<Cell>(attr << 8 | character));
+  }
+  for (const int position : {7, 200}) {
+    SCOPED_TRACE(testing::Message() << "block at byte " << position);
+    PutBytes(position, attrs);
+    PutBytes(position + static_cast<int>(attrs.size()), chars);
+    std::vector<Cell> cells(401, 0x5A5A);
+    std::fill_n(cells.begin(), 400, 0);
+    UnpackBlock(position, cells, static_cast<int16_t>(attrs.size()),
+                static_cast<int16_t>(chars.size()));
+    EXPECT_EQ(std::vector<Cell>(cells.begin(), cells.begin() + 400), expected);
+    EXPECT_EQ(cells[400], 0x5A5A);
+  }
+  // The block at word 100 (byte 200) under a 10 x 40 window at (5, 10).
+  WinRestoreUnder(5, 10, 10, 40, 0, 100, static_cast<int16_t>(chars.size()),
+                  static_cast<int16_t>(attrs.size()));
+  const Page page = CurrentPage();
+  for (int i = 0; i < 400; ++i) {
+    ASSERT_EQ(page[static_cast<std::size_t>((4 + i / 40) * 80 + 9 + i % 40)],
+              expected[static_cast<std::size_t>(i)])
+        << "cell " << i;
+  }
+}
+
 TEST_F(SaveAreaTest, UniformAreaSavesAsTwoRunItems) {
   // 3 x 39 with shadow 1 on the blank page: 4 x 40 = 160 cells.
   const SaveResult saved = WinSaveUnder(20, 21, 3, 39, 1, 100);
@@ -535,6 +583,35 @@ TEST_F(SaveAreaTest, SnowCheckWaitsOneRetracePerSavedCell) {
   WinRestoreUnder(4, 4, 3, 5, 2, 0, saved.char_bytes, saved.attr_bytes);
   EXPECT_EQ(machine.retrace_starts(), 48U);
   EXPECT_EQ(host.Count(pc::HostEvent::kFramePause), 0);
+}
+
+// Region copies of no rows or no columns (zero or negative) copy nothing either way, wait
+// for no retrace, and leave interrupts enabled.
+TEST_F(SaveAreaTest, RegionCopiesOfNoRowsOrColumnsCopyNothing) {
+  ScatterPage(5);
+  const Page page = CurrentPage();
+  pc::Machine& machine = pc::TheMachine();
+  const std::pair<int16_t, int16_t> sizes[] = {{0, 5},      {5, 0},      {-1, 5},
+                                               {5, -1},     {0, 0},      {-1, -1},
+                                               {-32768, 5}, {5, -32768}, {-32768, -32768}};
+  for (const int16_t snow : {int16_t{0}, int16_t{1}}) {
+    for (const auto& [rows, cols] : sizes) {
+      SCOPED_TRACE(testing::Message() << rows << " x " << cols << ", snow " << snow);
+      std::vector<Cell> cells(30, 0x5A5A);
+      const uint64_t stores = machine.video_stores();
+      const uint64_t retraces = machine.retrace_starts();
+      machine.DisableInterrupts();
+      SaveRegion(3, 4, rows, cols, cells, snow);
+      EXPECT_TRUE(machine.InterruptsEnabled());
+      EXPECT_EQ(cells, std::vector<Cell>(30, 0x5A5A));
+      machine.DisableInterrupts();
+      RestoreRegion(3, 4, rows, cols, cells, snow);
+      EXPECT_TRUE(machine.InterruptsEnabled());
+      EXPECT_EQ(CurrentPage(), page);
+      EXPECT_EQ(machine.video_stores(), stores);
+      EXPECT_EQ(machine.retrace_starts(), retraces);
+    }
+  }
 }
 
 TEST_F(SaveAreaTest, InterruptsComeBackOnAfterEveryCopy) {
