@@ -104,23 +104,12 @@ class Machine {
           true);
   }
 
-  // Words at segment:offset, offset + 2, ... (each word's address wrapping within the
-  // segment as WriteWord's does), as that many ReadWord/WriteWord calls would read and
-  // store them, counted alike, only faster.
+  // Consecutive words at segment:offset, offset + 2, ... (each address wrapping within the
+  // segment as WriteWord's does): stored, filled and loaded exactly as that many
+  // WriteWord/ReadWord calls would, and counted alike.
   void StoreWords(uint16_t segment, uint16_t offset, std::span<const uint16_t> words);
   void FillWords(uint16_t segment, uint16_t offset, uint16_t word, std::size_t count);
   void LoadWords(uint16_t segment, uint16_t offset, std::span<uint16_t> words) const;
-  // Rows of row_words words, row r starting at offset + r * stride (wrapping within the
-  // segment): read and stored as a FillWords/StoreWords/LoadWords call per row would, with
-  // one count update and one bounds check for the whole rectangle where it lies in one
-  // stretch of memory. The words of a store or load go row after row; the last row takes
-  // what is left of them (it may be shorter).
-  void FillWordRows(uint16_t segment, uint16_t offset, uint16_t stride, uint16_t word,
-                    std::size_t row_words, std::size_t rows);
-  void StoreWordRows(uint16_t segment, uint16_t offset, uint16_t stride,
-                     std::span<const uint16_t> words, std::size_t row_words);
-  void LoadWordRows(uint16_t segment, uint16_t offset, uint16_t stride, std::span<uint16_t> words,
-                    std::size_t row_words) const;
   // The whole memory by linear address, read only (for checks that nothing else changed).
   std::span<const uint8_t, 0x100000> Memory() const { return memory_; }
 
@@ -168,8 +157,8 @@ class Machine {
   uint16_t PageCell(int index) const;
   void CopyPage(std::span<uint16_t, kPageCells> cells) const;
 
-  // Counters for tests and the renderer: stores into video memory (0xA0000-0xBFFFF), those
-  // made by the program while interrupts were enabled, and retraces seen on port 0x3DA.
+  // Counters for tests: stores into video memory (0xA0000-0xBFFFF), those made by the
+  // program while interrupts were enabled, and retraces seen on port 0x3DA.
   uint64_t video_stores() const { return video_stores_; }
   uint64_t unmasked_video_stores() const { return unmasked_video_stores_; }
   uint64_t retrace_starts() const { return retrace_starts_; }
@@ -195,30 +184,11 @@ class Machine {
       }
     }
   }
-  // The pieces holding the bytes [first, last] are written (a window touches one or two).
-  // The two ends are set directly, so that the usual case costs no loop (nor a call to
-  // the library's memset, which the compiler makes of one).
-  void MarkDirty(uint32_t first, uint32_t last) {
-    const uint32_t first_piece = first >> kDirtyShift;
-    const uint32_t last_piece = last >> kDirtyShift;
-    dirty_[first_piece] = true;
-    dirty_[last_piece] = true;
-    for (uint32_t piece = first_piece + 1; piece < last_piece; ++piece) {
-      dirty_[piece] = true;
-    }
-  }
-  // Bookkeeping of a program store of the bytes [first, first + bytes), which lie within
-  // memory: dirty pieces and video store counts.
-  void NoteStores(uint32_t first, uint32_t bytes);
-  // Whether rows of row_bytes bytes, stride apart from segment:offset, lie in one stretch
-  // of memory [*first, *first + *extent) without wrapping.
-  static bool RowsContiguous(uint16_t segment, uint16_t offset, uint16_t stride,
-                             std::size_t row_bytes, std::size_t rows, uint32_t* first,
-                             uint32_t* extent);
-  // Bookkeeping of the program storing total_bytes in rows of row_bytes bytes (the last may
-  // be shorter), stride apart, over the stretch [first, first + extent).
-  void NoteRowStores(uint32_t first, uint32_t extent, uint16_t stride, std::size_t row_bytes,
-                     std::size_t total_bytes);
+  // Where count words from segment:offset lie in one stretch of memory (wrapping neither
+  // within the segment nor past 1 MiB): the linear address of the first. nullopt otherwise.
+  static std::optional<uint32_t> Stretch(uint16_t segment, uint16_t offset, std::size_t count);
+  // Bookkeeping of a program store of the bytes [first, first + bytes) of one stretch.
+  void NoteStores(uint32_t first, std::size_t bytes);
   void TeletypeByte(uint8_t byte);
   void ScrollUp();
   void SetCursor(int row0, int col0);

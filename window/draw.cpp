@@ -1,9 +1,7 @@
 // Window drawing: the rectangle fill every drawn cell goes through, frames, shadows and the
 // opening animation.
 #include <algorithm>
-#include <array>
 #include <cstddef>
-#include <span>
 
 #include "pc/machine.h"
 #include "window/window.h"
@@ -11,8 +9,6 @@
 namespace textwin {
 namespace {
 
-constexpr int kPageRows = 25;
-constexpr int kPageColumns = 80;
 constexpr int kRowBytes = 160;  // one screen row of 80 cells, whatever the column count
 constexpr uint8_t kBlank = 0x20;
 constexpr uint16_t kShadowCell = 0x8820;        // a space in attribute 0x88
@@ -23,39 +19,26 @@ uint16_t MakeCell(int attr, int character) {
   return static_cast<uint16_t>((attr & 0xFF) << 8 | (character & 0xFF));
 }
 
-// Whether rect has cells and lies wholly on the page.
-bool OnPage(Rect rect) {
-  return rect.rows >= 1 && rect.cols >= 1 && rect.top >= 1 && rect.left >= 1 &&
-         rect.top <= kPageRows + 1 - rect.rows && rect.left <= kPageColumns + 1 - rect.cols;
-}
-
-// Fills rect, cut to the page, with cell. Interrupts are masked while storing and are
-// enabled on return, also when nothing is stored.
+// Fills rect, cut to the page, with cell, a row at a time. Interrupts are masked while
+// storing and are enabled on return, also when nothing is stored.
 void FillRect(Rect rect, uint16_t cell, int snow) {
-  // Most pieces lie wholly on the page and need no cut.
-  const Rect cut = OnPage(rect) ? rect : CutToPage(rect);
+  InterruptsMasked masked;
+  const Rect cut = CutToPage(rect);
   if (cut.cells() == 0) {
-    pc::TheMachine().EnableInterrupts();
     return;
   }
   const uint16_t segment = VideoSegment();
-  uint16_t row_offset = CellOffset(cut.top, cut.left);
-  InterruptsMasked masked;
-  if (snow == 0) {
-    // Each row is one block of words; the rectangle is one call.
-    pc::TheMachine().FillWordRows(segment, row_offset, kRowBytes, cell,
-                                  static_cast<std::size_t>(cut.cols),
-                                  static_cast<std::size_t>(cut.rows));
-    return;
-  }
+  uint16_t offset = CellOffset(cut.top, cut.left);
   for (int i = 0; i < cut.rows; ++i) {
-    uint16_t offset = row_offset;
-    for (int j = 0; j < cut.cols; ++j) {
-      WaitForRetrace();
-      StoreCell(segment, offset, cell);
-      offset = static_cast<uint16_t>(offset + 2);
+    if (snow == 0) {
+      pc::TheMachine().FillWords(segment, offset, cell, static_cast<std::size_t>(cut.cols));
+    } else {
+      for (int j = 0; j < cut.cols; ++j) {
+        WaitForRetrace();
+        StoreCell(segment, static_cast<uint16_t>(offset + 2 * j), cell);
+      }
     }
-    row_offset = static_cast<uint16_t>(row_offset + kRowBytes);
+    offset = static_cast<uint16_t>(offset + kRowBytes);
   }
 }
 
@@ -66,7 +49,8 @@ int FrameEntry(int style) {
 }
 
 // The frame of (top, left, height, width) in style, which is already past the custom
-// rewrite. Later pieces overwrite earlier ones where they meet (corners last).
+// rewrite: the top and bottom edges, the sides from the top row down to the row above the
+// bottom one, then the four corners. Later pieces overwrite earlier ones where they meet.
 void FrameRect(int top, int left, int height, int width, int attr, int style, int snow) {
   const auto& chars = Library().FrameChars;
   const int entry = FrameEntry(style);
@@ -80,27 +64,6 @@ void FrameRect(int top, int left, int height, int width, int attr, int style, in
   }
   const int bottom = top + height - 1;
   const int right = left + width - 1;
-
-  if (snow == 0 && width >= 2 && OnPage({top, left, height, width})) {
-    // The same cells and the same number of stores in fewer calls: the sides, then the top
-    // and the bottom row each as one row, corners included (the top row's over the sides'
-    // ends, as the corner pieces would).
-    FillRect({top, left, height - 1, 1}, part(kSide), snow);
-    FillRect({top, right, height - 1, 1}, part(kSide), snow);
-    std::array<uint16_t, kPageColumns> row{};
-    const auto cells = std::span<const uint16_t>(row).first(static_cast<std::size_t>(width));
-    auto store_row = [&](int at, uint16_t first, uint16_t middle, uint16_t last) {
-      row.front() = first;
-      std::fill(row.begin() + 1, row.begin() + width - 1, middle);
-      row[static_cast<std::size_t>(width - 1)] = last;
-      InterruptsMasked masked;
-      pc::TheMachine().StoreWordRows(VideoSegment(), CellOffset(at, left), kRowBytes, cells,
-                                     cells.size());
-    };
-    store_row(top, part(kTopLeft), part(kEdge), part(kTopRight));
-    store_row(bottom, part(kBottomLeft), MakeCell(attr, bottom_edge), part(kBottomRight));
-    return;
-  }
 
   FillRect({top, left + 1, 1, width - 2}, part(kEdge), snow);
   FillRect({bottom, left + 1, 1, width - 2}, MakeCell(attr, bottom_edge), snow);

@@ -409,12 +409,6 @@ int WorstPackedSize(int count) {
   return 2 * (kRunItemBytes * ((count + 1) / 2) + count / 2);
 }
 
-// The cells a region copy of rows x cols (both at least 1) moves: whole rows while the
-// array lasts, then what is left of it.
-std::size_t RegionCells(int rows, int cols, std::size_t size) {
-  return std::min(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols), size);
-}
-
 int ClampCount(std::span<const Cell> cells, int count) {
   return std::clamp(count, 0, static_cast<int>(std::min<std::size_t>(cells.size(), 0x7FFFFFFF)));
 }
@@ -423,58 +417,49 @@ int ClampCount(std::span<const Cell> cells, int count) {
 
 void SaveRegion(int16_t top, int16_t left, int16_t rows, int16_t cols, std::span<Cell> cells,
                 int16_t snow) {
-  if (rows < 1 || cols < 1 || cells.empty()) {
-    pc::TheMachine().EnableInterrupts();
+  InterruptsMasked masked;  // enabled again on every return
+  if (rows < 1 || cols < 1) {
     return;
   }
   const uint16_t segment = VideoSegment();
-  uint16_t row_offset = CellOffset(top, left);
-  InterruptsMasked masked;
-  if (snow == 0) {
-    // Each row is one block of words; the rectangle is one call.
-    pc::TheMachine().LoadWordRows(segment, row_offset, kRowBytes,
-                                  cells.first(RegionCells(rows, cols, cells.size())),
-                                  static_cast<std::size_t>(cols));
-    return;
-  }
-  std::size_t index = 0;
-  for (int i = 0; i < rows && index < cells.size(); ++i) {
-    const std::size_t n = std::min(static_cast<std::size_t>(cols), cells.size() - index);
-    uint16_t offset = row_offset;
-    for (std::size_t j = 0; j < n; ++j) {
-      WaitForRetrace();
-      cells[index++] = LoadCell(segment, offset);
-      offset = static_cast<uint16_t>(offset + 2);
+  uint16_t offset = CellOffset(top, left);
+  for (int i = 0; i < rows && !cells.empty(); ++i) {
+    const auto row =
+        cells.first(std::min<std::size_t>(static_cast<std::size_t>(cols), cells.size()));
+    if (snow == 0) {
+      pc::TheMachine().LoadWords(segment, offset, row);
+    } else {
+      for (std::size_t j = 0; j < row.size(); ++j) {
+        WaitForRetrace();
+        row[j] = LoadCell(segment, static_cast<uint16_t>(offset + 2 * j));
+      }
     }
-    row_offset = static_cast<uint16_t>(row_offset + kRowBytes);
+    cells = cells.subspan(row.size());
+    offset = static_cast<uint16_t>(offset + kRowBytes);
   }
 }
 
 void RestoreRegion(int16_t top, int16_t left, int16_t rows, int16_t cols,
                    std::span<const Cell> cells, int16_t snow) {
-  if (rows < 1 || cols < 1 || cells.empty()) {
-    pc::TheMachine().EnableInterrupts();
+  InterruptsMasked masked;  // enabled again on every return
+  if (rows < 1 || cols < 1) {
     return;
   }
   const uint16_t segment = VideoSegment();
-  uint16_t row_offset = CellOffset(top, left);
-  InterruptsMasked masked;
-  if (snow == 0) {
-    pc::TheMachine().StoreWordRows(segment, row_offset, kRowBytes,
-                                   cells.first(RegionCells(rows, cols, cells.size())),
-                                   static_cast<std::size_t>(cols));
-    return;
-  }
-  std::size_t index = 0;
-  for (int i = 0; i < rows && index < cells.size(); ++i) {
-    const std::size_t n = std::min(static_cast<std::size_t>(cols), cells.size() - index);
-    uint16_t offset = row_offset;
-    for (std::size_t j = 0; j < n; ++j) {
-      WaitForRetrace();
-      StoreCell(segment, offset, cells[index++]);
-      offset = static_cast<uint16_t>(offset + 2);
+  uint16_t offset = CellOffset(top, left);
+  for (int i = 0; i < rows && !cells.empty(); ++i) {
+    const auto row =
+        cells.first(std::min<std::size_t>(static_cast<std::size_t>(cols), cells.size()));
+    if (snow == 0) {
+      pc::TheMachine().StoreWords(segment, offset, row);
+    } else {
+      for (std::size_t j = 0; j < row.size(); ++j) {
+        WaitForRetrace();
+        StoreCell(segment, static_cast<uint16_t>(offset + 2 * j), row[j]);
+      }
     }
-    row_offset = static_cast<uint16_t>(row_offset + kRowBytes);
+    cells = cells.subspan(row.size());
+    offset = static_cast<uint16_t>(offset + kRowBytes);
   }
 }
 

@@ -507,6 +507,55 @@ TEST_F(SaveAreaTest, RegionCopiesFollowTheRowsAndStopAtTheSpanEnd) {
   EXPECT_EQ(machine.PageCell(10 * 80 + 10), page[10 * 80 + 10]);
 }
 
+// A region copy moves a row at a time as one block of words (snow check off) exactly as it
+// moves it cell by cell (snow check on): the same memory, the same cells, the same count of
+// stores, also where rows run past the page, wrap within the segment or end short.
+TEST_F(SaveAreaTest, RowBlocksMatchCellByCellCopies) {
+  struct Case {
+    const char* name;
+    int mode;
+    int16_t top, left, rows, cols;
+    std::size_t cells;
+  };
+  const Case cases[] = {
+      {"a window on the page", 3, 5, 20, 19, 42, 798},
+      {"one column, monochrome", 7, 1, 80, 24, 1, 24},
+      {"a short last row", 3, 1, 6, 4, 7, 23},  // 3 rows of 7 and 2 cells
+      {"rows past the page", 3, 20, 10, 10, 20, 200},
+      {"a row wrapping within the segment", 3, 410, 20, 3, 40, 120},
+      {"rows from before the segment's start", 3, -2, 5, 4, 10, 40},
+      {"nothing", 3, 5, 5, 3, 3, 0},
+  };
+  struct Outcome {
+    std::vector<uint8_t> memory;
+    uint64_t video_stores;
+    std::vector<Cell> loaded;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Cell> cells(c.cells);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      cells[i] = static_cast<Cell>(0x1A00 + i * 13);
+    }
+    auto run = [&](int16_t snow) {
+      pc::Machine& machine = pc::TheMachine();
+      machine.PowerOn(c.mode);
+      RestoreRegion(c.top, c.left, c.rows, c.cols, cells, snow);
+      const auto memory = machine.Memory();
+      Outcome outcome{{memory.begin(), memory.end()}, machine.video_stores(), cells};
+      std::fill(outcome.loaded.begin(), outcome.loaded.end(), Cell{0});
+      SaveRegion(c.top, c.left, c.rows, c.cols, outcome.loaded, snow);
+      return outcome;
+    };
+    const Outcome by_cells = run(1);
+    const Outcome by_rows = run(0);
+    EXPECT_EQ(by_rows.video_stores, by_cells.video_stores);
+    EXPECT_TRUE(by_rows.memory == by_cells.memory);
+    EXPECT_EQ(by_rows.loaded, cells);
+    EXPECT_EQ(by_cells.loaded, cells);
+  }
+}
+
 // Restoring a block whose streams give fewer cells than the window holds: each stream sets
 // its byte of the cells it reaches, every other byte of the restored cells is zero.
 TEST_F(SaveAreaTest, RestoredCellsNoStreamReachesAreZero) {
