@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace pc {
 namespace {
 
-// The host of a machine nobody attached to: silent, keyless, and its Exit ends the process.
+// The host of a machine nobody attached to: silent and keyless. A program that ends with
+// no host attached is a mistake (a test that forgot its host, say), so its Exit says so and
+// aborts rather than ending quietly with the status.
 class DetachedHost final : public Host {
  public:
   void Show() override {}
@@ -18,7 +21,12 @@ class DetachedHost final : public Host {
   void FramePause() override {}
   bool WaitForKey() override { return false; }
   void ConsoleOutput(std::string_view) override {}
-  [[noreturn]] void Exit(int status) override { std::_Exit(status); }
+  [[noreturn]] void Exit(int status) override {
+    std::fprintf(stderr,
+                 "pc::Machine: the program ended with status %d while no host was attached\n",
+                 status);
+    std::abort();
+  }
 };
 
 constinit DetachedHost detached_host;
@@ -29,9 +37,7 @@ constexpr bool kLittleEndian = std::endian::native == std::endian::little;
 
 }  // namespace
 
-namespace detail {
-constinit Machine the_machine;
-}  // namespace detail
+constinit Machine Machine::the_machine_;
 
 Host& Machine::DetachedHost() {
   return detached_host;
@@ -248,6 +254,7 @@ void Machine::ScrollUp() {
 }
 
 void Machine::PlayTone(int frequency_hz, int duration_us) {
+  host().Show();
   host().Tone(frequency_hz, duration_us);
 }
 

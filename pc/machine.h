@@ -48,11 +48,13 @@ inline constexpr Key ExtendedKey(uint8_t scan) {
 }
 
 // The outside world as the machine sees it. Every call comes from the machine's thread.
+// The machine is the one layer that shows the screen before the program waits or makes a
+// sound: it calls Show before every frame pause, key wait, bell, tone and the exit, so a
+// host's other calls need not show it themselves.
 class Host {
  public:
   virtual ~Host() = default;
-  // Mirror the modelled screen now. The machine calls it before every frame pause, key
-  // wait, bell and end.
+  // Mirror the modelled screen now.
   virtual void Show() = 0;
   // The console wrote the bell character.
   virtual void Bell() = 0;
@@ -71,19 +73,21 @@ class Host {
   [[noreturn]] virtual void Exit(int status) = 0;
 };
 
-// The one machine lives in static storage and is constant-initialised to all zero bytes (so
-// it lies in untouched zero pages): until the first PowerOn its memory is all zero, the
-// interrupts are enabled and the host is the detached one.
+// The PC the program runs on. There is exactly one, TheMachine(): it is never passed
+// around, and everything reaches it through that call. It lives in static storage,
+// constant-initialised to all zero bytes (so it lies in untouched zero pages): until the
+// first PowerOn its memory is all zero, the interrupts are enabled and no host is attached.
 class Machine {
  public:
-  constexpr Machine() = default;
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
 
   // Resets the whole machine for video mode 3 (colour) or 7 (monochrome): memory zeroed,
   // firmware data set, page 0 of the mode's video segment filled with blank cells, cursor
   // home, interrupts enabled, keyboard empty. The attached host stays attached.
   void PowerOn(int mode);
-  // nullptr detaches: the machine then has a silent host that has no keys and whose Exit
-  // ends the process.
+  // nullptr detaches. With no host attached the machine has a silent host without keys,
+  // whose Exit reports on standard error that the program ended with no host and aborts.
   void Attach(Host* host) { host_ = host; }
   Host& host() { return host_ != nullptr ? *host_ : DetachedHost(); }
 
@@ -103,7 +107,6 @@ class Machine {
     Store(Linear(segment, static_cast<uint16_t>(offset + 1)), static_cast<uint8_t>(value >> 8),
           true);
   }
-
   // Consecutive words at segment:offset, offset + 2, ... (each address wrapping within the
   // segment as WriteWord's does): stored, filled and loaded exactly as that many
   // WriteWord/ReadWord calls would, and counted alike.
@@ -164,6 +167,10 @@ class Machine {
   uint64_t retrace_starts() const { return retrace_starts_; }
 
  private:
+  friend Machine& TheMachine();
+  constexpr Machine() = default;
+  static Machine the_machine_;
+
   static constexpr uint32_t kMemoryBytes = 0x100000;
   static constexpr uint32_t kVideoStart = 0xA0000;
   static constexpr uint32_t kVideoEnd = 0xC0000;
@@ -208,13 +215,9 @@ class Machine {
   uint64_t retrace_starts_ = 0;
 };
 
-namespace detail {
-extern constinit Machine the_machine;
-}  // namespace detail
-
 // The one machine the program runs on.
 inline Machine& TheMachine() {
-  return detail::the_machine;
+  return Machine::the_machine_;
 }
 
 }  // namespace pc

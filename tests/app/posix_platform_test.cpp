@@ -113,7 +113,7 @@ class PosixPlatformTest : public ::testing::Test {
   }
 
   pc::Machine& machine = pc::TheMachine();
-  pc::RecordingHost host{machine};
+  pc::RecordingHost host;
   int terminal_flushes = 0;
   fs::path old_dir_;
   fs::path dir_;

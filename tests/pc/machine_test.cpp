@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -17,7 +18,7 @@ class MachineTest : public ::testing::Test {
  protected:
   void SetUp() override { machine.PowerOn(3); }
   Machine& machine = TheMachine();
-  RecordingHost host{machine};
+  RecordingHost host;
 
   std::string Row(int row) const {
     std::string text;
@@ -256,12 +257,37 @@ TEST_F(MachineTest, ConsoleIsATeletypeAtTheCursor) {
   EXPECT_EQ(machine.PageCell(24 * 80 + 10), 0x0720);
 }
 
-TEST_F(MachineTest, ExitGoesThroughTheHostAfterAShow) {
-  EXPECT_THROW(machine.Exit(3), ProgramExit);
-  ASSERT_EQ(host.records().size(), 2u);
-  EXPECT_EQ(host.records()[0].event, HostEvent::kShow);
-  EXPECT_EQ(host.records()[1].event, HostEvent::kExit);
-  EXPECT_EQ(host.records()[1].value, 3);
+// The machine shows the screen before everything that waits or sounds, and before the end.
+TEST_F(MachineTest, WaitsSoundsAndTheExitComeAfterAShow) {
+  struct Case {
+    const char* name;
+    std::function<void()> call;
+    HostEvent event;
+  };
+  const Case cases[] = {
+      {"frame pause", [&] { machine.FramePause(); }, HostEvent::kFramePause},
+      {"key wait", [&] { machine.ReadKey(); }, HostEvent::kKeyWait},
+      {"bell", [&] { machine.ConsoleWrite("\a"); }, HostEvent::kBell},
+      {"tone", [&] { machine.PlayTone(440, 1000); }, HostEvent::kTone},
+      {"exit", [&] { EXPECT_THROW(machine.Exit(3), ProgramExit); }, HostEvent::kExit},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.Clear();
+    c.call();
+    ASSERT_GE(host.records().size(), 2u);
+    EXPECT_EQ(host.records()[0].event, HostEvent::kShow);
+    EXPECT_EQ(host.records()[1].event, c.event);
+  }
+  EXPECT_EQ(host.records()[1].value, 3);  // the exit's status
+}
+
+// A program that ends while no host is attached (a test that forgot its host) does not end
+// quietly with its status: it says so on standard error and aborts.
+TEST(DetachedMachineTest, ExitReportsThatNoHostWasAttachedAndAborts) {
+  TheMachine().Attach(nullptr);
+  EXPECT_DEATH(TheMachine().Exit(0), "ended with status 0 while no host was attached");
+  EXPECT_DEATH(TheMachine().Exit(1), "ended with status 1 while no host was attached");
 }
 
 }  // namespace

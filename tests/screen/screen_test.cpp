@@ -15,7 +15,7 @@ class ScreenTest : public ::testing::Test {
  protected:
   void SetUp() override { machine.PowerOn(3); }
   pc::Machine& machine = pc::TheMachine();
-  pc::RecordingHost host{machine};
+  pc::RecordingHost host;
 
   uint16_t Cell(int row, int col, uint16_t segment = pc::kColorSegment) const {
     return machine.ReadWord(segment, static_cast<uint16_t>(((row - 1) * 80 + col - 1) * 2));
