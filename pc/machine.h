@@ -21,6 +21,7 @@ inline constexpr uint16_t kSpeakerPort = 0x61;
 inline constexpr int kRows = 25;
 inline constexpr int kColumns = 80;
 inline constexpr int kPageCells = kRows * kColumns;
+inline constexpr int kRowBytes = 2 * kColumns;  // one row of the page in video memory
 inline constexpr uint8_t kBlankChar = 0x20;
 inline constexpr uint8_t kBlankAttr = 0x07;
 

@@ -13,7 +13,6 @@
 namespace textwin {
 namespace {
 
-constexpr int kRowBytes = 160;
 constexpr uint8_t kAttrMarker = 0x08;
 constexpr uint8_t kCharMarker = 0x1A;
 constexpr int kRunItemBytes = 4;
@@ -415,6 +414,23 @@ int ClampCount(std::span<const Cell> cells, int count) {
 
 }  // namespace
 
+// The window grown by one row and one column towards its shadow's corner; shadow values
+// outside 1-4 save the window alone, and a window without rows or columns saves nothing.
+Rect SavedRect(int row, int col, int height, int width, int shadow) {
+  Rect rect{row, col, height, width};
+  if (shadow >= 1 && shadow <= 4 && !rect.empty()) {
+    ++rect.rows;
+    ++rect.cols;
+    if (shadow == 1 || shadow == 3) {
+      --rect.left;
+    }
+    if (shadow == 3 || shadow == 4) {
+      --rect.top;
+    }
+  }
+  return CutToPage(rect);
+}
+
 void SaveRegion(int16_t top, int16_t left, int16_t rows, int16_t cols, std::span<Cell> cells,
                 int16_t snow) {
   InterruptsMasked masked;  // enabled again on every return
@@ -435,7 +451,7 @@ void SaveRegion(int16_t top, int16_t left, int16_t rows, int16_t cols, std::span
       }
     }
     cells = cells.subspan(row.size());
-    offset = static_cast<uint16_t>(offset + kRowBytes);
+    offset = static_cast<uint16_t>(offset + pc::kRowBytes);
   }
 }
 
@@ -459,7 +475,7 @@ void RestoreRegion(int16_t top, int16_t left, int16_t rows, int16_t cols,
       }
     }
     cells = cells.subspan(row.size());
-    offset = static_cast<uint16_t>(offset + kRowBytes);
+    offset = static_cast<uint16_t>(offset + pc::kRowBytes);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "screen/screen.h"
+#include "window/rect.h"
 
 namespace textwin {
 
@@ -28,7 +29,7 @@ struct WindowRecord {
   friend bool operator==(const WindowRecord&, const WindowRecord&) = default;
 };
 
-inline constexpr int kWindowTableEntries = 31;   // indices 0-30
+inline constexpr int kWindowTableEntries = 31;  // indices 0-30
 inline constexpr int kMaxOpenWindows = 29;
 inline constexpr int kSaveBufferWords = 16001;   // indices 0-16000
 inline constexpr int kRegionBufferCells = 2049;  // indices 0-2048
@@ -76,8 +77,8 @@ const FrameCharTable& InitialFrameChars();
 // --- Window stack ---------------------------------------------------------------------
 // Opens a window on top of the stack. The frame style may come back rewritten (a custom
 // style of 256 or more comes back as 17); the record keeps the value passed.
-void WinOpen(int16_t row, int16_t col, int16_t height, int16_t width, int16_t attr,
-             int16_t& frame, int16_t shadow, int16_t explode);
+void WinOpen(int16_t row, int16_t col, int16_t height, int16_t width, int16_t attr, int16_t& frame,
+             int16_t shadow, int16_t explode);
 // Removes the top window and gives back the screen beneath it.
 void WinRemove();
 void WinEnsureReady();
@@ -93,17 +94,7 @@ struct SaveResult {
 };
 // The saved rectangle of a window: grown by one row and column towards its shadow for
 // shadows 1-4, cut to the page.
-struct Rect {
-  int top = 0;
-  int left = 0;
-  int rows = 0;
-  int cols = 0;
-  int cells() const { return rows > 0 && cols > 0 ? rows * cols : 0; }
-  friend bool operator==(const Rect&, const Rect&) = default;
-};
 Rect SavedRect(int row, int col, int height, int width, int shadow);
-// rect cut to rows 1-25 and columns 1-80 (rows or cols 0 when nothing is left).
-Rect CutToPage(Rect rect);
 
 SaveResult WinSaveUnder(int16_t row, int16_t col, int16_t height, int16_t width, int16_t shadow,
                         int16_t start);

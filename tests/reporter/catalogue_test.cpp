@@ -139,31 +139,28 @@ TEST_F(CatalogueTest, RemoveMessageGivesBackTheScreenBeneath) {
   }
 }
 
-struct Frame {
-  int top, left, rows, cols;
-  friend bool operator==(const Frame&, const Frame&) = default;
-};
+using textwin::Rect;
 
 // The frames of a window (row, col, height, width) that grows out of its centre: it starts
 // from the centre's bounds and each frame moves the top and bottom by one row and the sides
 // by the step, width div height + 1 but at most 4 columns, until it is whole.
-std::vector<Frame> FramesOutOfTheCentre(int row, int col, int height, int width) {
+std::vector<Rect> FramesOutOfTheCentre(int row, int col, int height, int width) {
   const int step = std::min(width / height + 1, 4);
   int top = row + height / 2, bottom = row + height - height / 2;
   int left = col + width / 2, right = col + width - width / 2;
-  std::vector<Frame> frames;
+  std::vector<Rect> frames;
   do {
     top = std::max(top - 1, row);
     bottom = std::min(bottom + 1, row + height);
     left = std::max(left - step, col);
     right = std::min(right + step, col + width);
-    frames.push_back({top, left, bottom - top, right - left});
-  } while (frames.back() != Frame{row, col, height, width});
+    frames.push_back(Rect::Spanning(top, left, bottom, right));
+  } while (frames.back() != Rect{row, col, height, width});
   return frames;
 }
 
 // The cells of page in attribute attr: their bounds, and whether they fill them.
-Frame CellsInAttr(const PageCells& page, uint8_t attr, bool& solid) {
+Rect CellsInAttr(const PageCells& page, uint8_t attr, bool& solid) {
   int top = 99, left = 99, bottom = 0, right = 0, count = 0;
   for (int i = 0; i < pc::kPageCells; ++i) {
     if (page[static_cast<size_t>(i)] >> 8 == attr) {
@@ -179,7 +176,7 @@ Frame CellsInAttr(const PageCells& page, uint8_t attr, bool& solid) {
     solid = false;
     return {};
   }
-  const Frame bounds{top, left, bottom - top + 1, right - left + 1};
+  const Rect bounds{top, left, bottom - top + 1, right - left + 1};
   solid = count == bounds.rows * bounds.cols;
   return bounds;
 }
@@ -201,12 +198,12 @@ TEST_F(CatalogueTest, EveryWindowGrowsOutOfItsCentre) {
     const textwin::WindowRecord& w = textwin::Library().WindowTable[1];
     ASSERT_EQ(w.Shadow, 1);
     const auto attr = static_cast<uint8_t>(w.Attr);
-    const std::vector<Frame> frames = FramesOutOfTheCentre(w.Row, w.Col, w.Height, w.Width);
+    const std::vector<Rect> frames = FramesOutOfTheCentre(w.Row, w.Col, w.Height, w.Width);
     ASSERT_EQ(host_.pages.size() + 1, frames.size());
     ASSERT_GE(frames.size(), 2U);
     for (size_t i = 0; i + 1 < frames.size(); ++i) {
       SCOPED_TRACE(testing::Message() << "pause " << i);
-      const Frame& want = frames[i];
+      const Rect& want = frames[i];
       const PageCells& page = host_.pages[i];
       bool solid = false;
       EXPECT_EQ(CellsInAttr(page, attr, solid), want);

@@ -463,9 +463,7 @@ TEST_F(SaveAreaTest, EveryDrawnCellIsSavedAndRestored) {
     for (int i = 0; i < pc::kPageCells; ++i) {
       const int row = i / pc::kColumns + 1;
       const int col = i % pc::kColumns + 1;
-      const bool saved_cell = row >= rect.top && row < rect.top + rect.rows && col >= rect.left &&
-                              col < rect.left + rect.cols;
-      if (!saved_cell) {
+      if (!rect.contains(row, col)) {
         EXPECT_EQ(drawn[static_cast<std::size_t>(i)], before[static_cast<std::size_t>(i)])
             << "drawn outside the saved area at " << row << "," << col;
       }
