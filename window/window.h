@@ -95,6 +95,10 @@ struct SaveResult {
 // The saved rectangle of a window: grown by one row and column towards its shadow for
 // shadows 1-4, cut to the page.
 Rect SavedRect(int row, int col, int height, int width, int shadow);
+// Byte position of the SaveBuffer, as blocks lie in it: the low byte of word position / 2
+// for an even position, the high byte for an odd one (0 <= position < 2 * kSaveBufferWords).
+uint8_t SaveBufferByte(int position);
+void SetSaveBufferByte(int position, uint8_t value);
 
 SaveResult WinSaveUnder(int16_t row, int16_t col, int16_t height, int16_t width, int16_t shadow,
                         int16_t start);

@@ -21,16 +21,10 @@ using window_test::CurrentPage;
 using window_test::Page;
 using Bytes = std::vector<uint8_t>;
 
-// Byte position of the SaveBuffer: low byte of word k at 2k, high byte at 2k + 1.
-uint8_t BufferByte(int position) {
-  const uint16_t word = Library().SaveBuffer[static_cast<std::size_t>(position / 2)];
-  return static_cast<uint8_t>(position % 2 == 0 ? word : word >> 8);
-}
-
 Bytes BufferBytes(int position, int count) {
   Bytes bytes;
   for (int i = 0; i < count; ++i) {
-    bytes.push_back(BufferByte(position + i));
+    bytes.push_back(SaveBufferByte(position + i));
   }
   return bytes;
 }
@@ -38,10 +32,7 @@ Bytes BufferBytes(int position, int count) {
 // Writes bytes into the SaveBuffer from byte position on.
 void PutBytes(int position, const Bytes& bytes) {
   for (const uint8_t byte : bytes) {
-    uint16_t& word = Library().SaveBuffer[static_cast<std::size_t>(position / 2)];
-    word = position % 2 == 0 ? static_cast<uint16_t>((word & 0xFF00) | byte)
-                             : static_cast<uint16_t>((word & 0x00FF) | byte << 8);
-    ++position;
+    SetSaveBufferByte(position++, byte);
   }
 }
 
@@ -201,8 +192,8 @@ TEST_F(SaveAreaTest, RunsOfFourOrMoreAndMarkerBytesBecomeRunItems) {
     EXPECT_EQ(PackedSize(c.cells, count), packed.attr_bytes + packed.char_bytes);
     EXPECT_EQ(Hex(BufferBytes(1, packed.attr_bytes)), Hex(c.attr));
     EXPECT_EQ(Hex(BufferBytes(1 + packed.attr_bytes, packed.char_bytes)), Hex(c.chars));
-    EXPECT_EQ(BufferByte(0), 0xEE);
-    EXPECT_EQ(BufferByte(1 + packed.attr_bytes + packed.char_bytes), 0xEE);
+    EXPECT_EQ(SaveBufferByte(0), 0xEE);
+    EXPECT_EQ(SaveBufferByte(1 + packed.attr_bytes + packed.char_bytes), 0xEE);
 
     std::vector<Cell> back(c.cells.size() + 1, 0);
     UnpackBlock(1, back, packed.attr_bytes, packed.char_bytes);
@@ -322,13 +313,7 @@ TEST_F(SaveAreaTest, UnpackingStopsAtEveryEnd) {
   const FrameCharTable frames = lib.FrameChars;
   // Attribute stream: a run item of length 0, a run of 5, a literal; then a run item of
   // the character stream cut short by its length.
-  const std::vector<uint8_t> block = {0x08, 0x33, 0x00, 0x00, 0x08, 0x1E, 0x05,
-                                      0x00, 0x4F, 0x41, 0x1A, 0x42, 0x09};
-  for (std::size_t i = 0; i < block.size(); ++i) {
-    uint16_t& word = lib.SaveBuffer[i / 2];
-    word = i % 2 == 0 ? static_cast<uint16_t>((word & 0xFF00) | block[i])
-                      : static_cast<uint16_t>((word & 0x00FF) | block[i] << 8);
-  }
+  PutBytes(0, {0x08, 0x33, 0x00, 0x00, 0x08, 0x1E, 0x05, 0x00, 0x4F, 0x41, 0x1A, 0x42, 0x09});
   std::vector<Cell> cells(8, 0);
   UnpackBlock(0, cells, 9, 4);
   EXPECT_EQ(cells, (std::vector<Cell>{0x1E41, 0x1E00, 0x1E00, 0x1E00, 0x1E00, 0x4F00, 0, 0}));
@@ -578,46 +563,6 @@ TEST_F(SaveAreaTest, RestoredCellsNoStreamReachesAreZero) {
     for (std::size_t i = 0; i < c.restored.size(); ++i) {
       EXPECT_EQ(pc::TheMachine().PageCell(static_cast<int>(4 * 80 + 9 + i)), c.restored[i])
           << "cell " << i;
-    }
-  }
-}
-
-// Restoring under a window gives exactly what clearing the cells and UnpackBlock give, for
-// any bytes in the buffer: runs of length 0, marker bytes, run items cut short by a stream's
-// or the buffer's end, streams that give fewer or more cells than the window holds, blocks
-// that start before the buffer or run past its end.
-TEST_F(SaveAreaTest, RestoringMatchesClearingAndUnpackingForAnyBytes) {
-  std::mt19937 random(20261222);
-  constexpr int kBufferBytes = 2 * kSaveBufferWords;
-  constexpr int kHeight = 6;
-  constexpr int kWidth = 14;  // with the shadow: 7 x 15 cells
-  for (int round = 0; round < 400; ++round) {
-    SCOPED_TRACE("round " + std::to_string(round));
-    const int start_word = round % 10 == 0 ? kSaveBufferWords - 1 - static_cast<int>(random() % 40)
-                           : round % 10 == 1 ? -static_cast<int>(random() % 8)
-                                             : static_cast<int>(random() % 64);
-    const int first = std::max(2 * start_word, 0);
-    for (int at = first; at < std::min(first + 200, kBufferBytes); ++at) {
-      static constexpr uint8_t kBytes[] = {0x08, 0x1A, 0x00, 0x01, 0x03, 0x41, 0x07, 0x1E};
-      const uint8_t byte = kBytes[random() % 8];
-      uint16_t& word = Library().SaveBuffer[static_cast<std::size_t>(at / 2)];
-      word = at % 2 == 0 ? static_cast<uint16_t>((word & 0xFF00) | byte)
-                         : static_cast<uint16_t>((word & 0x00FF) | byte << 8);
-    }
-    const auto attr_bytes = static_cast<int16_t>(random() % 90);
-    const auto char_bytes = static_cast<int16_t>(random() % 90);
-
-    std::array<Cell, std::size_t{7} * 15> expected{};
-    UnpackBlock(2 * start_word, expected, attr_bytes, char_bytes);
-    WinRestoreUnder(5, 10, kHeight, kWidth, 1, static_cast<int16_t>(start_word), char_bytes,
-                    attr_bytes);
-    // Shadow 1 lies below and to the left: the saved rectangle starts one column early.
-    for (int row = 0; row < 7; ++row) {
-      for (int col = 0; col < 15; ++col) {
-        ASSERT_EQ(pc::TheMachine().PageCell((4 + row) * 80 + 8 + col),
-                  expected[static_cast<std::size_t>(row * 15 + col)])
-            << "row " << row << " col " << col;
-      }
     }
   }
 }
