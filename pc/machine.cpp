@@ -83,8 +83,15 @@ void Machine::NoteStores(uint32_t first, std::size_t bytes) {
   if (bytes == 0) {
     return;
   }
-  std::fill(dirty_.begin() + (first >> kDirtyShift),
-            dirty_.begin() + ((first + bytes - 1) >> kDirtyShift) + 1, true);
+  // Usually one piece, or two: both ends are set directly, so that costs no loop (nor the
+  // library call a loop over them compiles to).
+  const std::size_t first_piece = first >> kDirtyShift;
+  const std::size_t last_piece = (first + bytes - 1) >> kDirtyShift;
+  dirty_[first_piece] = true;
+  dirty_[last_piece] = true;
+  for (std::size_t piece = first_piece + 1; piece < last_piece; ++piece) {
+    dirty_[piece] = true;
+  }
   const std::size_t video_first = std::max<std::size_t>(first, kVideoStart);
   const std::size_t video_end = std::min<std::size_t>(first + bytes, kVideoEnd);
   if (video_first < video_end) {

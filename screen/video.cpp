@@ -16,14 +16,6 @@ void WaitForRetrace() {
   }
 }
 
-void StoreCell(uint16_t segment, uint16_t offset, uint16_t cell) {
-  pc::TheMachine().WriteWord(segment, offset, cell);
-}
-
-uint16_t LoadCell(uint16_t segment, uint16_t offset) {
-  return pc::TheMachine().ReadWord(segment, offset);
-}
-
 namespace {
 
 // Stores text from (row, col), each further character step bytes after the one before.

@@ -29,11 +29,15 @@ void FillRect(Rect rect, uint16_t cell, int snow) {
   const uint16_t segment = VideoSegment();
   uint16_t offset = CellOffset(cut.top, cut.left);
   for (int i = 0; i < cut.rows; ++i) {
-    if (snow == 0) {
+    if (snow == 0 && cut.cols > 1) {
       pc::TheMachine().FillWords(segment, offset, cell, static_cast<std::size_t>(cut.cols));
     } else {
+      // Cell by cell: each waits for a retrace first when the snow check is on. (A frame's
+      // sides and a shadow's side strip are single cells a row: one store each.)
       for (int j = 0; j < cut.cols; ++j) {
-        WaitForRetrace();
+        if (snow != 0) {
+          WaitForRetrace();
+        }
         StoreCell(segment, static_cast<uint16_t>(offset + 2 * j), cell);
       }
     }

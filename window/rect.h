@@ -1,6 +1,8 @@
 // Screen rectangles as plain values, and the one place where they meet the page's edges.
 #pragma once
 
+#include <algorithm>
+
 #include "pc/machine.h"
 
 namespace textwin {
@@ -30,7 +32,12 @@ struct Rect {
 };
 
 // The cells a and b share; Rect{} when they share none.
-Rect Intersect(Rect a, Rect b);
+constexpr Rect Intersect(Rect a, Rect b) {
+  const Rect shared =
+      Rect::Spanning(std::max(a.top, b.top), std::max(a.left, b.left),
+                     std::min(a.bottom(), b.bottom()), std::min(a.right(), b.right()));
+  return a.empty() || b.empty() || shared.empty() ? Rect{} : shared;
+}
 
 // The page: rows 1-25, columns 1-80.
 inline constexpr Rect kPage{1, 1, pc::kRows, pc::kColumns};

@@ -44,13 +44,15 @@ int EncodeStream(std::span<const Cell> cells, Stream stream, int position, bool 
   // Whether an item of size bytes goes in at `at`.
   const auto room_for = [&](int size) { return !write || (at >= 0 && at <= kBufferBytes - size); };
   for (std::size_t i = 0; i < cells.size();) {
+    // The run from cell i: up to the first cell whose byte differs, at most kMaxRunLength.
     const uint8_t value = ByteOf(cells[i], stream);
-    std::size_t length = 1;
-    while (i + length < cells.size() && length < kMaxRunLength &&
-           ByteOf(cells[i + length], stream) == value) {
-      ++length;
+    const std::size_t limit = std::min(cells.size(), i + kMaxRunLength);
+    std::size_t end = i + 1;
+    while (end < limit && ByteOf(cells[end], stream) == value) {
+      ++end;
     }
-    i += length;
+    const std::size_t length = end - i;
+    i = end;
     if (length >= kMinRun || value == stream.marker) {
       if (!room_for(kRunItemBytes)) {
         return at - position;
