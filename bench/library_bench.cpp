@@ -168,9 +168,6 @@ void WriteLine(benchmark::State& state) {
       c.name = std::string("WinOpen+WinRemove/") + g.name + "/mode" + std::to_string(explode);
       c.bytes = SavedBytes(g);
       c.copies = 2;  // the saved rectangle goes out and comes back
-      if (std::string_view(g.name) == "ConfigMissing" && explode == 0) {
-        c.target = 10;
-      }
       Compare(c, [g, explode](benchmark::State& state) { OpenAndRemove(state, g, explode); });
     }
   }

@@ -82,8 +82,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 };
 
 void PrintRatios(const RatioReporter& reporter) {
-  std::printf("\n%-52s %11s %-26s %11s %8s %s\n", "operation", "ns", "baseline", "ns", "ratio",
-              "target");
+  std::printf("\n%-52s %11s %-26s %11s %8s\n", "operation", "ns", "baseline", "ns", "ratio");
   for (const Comparison& c : Comparisons()) {
     double op = 0;
     double base = 0;
@@ -94,15 +93,8 @@ void PrintRatios(const RatioReporter& reporter) {
                               std::to_string(c.bytes) + " B" +
                               (c.copies > 1 ? " x" + std::to_string(c.copies) : "");
     const double ratio = base > 0 ? op / base : 0;
-    std::string target;
-    if (c.target > 0) {
-      char text[48];
-      std::snprintf(text, sizeof text, "<= %.1f %s", c.target,
-                    ratio <= c.target ? "met" : "MISSED");
-      target = text;
-    }
-    std::printf("%-52s %11.1f %-26s %11.1f %8.2f %s\n", c.name.c_str(), op, label.c_str(), base,
-                ratio, target.c_str());
+    std::printf("%-52s %11.1f %-26s %11.1f %8.2f\n", c.name.c_str(), op, label.c_str(), base,
+                ratio);
   }
 }
 

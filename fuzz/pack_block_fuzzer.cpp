@@ -53,11 +53,6 @@ class GuardedCells {
   std::vector<Cell> storage_;
 };
 
-uint8_t BufferByte(int position) {
-  const uint16_t word = textwin::Library().SaveBuffer[static_cast<std::size_t>(position / 2)];
-  return static_cast<uint8_t>(position % 2 == 0 ? word : word >> 8);
-}
-
 // The SaveBuffer filled with a pattern no packing gives by chance.
 uint8_t PatternByte(int position) {
   return static_cast<uint8_t>(position * 131 + 0x5A);
@@ -101,7 +96,7 @@ void CheckPatternOutside(long long first, long long length) {
   for (long long word : {first_word, end_word - 1}) {
     for (int at = static_cast<int>(2 * word); word >= 0 && word < words && at < 2 * word + 2;
          ++at) {
-      if ((at < first || at >= first + length) && BufferByte(at) != PatternByte(at)) {
+      if ((at < first || at >= first + length) && textwin::SaveBufferByte(at) != PatternByte(at)) {
         Fail("a SaveBuffer byte outside the block was written", at);
       }
     }

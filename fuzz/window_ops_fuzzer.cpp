@@ -84,11 +84,12 @@ void CheckOutsideVideo(const std::vector<uint8_t>& before, bool firmware_may_cha
 // Cells of page 0 inside the saved area of window entry `index`.
 void AddSavedArea(int index, Mask& mask) {
   const textwin::WindowRecord& w = textwin::Library().WindowTable[static_cast<std::size_t>(index)];
-  const textwin::Rect rect =
-      textwin::CutToPage(textwin::SavedRect(w.Row, w.Col, w.Height, w.Width, w.Shadow));
-  for (int r = 0; r < rect.rows; ++r) {
-    for (int c = 0; c < rect.cols; ++c) {
-      mask[CellIndex(rect.top - 1 + r, rect.left - 1 + c)] = true;
+  const textwin::Rect rect = textwin::SavedRect(w.Row, w.Col, w.Height, w.Width, w.Shadow);
+  for (int row = 1; row <= pc::kRows; ++row) {
+    for (int col = 1; col <= pc::kColumns; ++col) {
+      if (rect.contains(row, col)) {
+        mask[CellIndex(row - 1, col - 1)] = true;
+      }
     }
   }
 }

@@ -21,6 +21,7 @@ inline constexpr uint16_t kSpeakerPort = 0x61;
 inline constexpr int kRows = 25;
 inline constexpr int kColumns = 80;
 inline constexpr int kPageCells = kRows * kColumns;
+inline constexpr int kRowBytes = 2 * kColumns;  // one row of the page in video memory
 inline constexpr uint8_t kBlankChar = 0x20;
 inline constexpr uint8_t kBlankAttr = 0x07;
 
@@ -48,11 +49,13 @@ inline constexpr Key ExtendedKey(uint8_t scan) {
 }
 
 // The outside world as the machine sees it. Every call comes from the machine's thread.
+// The machine is the one layer that shows the screen before the program waits or makes a
+// sound: it calls Show before every frame pause, key wait, bell, tone and the exit, so a
+// host's other calls need not show it themselves.
 class Host {
  public:
   virtual ~Host() = default;
-  // Mirror the modelled screen now. The machine calls it before every frame pause, key
-  // wait, bell and end.
+  // Mirror the modelled screen now.
   virtual void Show() = 0;
   // The console wrote the bell character.
   virtual void Bell() = 0;
@@ -71,19 +74,21 @@ class Host {
   [[noreturn]] virtual void Exit(int status) = 0;
 };
 
-// The one machine lives in static storage and is constant-initialised to all zero bytes (so
-// it lies in untouched zero pages): until the first PowerOn its memory is all zero, the
-// interrupts are enabled and the host is the detached one.
+// The PC the program runs on. There is exactly one, TheMachine(): it is never passed
+// around, and everything reaches it through that call. It lives in static storage,
+// constant-initialised to all zero bytes (so it lies in untouched zero pages): until the
+// first PowerOn its memory is all zero, the interrupts are enabled and no host is attached.
 class Machine {
  public:
-  constexpr Machine() = default;
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
 
   // Resets the whole machine for video mode 3 (colour) or 7 (monochrome): memory zeroed,
   // firmware data set, page 0 of the mode's video segment filled with blank cells, cursor
   // home, interrupts enabled, keyboard empty. The attached host stays attached.
   void PowerOn(int mode);
-  // nullptr detaches: the machine then has a silent host that has no keys and whose Exit
-  // ends the process.
+  // nullptr detaches. With no host attached the machine has a silent host without keys,
+  // whose Exit reports on standard error that the program ended with no host and aborts.
   void Attach(Host* host) { host_ = host; }
   Host& host() { return host_ != nullptr ? *host_ : DetachedHost(); }
 
@@ -103,24 +108,12 @@ class Machine {
     Store(Linear(segment, static_cast<uint16_t>(offset + 1)), static_cast<uint8_t>(value >> 8),
           true);
   }
-
-  // Words at segment:offset, offset + 2, ... (each word's address wrapping within the
-  // segment as WriteWord's does), as that many ReadWord/WriteWord calls would read and
-  // store them, counted alike, only faster.
+  // Consecutive words at segment:offset, offset + 2, ... (each address wrapping within the
+  // segment as WriteWord's does): stored, filled and loaded exactly as that many
+  // WriteWord/ReadWord calls would, and counted alike.
   void StoreWords(uint16_t segment, uint16_t offset, std::span<const uint16_t> words);
   void FillWords(uint16_t segment, uint16_t offset, uint16_t word, std::size_t count);
   void LoadWords(uint16_t segment, uint16_t offset, std::span<uint16_t> words) const;
-  // Rows of row_words words, row r starting at offset + r * stride (wrapping within the
-  // segment): read and stored as a FillWords/StoreWords/LoadWords call per row would, with
-  // one count update and one bounds check for the whole rectangle where it lies in one
-  // stretch of memory. The words of a store or load go row after row; the last row takes
-  // what is left of them (it may be shorter).
-  void FillWordRows(uint16_t segment, uint16_t offset, uint16_t stride, uint16_t word,
-                    std::size_t row_words, std::size_t rows);
-  void StoreWordRows(uint16_t segment, uint16_t offset, uint16_t stride,
-                     std::span<const uint16_t> words, std::size_t row_words);
-  void LoadWordRows(uint16_t segment, uint16_t offset, uint16_t stride, std::span<uint16_t> words,
-                    std::size_t row_words) const;
   // The whole memory by linear address, read only (for checks that nothing else changed).
   std::span<const uint8_t, 0x100000> Memory() const { return memory_; }
 
@@ -168,13 +161,17 @@ class Machine {
   uint16_t PageCell(int index) const;
   void CopyPage(std::span<uint16_t, kPageCells> cells) const;
 
-  // Counters for tests and the renderer: stores into video memory (0xA0000-0xBFFFF), those
-  // made by the program while interrupts were enabled, and retraces seen on port 0x3DA.
+  // Counters for tests: stores into video memory (0xA0000-0xBFFFF), those made by the
+  // program while interrupts were enabled, and retraces seen on port 0x3DA.
   uint64_t video_stores() const { return video_stores_; }
   uint64_t unmasked_video_stores() const { return unmasked_video_stores_; }
   uint64_t retrace_starts() const { return retrace_starts_; }
 
  private:
+  friend Machine& TheMachine();
+  constexpr Machine() = default;
+  static Machine the_machine_;
+
   static constexpr uint32_t kMemoryBytes = 0x100000;
   static constexpr uint32_t kVideoStart = 0xA0000;
   static constexpr uint32_t kVideoEnd = 0xC0000;
@@ -195,30 +192,11 @@ class Machine {
       }
     }
   }
-  // The pieces holding the bytes [first, last] are written (a window touches one or two).
-  // The two ends are set directly, so that the usual case costs no loop (nor a call to
-  // the library's memset, which the compiler makes of one).
-  void MarkDirty(uint32_t first, uint32_t last) {
-    const uint32_t first_piece = first >> kDirtyShift;
-    const uint32_t last_piece = last >> kDirtyShift;
-    dirty_[first_piece] = true;
-    dirty_[last_piece] = true;
-    for (uint32_t piece = first_piece + 1; piece < last_piece; ++piece) {
-      dirty_[piece] = true;
-    }
-  }
-  // Bookkeeping of a program store of the bytes [first, first + bytes), which lie within
-  // memory: dirty pieces and video store counts.
-  void NoteStores(uint32_t first, uint32_t bytes);
-  // Whether rows of row_bytes bytes, stride apart from segment:offset, lie in one stretch
-  // of memory [*first, *first + *extent) without wrapping.
-  static bool RowsContiguous(uint16_t segment, uint16_t offset, uint16_t stride,
-                             std::size_t row_bytes, std::size_t rows, uint32_t* first,
-                             uint32_t* extent);
-  // Bookkeeping of the program storing total_bytes in rows of row_bytes bytes (the last may
-  // be shorter), stride apart, over the stretch [first, first + extent).
-  void NoteRowStores(uint32_t first, uint32_t extent, uint16_t stride, std::size_t row_bytes,
-                     std::size_t total_bytes);
+  // Where count words from segment:offset lie in one stretch of memory (wrapping neither
+  // within the segment nor past 1 MiB): the linear address of the first. nullopt otherwise.
+  static std::optional<uint32_t> Stretch(uint16_t segment, uint16_t offset, std::size_t count);
+  // Bookkeeping of a program store of the bytes [first, first + bytes) of one stretch.
+  void NoteStores(uint32_t first, std::size_t bytes);
   void TeletypeByte(uint8_t byte);
   void ScrollUp();
   void SetCursor(int row0, int col0);
@@ -238,13 +216,9 @@ class Machine {
   uint64_t retrace_starts_ = 0;
 };
 
-namespace detail {
-extern constinit Machine the_machine;
-}  // namespace detail
-
 // The one machine the program runs on.
 inline Machine& TheMachine() {
-  return detail::the_machine;
+  return Machine::the_machine_;
 }
 
 }  // namespace pc

@@ -5,12 +5,12 @@
 
 namespace pc {
 
-RecordingHost::RecordingHost(Machine& machine) : machine_(machine) {
-  machine_.Attach(this);
+RecordingHost::RecordingHost() {
+  TheMachine().Attach(this);
 }
 
 RecordingHost::~RecordingHost() {
-  machine_.Attach(nullptr);
+  TheMachine().Attach(nullptr);
 }
 
 int RecordingHost::Count(HostEvent event) const {
@@ -30,7 +30,7 @@ std::string RecordingHost::ConsoleText() const {
 
 void RecordingHost::Record(HostEvent event, int value, int duration_us, std::string text) {
   records_.push_back(
-      HostRecord{event, value, duration_us, std::move(text), machine_.video_stores()});
+      HostRecord{event, value, duration_us, std::move(text), TheMachine().video_stores()});
 }
 
 void RecordingHost::Show() {
@@ -54,7 +54,7 @@ bool RecordingHost::WaitForKey() {
   if (script_.empty()) {
     return false;
   }
-  machine_.PushKey(script_.front());
+  TheMachine().PushKey(script_.front());
   script_.pop_front();
   return true;
 }

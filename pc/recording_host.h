@@ -28,8 +28,8 @@ struct HostRecord {
 
 class RecordingHost : public Host {
  public:
-  // Attaches itself to machine and detaches on destruction.
-  explicit RecordingHost(Machine& machine = TheMachine());
+  // Attaches itself to the machine and detaches on destruction.
+  RecordingHost();
   ~RecordingHost() override;
   RecordingHost(const RecordingHost&) = delete;
   RecordingHost& operator=(const RecordingHost&) = delete;
@@ -54,7 +54,6 @@ class RecordingHost : public Host {
  private:
   void Record(HostEvent event, int value = 0, int duration_us = 0, std::string text = {});
 
-  Machine& machine_;
   std::deque<Key> script_;
   std::vector<HostRecord> records_;
 };

@@ -45,8 +45,12 @@ inline uint16_t CellOffset(int row, int col) {
 // Waits while the retrace bit of port 0x3DA reads 1, then while it reads 0.
 void WaitForRetrace();
 // Stores one cell (character low, attribute high) at offset in the video segment.
-void StoreCell(uint16_t segment, uint16_t offset, uint16_t cell);
-uint16_t LoadCell(uint16_t segment, uint16_t offset);
+inline void StoreCell(uint16_t segment, uint16_t offset, uint16_t cell) {
+  pc::TheMachine().WriteWord(segment, offset, cell);
+}
+inline uint16_t LoadCell(uint16_t segment, uint16_t offset) {
+  return pc::TheMachine().ReadWord(segment, offset);
+}
 
 // Masks interrupts for the lifetime of the guard and enables them when it ends.
 class InterruptsMasked {

@@ -16,29 +16,18 @@ void WaitForRetrace() {
   }
 }
 
-void StoreCell(uint16_t segment, uint16_t offset, uint16_t cell) {
-  pc::TheMachine().WriteWord(segment, offset, cell);
-}
-
-uint16_t LoadCell(uint16_t segment, uint16_t offset) {
-  return pc::TheMachine().ReadWord(segment, offset);
-}
-
 namespace {
 
 // Stores text from (row, col), each further character step bytes after the one before.
 void WriteCells(int16_t row, int16_t col, int16_t attr, std::string_view text, int16_t snow,
                 int step) {
-  if (text.empty()) {
-    pc::TheMachine().EnableInterrupts();
-    return;
-  }
+  InterruptsMasked masked;  // enabled again on return, also after an empty text
   uint16_t offset = CellOffset(row, col);
   const uint16_t segment = VideoSegment();
   const auto attr_byte = static_cast<uint16_t>(static_cast<uint16_t>(attr) & 0xFF);
-  InterruptsMasked masked;
   if (snow == 0 && step == 2) {
-    // Along a row at full speed: the cells go in as blocks of consecutive words.
+    // Along a row at full speed: the cells go in as blocks of consecutive words, made up
+    // kChunk at a time in a buffer.
     constexpr std::size_t kChunk = 128;
     std::array<uint16_t, kChunk> cells{};
     while (!text.empty()) {
@@ -68,7 +57,7 @@ void ScreenWrite(int16_t row, int16_t col, int16_t attr, std::string_view text, 
 }
 
 void ScreenWriteDown(int16_t row, int16_t col, int16_t attr, std::string_view text, int16_t snow) {
-  WriteCells(row, col, attr, text, snow, 2 * 80);
+  WriteCells(row, col, attr, text, snow, pc::kRowBytes);
 }
 
 }  // namespace textwin

@@ -1,9 +1,7 @@
 // Window drawing: the rectangle fill every drawn cell goes through, frames, shadows and the
 // opening animation.
 #include <algorithm>
-#include <array>
 #include <cstddef>
-#include <span>
 
 #include "pc/machine.h"
 #include "window/window.h"
@@ -11,9 +9,6 @@
 namespace textwin {
 namespace {
 
-constexpr int kPageRows = 25;
-constexpr int kPageColumns = 80;
-constexpr int kRowBytes = 160;  // one screen row of 80 cells, whatever the column count
 constexpr uint8_t kBlank = 0x20;
 constexpr uint16_t kShadowCell = 0x8820;        // a space in attribute 0x88
 constexpr int kTerminatorEntry = kFrameStyles;  // the zero byte after entry 17
@@ -23,39 +18,30 @@ uint16_t MakeCell(int attr, int character) {
   return static_cast<uint16_t>((attr & 0xFF) << 8 | (character & 0xFF));
 }
 
-// Whether rect has cells and lies wholly on the page.
-bool OnPage(Rect rect) {
-  return rect.rows >= 1 && rect.cols >= 1 && rect.top >= 1 && rect.left >= 1 &&
-         rect.top <= kPageRows + 1 - rect.rows && rect.left <= kPageColumns + 1 - rect.cols;
-}
-
-// Fills rect, cut to the page, with cell. Interrupts are masked while storing and are
-// enabled on return, also when nothing is stored.
+// Fills rect, cut to the page, with cell, a row at a time. Interrupts are masked while
+// storing and are enabled on return, also when nothing is stored.
 void FillRect(Rect rect, uint16_t cell, int snow) {
-  // Most pieces lie wholly on the page and need no cut.
-  const Rect cut = OnPage(rect) ? rect : CutToPage(rect);
-  if (cut.cells() == 0) {
-    pc::TheMachine().EnableInterrupts();
+  InterruptsMasked masked;
+  const Rect cut = CutToPage(rect);
+  if (cut.empty()) {
     return;
   }
   const uint16_t segment = VideoSegment();
-  uint16_t row_offset = CellOffset(cut.top, cut.left);
-  InterruptsMasked masked;
-  if (snow == 0) {
-    // Each row is one block of words; the rectangle is one call.
-    pc::TheMachine().FillWordRows(segment, row_offset, kRowBytes, cell,
-                                  static_cast<std::size_t>(cut.cols),
-                                  static_cast<std::size_t>(cut.rows));
-    return;
-  }
+  uint16_t offset = CellOffset(cut.top, cut.left);
   for (int i = 0; i < cut.rows; ++i) {
-    uint16_t offset = row_offset;
-    for (int j = 0; j < cut.cols; ++j) {
-      WaitForRetrace();
-      StoreCell(segment, offset, cell);
-      offset = static_cast<uint16_t>(offset + 2);
+    if (snow == 0 && cut.cols > 1) {
+      pc::TheMachine().FillWords(segment, offset, cell, static_cast<std::size_t>(cut.cols));
+    } else {
+      // Cell by cell: each waits for a retrace first when the snow check is on. (A frame's
+      // sides and a shadow's side strip are single cells a row: one store each.)
+      for (int j = 0; j < cut.cols; ++j) {
+        if (snow != 0) {
+          WaitForRetrace();
+        }
+        StoreCell(segment, static_cast<uint16_t>(offset + 2 * j), cell);
+      }
     }
-    row_offset = static_cast<uint16_t>(row_offset + kRowBytes);
+    offset = static_cast<uint16_t>(offset + pc::kRowBytes);
   }
 }
 
@@ -65,67 +51,49 @@ int FrameEntry(int style) {
   return style >= 0 && style < kFrameStyles ? style : kTerminatorEntry;
 }
 
-// The frame of (top, left, height, width) in style, which is already past the custom
-// rewrite. Later pieces overwrite earlier ones where they meet (corners last).
-void FrameRect(int top, int left, int height, int width, int attr, int style, int snow) {
+// The frame of rect in style, which is already past the custom rewrite: the top and bottom
+// edges, the sides from the top row down to the row above the bottom one, then the four
+// corners. Later pieces overwrite earlier ones where they meet.
+void FrameRect(Rect rect, int attr, int style, int snow) {
   const auto& chars = Library().FrameChars;
   const int entry = FrameEntry(style);
   auto part = [&](FramePart p) { return MakeCell(attr, chars[p][entry]); };
-  int bottom_edge = chars[kEdge][entry];
+  uint16_t bottom_edge = part(kEdge);
   if (style == 9) {
-    bottom_edge = 0x20;
+    bottom_edge = MakeCell(attr, 0x20);
   }
   if (style == 10) {
-    bottom_edge = 0xDC;
+    bottom_edge = MakeCell(attr, 0xDC);
   }
-  const int bottom = top + height - 1;
-  const int right = left + width - 1;
-
-  if (snow == 0 && width >= 2 && OnPage({top, left, height, width})) {
-    // The same cells and the same number of stores in fewer calls: the sides, then the top
-    // and the bottom row each as one row, corners included (the top row's over the sides'
-    // ends, as the corner pieces would).
-    FillRect({top, left, height - 1, 1}, part(kSide), snow);
-    FillRect({top, right, height - 1, 1}, part(kSide), snow);
-    std::array<uint16_t, kPageColumns> row{};
-    const auto cells = std::span<const uint16_t>(row).first(static_cast<std::size_t>(width));
-    auto store_row = [&](int at, uint16_t first, uint16_t middle, uint16_t last) {
-      row.front() = first;
-      std::fill(row.begin() + 1, row.begin() + width - 1, middle);
-      row[static_cast<std::size_t>(width - 1)] = last;
-      InterruptsMasked masked;
-      pc::TheMachine().StoreWordRows(VideoSegment(), CellOffset(at, left), kRowBytes, cells,
-                                     cells.size());
-    };
-    store_row(top, part(kTopLeft), part(kEdge), part(kTopRight));
-    store_row(bottom, part(kBottomLeft), MakeCell(attr, bottom_edge), part(kBottomRight));
-    return;
-  }
-
-  FillRect({top, left + 1, 1, width - 2}, part(kEdge), snow);
-  FillRect({bottom, left + 1, 1, width - 2}, MakeCell(attr, bottom_edge), snow);
-  FillRect({top, left, height - 1, 1}, part(kSide), snow);
-  FillRect({top, right, height - 1, 1}, part(kSide), snow);
+  const int top = rect.top;
+  const int left = rect.left;
+  const int bottom = rect.bottom() - 1;
+  const int right = rect.right() - 1;
+  FillRect({top, left + 1, 1, rect.cols - 2}, part(kEdge), snow);
+  FillRect({bottom, left + 1, 1, rect.cols - 2}, bottom_edge, snow);
+  FillRect({top, left, rect.rows - 1, 1}, part(kSide), snow);
+  FillRect({top, right, rect.rows - 1, 1}, part(kSide), snow);
   FillRect({top, left, 1, 1}, part(kTopLeft), snow);
   FillRect({top, right, 1, 1}, part(kTopRight), snow);
   FillRect({bottom, left, 1, 1}, part(kBottomLeft), snow);
   FillRect({bottom, right, 1, 1}, part(kBottomRight), snow);
 }
 
-// The two shadow strips beside (top, left, height, width) for positions 1-4.
-void ShadowRect(int top, int left, int height, int width, int shadow, int snow) {
-  if (height < 1 || width < 1 || shadow < 1 || shadow > 4) {
+// The two shadow strips beside rect for positions 1-4: a side strip as high as rect and a
+// horizontal strip as wide, one row and one column towards the position's corner.
+void ShadowRect(Rect rect, int shadow, int snow) {
+  if (rect.empty() || shadow < 1 || shadow > 4) {
     pc::TheMachine().EnableInterrupts();
     return;
   }
   const bool below = shadow == 1 || shadow == 2;
   const bool to_left = shadow == 1 || shadow == 3;
-  const int side_top = below ? top + 1 : top - 1;
-  const int side_col = to_left ? left - 1 : left + width;
-  const int strip_row = below ? top + height : top - 1;
-  const int strip_col = to_left ? left - 1 : left + 1;
-  FillRect({side_top, side_col, height, 1}, kShadowCell, snow);
-  FillRect({strip_row, strip_col, 1, width}, kShadowCell, snow);
+  const int side_top = below ? rect.top + 1 : rect.top - 1;
+  const int side_col = to_left ? rect.left - 1 : rect.right();
+  const int strip_row = below ? rect.bottom() : rect.top - 1;
+  const int strip_col = to_left ? rect.left - 1 : rect.left + 1;
+  FillRect({side_top, side_col, rect.rows, 1}, kShadowCell, snow);
+  FillRect({strip_row, strip_col, 1, rect.cols}, kShadowCell, snow);
 }
 
 // Applies a custom frame request: a style of 256 or more puts its low byte into entry 17
@@ -141,34 +109,41 @@ void TakeCustomFrame(int16_t& frame) {
   frame = kCustomFrameStyle;
 }
 
-// The current rectangle of the animation as bounds: rows t..b-1, columns l..r-1.
-struct Bounds {
-  int t, b, l, r;
-};
-
-Bounds StartBounds(int R, int C, int H, int W, int explode) {
+// The animation's first rectangle, before its first growth step: a point, an edge or the
+// centre of the window, or the whole window for mode 0.
+Rect StartRect(Rect window, int explode) {
+  const int t = window.top, b = window.bottom(), l = window.left, r = window.right();
   switch (explode) {
     case 0:
-      return {R, R + H, C, C + W};
+      return window;
     case 2:
-      return {R, R, C, C};
+      return Rect::Spanning(t, l, t, l);
     case 3:
-      return {R, R, C, C + W};
+      return Rect::Spanning(t, l, t, r);
     case 4:
-      return {R, R, C + W, C + W};
+      return Rect::Spanning(t, r, t, r);
     case 5:
-      return {R, R + H, C, C};
+      return Rect::Spanning(t, l, b, l);
     case 6:
-      return {R, R + H, C + W, C + W};
+      return Rect::Spanning(t, r, b, r);
     case 7:
-      return {R + H, R + H, C, C};
+      return Rect::Spanning(b, l, b, l);
     case 8:
-      return {R + H, R + H, C, C + W};
+      return Rect::Spanning(b, l, b, r);
     case 9:
-      return {R + H, R + H, C + W, C + W};
+      return Rect::Spanning(b, r, b, r);
     default:
-      return {R + H / 2, R + H - H / 2, C + W / 2, C + W - W / 2};
+      return Rect::Spanning(t + window.rows / 2, l + window.cols / 2, b - window.rows / 2,
+                            r - window.cols / 2);
   }
+}
+
+// One growth step: the top and bottom move out by a row and the sides by step columns, none
+// past the window's own.
+Rect Grow(Rect now, Rect window, int step) {
+  return Rect::Spanning(std::max(now.top - 1, window.top), std::max(now.left - step, window.left),
+                        std::min(now.bottom() + 1, window.bottom()),
+                        std::min(now.right() + step, window.right()));
 }
 
 }  // namespace
@@ -181,56 +156,43 @@ void ScreenFill(int16_t row, int16_t col, int16_t height, int16_t width, int16_t
 void DrawFrame(int16_t row, int16_t col, int16_t height, int16_t width, int16_t attr,
                int16_t& frame, int16_t snow) {
   TakeCustomFrame(frame);
-  if (height < 1 || width < 1) {
+  const Rect rect{row, col, height, width};
+  if (rect.empty()) {
     pc::TheMachine().EnableInterrupts();
     return;
   }
-  FrameRect(row, col, height, width, attr, frame, snow);
+  FrameRect(rect, attr, frame, snow);
 }
 
 void DrawShadow(int16_t row, int16_t col, int16_t height, int16_t width, int16_t shadow,
                 int16_t snow) {
-  ShadowRect(row, col, height, width, shadow, snow);
+  ShadowRect({row, col, height, width}, shadow, snow);
 }
 
 void DrawWindow(int16_t row, int16_t col, int16_t height, int16_t width, int16_t attr,
                 int16_t& frame, int16_t shadow, int16_t explode, int16_t snow) {
-  const int R = row, C = col, H = height, W = width;
-  if (H < 1 || W < 1) {
+  const Rect window{row, col, height, width};
+  if (window.empty()) {
     pc::TheMachine().EnableInterrupts();
     return;
   }
-  const int step = std::min(W / H + 1, kMaxStep);
-  Bounds n = StartBounds(R, C, H, W, explode);
+  const int step = std::min(window.cols / window.rows + 1, kMaxStep);
+  const uint16_t blank = MakeCell(attr, kBlank);
+  Rect now = StartRect(window, explode);
   for (;;) {
-    if (n.t > R) {
-      --n.t;
-    }
-    if (n.b < R + H) {
-      ++n.b;
-    }
-    if (n.l > C) {
-      n.l = std::max(n.l - step, C);
-    }
-    if (n.r < C + W) {
-      n.r = std::min(n.r + step, C + W);
-    }
-
-    const int h = n.b - n.t;
-    const int w = n.r - n.l;
-    const uint16_t blank = MakeCell(attr, kBlank);
+    // The growth step comes first, so the first frame shown is already one step large.
+    now = Grow(now, window, step);
     if (frame != 0) {
-      FillRect({n.t + 1, n.l + 1, h - 2, w - 2}, blank, snow);
+      FillRect({now.top + 1, now.left + 1, now.rows - 2, now.cols - 2}, blank, snow);
     } else {
-      FillRect({n.t, n.l, h, w}, blank, snow);
+      FillRect(now, blank, snow);
     }
     TakeCustomFrame(frame);
-    FrameRect(n.t, n.l, h, w, attr, frame, snow);
+    FrameRect(now, attr, frame, snow);
     if (shadow != 0) {
-      ShadowRect(n.t, n.l, h, w, shadow, snow);
+      ShadowRect(now, shadow, snow);
     }
-
-    if (n.t == R && n.l == C && n.b == R + H && n.r == C + W) {
+    if (now == window) {
       return;
     }
     if (snow == 0) {

@@ -6,9 +6,7 @@
 namespace textwin {
 namespace {
 
-constexpr int kScreenRows = 25;
-constexpr int kScreenColumns = 80;
-constexpr int kStatusRow = 25;
+constexpr int kStatusRow = pc::kRows;  // the last row
 constexpr int kStatusCountColumn = 70;
 constexpr int kStatusBytesColumn = 74;
 
@@ -44,18 +42,18 @@ struct Position {
 // at the caller's row and col, not at the values already adjusted.
 Position AdjustedPosition(int row, int col, int height, int width, int shadow) {
   Position at{row < 1 ? 1 : row, col < 1 ? 1 : col};
-  if (row + height > kScreenRows + 1) {
-    at.row = kScreenRows - height;
+  if (row + height > pc::kRows + 1) {
+    at.row = pc::kRows - height;
   }
-  if (col + width > kScreenColumns + 1) {
-    at.col = kScreenColumns - width;
+  if (col + width > pc::kColumns + 1) {
+    at.col = pc::kColumns - width;
   }
   if (shadow != 0) {
     if (at.col == 1) {
       at.col = 2;
     }
-    if (row + height > kScreenRows) {
-      at.row = kScreenRows - height;
+    if (row + height > pc::kRows) {
+      at.row = pc::kRows - height;
     }
   }
   return at;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "screen/screen.h"
+#include "window/rect.h"
 
 namespace textwin {
 
@@ -93,17 +94,11 @@ struct SaveResult {
 };
 // The saved rectangle of a window: grown by one row and column towards its shadow for
 // shadows 1-4, cut to the page.
-struct Rect {
-  int top = 0;
-  int left = 0;
-  int rows = 0;
-  int cols = 0;
-  int cells() const { return rows > 0 && cols > 0 ? rows * cols : 0; }
-  friend bool operator==(const Rect&, const Rect&) = default;
-};
 Rect SavedRect(int row, int col, int height, int width, int shadow);
-// rect cut to rows 1-25 and columns 1-80 (rows or cols 0 when nothing is left).
-Rect CutToPage(Rect rect);
+// Byte position of the SaveBuffer, as blocks lie in it: the low byte of word position / 2
+// for an even position, the high byte for an odd one (0 <= position < 2 * kSaveBufferWords).
+uint8_t SaveBufferByte(int position);
+void SetSaveBufferByte(int position, uint8_t value);
 
 SaveResult WinSaveUnder(int16_t row, int16_t col, int16_t height, int16_t width, int16_t shadow,
                         int16_t start);

@@ -120,7 +120,7 @@ class PosixPlatformTest : public ::testing::Test {
   }
 
   pc::Machine& machine = pc::TheMachine();
-  pc::RecordingHost host{machine};
+  pc::RecordingHost host;
   ReportingTerminal terminal;
   fs::path old_dir_;
   fs::path dir_;

@@ -54,7 +54,7 @@ class FatalStopTest : public ::testing::Test {
   }
 
   pc::Machine& machine = pc::TheMachine();
-  pc::RecordingHost host{machine};
+  pc::RecordingHost host;
 };
 
 TEST_F(FatalStopTest, WritesOneLineAndEndsWithStatusOneWhenNobodyWatches) {
@@ -94,10 +94,16 @@ TEST_F(FatalStopTest, EndOfInputEndsTheInteractiveWait) {
   EXPECT_EQ(host.Count(HostEvent::kKeyWait), 1);
 }
 
+// A host whose Exit really ends the process with the status, as a program's host does.
+class ExitingHost : public pc::RecordingHost {
+ public:
+  [[noreturn]] void Exit(int status) override { _exit(status); }
+};
+
 TEST(FatalStopExitTest, TheProcessEndsWithStatusOne) {
   const pid_t pid = fork();
   if (pid == 0) {
-    pc::TheMachine().Attach(nullptr);  // the machine's own host really ends the process
+    ExitingHost host;
     pc::TheMachine().PowerOn(3);
     FatalStop("Overflow", "intake", 7, false);
   }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -17,7 +18,7 @@ class MachineTest : public ::testing::Test {
  protected:
   void SetUp() override { machine.PowerOn(3); }
   Machine& machine = TheMachine();
-  RecordingHost host{machine};
+  RecordingHost host;
 
   std::string Row(int row) const {
     std::string text;
@@ -87,7 +88,7 @@ TEST_F(MachineTest, BlockAccessMatchesWordByWordAccess) {
       {"a page row, unmasked", kColorSegment, 160, 80, false},
       {"monochrome memory", kMonoSegment, 0, 2000, false},
       {"odd offset", kColorSegment, 0x0001, 5, false},
-      {"nine words: the last sixteen bytes overlap", kColorSegment, 0x0102, 9, false},
+      {"nine words", kColorSegment, 0x0102, 9, false},
       {"a window row of 39 cells", kColorSegment, 3 * 160 + 38, 39, true},
       {"into video memory", 0x9FFF, 0x0008, 8, false},
       {"out of video memory", 0xBFFF, 0x0008, 8, false},
@@ -155,97 +156,6 @@ TEST_F(MachineTest, BlockAccessMatchesWordByWordAccess) {
   }
 }
 
-// A rectangle in one call stores, loads and counts exactly as a call per row does.
-TEST_F(MachineTest, RowBlocksMatchOneBlockPerRow) {
-  struct Case {
-    const char* name;
-    uint16_t segment, offset, stride;
-    std::size_t row_words, words;  // words: of a store or load; a fill has words / row_words rows
-    bool masked;
-  };
-  const Case cases[] = {
-      {"a window on the page", kColorSegment, 4 * 160 + 38, 160, 42, 42 * 19, false},
-      {"a window, masked", kColorSegment, 4 * 160 + 38, 160, 42, 42 * 19, true},
-      {"one column", kMonoSegment, 158, 160, 1, 24, false},
-      {"a short last row", kColorSegment, 10, 160, 7, 7 * 3 + 2, false},
-      {"rows overlapping", kColorSegment, 100, 6, 5, 20, false},
-      {"rows wrapping within the segment", kColorSegment, 0xFF00, 160, 10, 40, true},
-      {"from ordinary into video memory", 0x9FF0, 0x0000, 160, 20, 20 * 3, false},
-      {"from video memory out of it", 0xBFF0, 0x0000, 160, 20, 20 * 3, false},
-      {"past 1 MiB", 0xFFF0, 0x0000, 160, 20, 20 * 3, false},
-      {"far more rows than a segment holds", 0x2000, 0, 2, 1, 0x10002, false},
-      {"nothing", kColorSegment, 0, 160, 5, 0, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::vector<uint16_t> words(c.words);
-    for (std::size_t i = 0; i < words.size(); ++i) {
-      words[i] = static_cast<uint16_t>(0x1A00 + i * 13);
-    }
-    const std::size_t fill_rows = c.words / c.row_words;
-    struct Outcome {
-      std::vector<uint8_t> memory;
-      uint64_t video_stores, unmasked;
-      std::vector<uint16_t> loaded;
-    };
-    auto run = [&](bool rows_at_once, bool fill) {
-      machine.PowerOn(3);
-      if (c.masked) {
-        machine.DisableInterrupts();
-      }
-      if (rows_at_once && fill) {
-        machine.FillWordRows(c.segment, c.offset, c.stride, 0x4F41, c.row_words, fill_rows);
-      } else if (rows_at_once) {
-        machine.StoreWordRows(c.segment, c.offset, c.stride, words, c.row_words);
-      } else {
-        uint16_t offset = c.offset;
-        const std::size_t count = fill ? fill_rows * c.row_words : words.size();
-        for (std::size_t at = 0; at < count; at += c.row_words) {
-          const std::size_t n = std::min(c.row_words, count - at);
-          if (fill) {
-            machine.FillWords(c.segment, offset, 0x4F41, n);
-          } else {
-            machine.StoreWords(c.segment, offset, std::span(words).subspan(at, n));
-          }
-          offset = static_cast<uint16_t>(offset + c.stride);
-        }
-      }
-      machine.EnableInterrupts();
-      const auto memory = machine.Memory();
-      Outcome outcome{{memory.begin(), memory.end()},
-                      machine.video_stores(),
-                      machine.unmasked_video_stores(),
-                      std::vector<uint16_t>(words.size())};
-      if (rows_at_once) {
-        machine.LoadWordRows(c.segment, c.offset, c.stride, outcome.loaded, c.row_words);
-      } else {
-        uint16_t offset = c.offset;
-        for (std::size_t at = 0; at < words.size(); at += c.row_words) {
-          machine.LoadWords(
-              c.segment, offset,
-              std::span(outcome.loaded).subspan(at, std::min(c.row_words, words.size() - at)));
-          offset = static_cast<uint16_t>(offset + c.stride);
-        }
-      }
-      return outcome;
-    };
-    for (const bool fill : {false, true}) {
-      SCOPED_TRACE(fill ? "fill" : "store");
-      const Outcome expected = run(false, fill);
-      const Outcome got = run(true, fill);
-      EXPECT_EQ(got.video_stores, expected.video_stores);
-      EXPECT_EQ(got.unmasked, expected.unmasked);
-      EXPECT_TRUE(got.memory == expected.memory);
-      EXPECT_TRUE(got.loaded == expected.loaded);
-    }
-  }
-  // What the rectangles wrote is cleared again by the next PowerOn.
-  machine.FillWordRows(0xFFF0, 0, 160, 0x0101, 20, 3);
-  machine.PowerOn(3);
-  const auto memory = machine.Memory();
-  EXPECT_EQ(std::count(memory.begin() + 0xFFF00, memory.end(), 0), 0x100);
-}
-
 // PowerOn leaves the same machine whatever was written before, and wherever.
 TEST_F(MachineTest, PowerOnClearsEverythingWritten) {
   auto snapshot = [&] {
@@ -273,8 +183,12 @@ TEST_F(MachineTest, EveryRetraceWaitSeesTheSignalChange) {
   // A wait for the start of a retrace: while bit 0 reads 1, then while it reads 0.
   auto wait = [&] {
     int reads = 0;
-    while ((machine.In(kStatusPort) & 1) != 0) ++reads;
-    while ((machine.In(kStatusPort) & 1) == 0) ++reads;
+    while ((machine.In(kStatusPort) & 1) != 0) {
+      ++reads;
+    }
+    while ((machine.In(kStatusPort) & 1) == 0) {
+      ++reads;
+    }
     return reads;
   };
   for (int i = 1; i <= 5; ++i) {
@@ -333,7 +247,9 @@ TEST_F(MachineTest, ConsoleIsATeletypeAtTheCursor) {
   EXPECT_EQ(Row(2).substr(0, 1), "y");
   machine.PowerOn(3);
   machine.ConsoleWrite("top");
-  for (int i = 0; i < 25; ++i) machine.ConsoleWrite("\r\n");
+  for (int i = 0; i < 25; ++i) {
+    machine.ConsoleWrite("\r\n");
+  }
   EXPECT_EQ(machine.CursorRow(), 25);
   EXPECT_EQ(Row(1), std::string(80, ' '));
   machine.ConsoleWrite("\r\nlast");
@@ -341,12 +257,37 @@ TEST_F(MachineTest, ConsoleIsATeletypeAtTheCursor) {
   EXPECT_EQ(machine.PageCell(24 * 80 + 10), 0x0720);
 }
 
-TEST_F(MachineTest, ExitGoesThroughTheHostAfterAShow) {
-  EXPECT_THROW(machine.Exit(3), ProgramExit);
-  ASSERT_EQ(host.records().size(), 2u);
-  EXPECT_EQ(host.records()[0].event, HostEvent::kShow);
-  EXPECT_EQ(host.records()[1].event, HostEvent::kExit);
-  EXPECT_EQ(host.records()[1].value, 3);
+// The machine shows the screen before everything that waits or sounds, and before the end.
+TEST_F(MachineTest, WaitsSoundsAndTheExitComeAfterAShow) {
+  struct Case {
+    const char* name;
+    std::function<void()> call;
+    HostEvent event;
+  };
+  const Case cases[] = {
+      {"frame pause", [&] { machine.FramePause(); }, HostEvent::kFramePause},
+      {"key wait", [&] { machine.ReadKey(); }, HostEvent::kKeyWait},
+      {"bell", [&] { machine.ConsoleWrite("\a"); }, HostEvent::kBell},
+      {"tone", [&] { machine.PlayTone(440, 1000); }, HostEvent::kTone},
+      {"exit", [&] { EXPECT_THROW(machine.Exit(3), ProgramExit); }, HostEvent::kExit},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.Clear();
+    c.call();
+    ASSERT_GE(host.records().size(), 2u);
+    EXPECT_EQ(host.records()[0].event, HostEvent::kShow);
+    EXPECT_EQ(host.records()[1].event, c.event);
+  }
+  EXPECT_EQ(host.records()[1].value, 3);  // the exit's status
+}
+
+// A program that ends while no host is attached (a test that forgot its host) does not end
+// quietly with its status: it says so on standard error and aborts.
+TEST(DetachedMachineTest, ExitReportsThatNoHostWasAttachedAndAborts) {
+  TheMachine().Attach(nullptr);
+  EXPECT_DEATH(TheMachine().Exit(0), "ended with status 0 while no host was attached");
+  EXPECT_DEATH(TheMachine().Exit(1), "ended with status 1 while no host was attached");
 }
 
 }  // namespace

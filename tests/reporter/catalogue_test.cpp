@@ -3,8 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "pc/machine.h"
 #include "pc/recording_host.h"
 #include "reporter/reporter.h"
 #include "support/screen_fixture.h"
@@ -12,6 +19,20 @@
 
 namespace reporter {
 namespace {
+
+using PageCells = std::array<uint16_t, pc::kPageCells>;
+
+// A recording host that also keeps the page as it stood at every frame pause.
+class PageRecorder : public pc::RecordingHost {
+ public:
+  void FramePause() override {
+    pc::RecordingHost::FramePause();
+    PageCells page{};
+    pc::TheMachine().CopyPage(page);
+    pages.push_back(page);
+  }
+  std::vector<PageCells> pages;
+};
 
 class CatalogueTest : public ::testing::Test {
  protected:
@@ -21,7 +42,7 @@ class CatalogueTest : public ::testing::Test {
   }
   screen_fixture::Screen Page() const { return screen_fixture::FromPage(pc::TheMachine()); }
 
-  pc::RecordingHost host_;
+  PageRecorder host_;
   MessageCatalogue catalogue_;
 };
 
@@ -115,6 +136,88 @@ TEST_F(CatalogueTest, RemoveMessageGivesBackTheScreenBeneath) {
     catalogue_.RemoveMessage();
     EXPECT_EQ(screen_fixture::Differences(before, Page()), "");
     EXPECT_EQ(textwin::Library().WindowCount, 0);
+  }
+}
+
+using textwin::Rect;
+
+// The frames of a window (row, col, height, width) that grows out of its centre: it starts
+// from the centre's bounds and each frame moves the top and bottom by one row and the sides
+// by the step, width div height + 1 but at most 4 columns, until it is whole.
+std::vector<Rect> FramesOutOfTheCentre(int row, int col, int height, int width) {
+  const int step = std::min(width / height + 1, 4);
+  int top = row + height / 2, bottom = row + height - height / 2;
+  int left = col + width / 2, right = col + width - width / 2;
+  std::vector<Rect> frames;
+  do {
+    top = std::max(top - 1, row);
+    bottom = std::min(bottom + 1, row + height);
+    left = std::max(left - step, col);
+    right = std::min(right + step, col + width);
+    frames.push_back(Rect::Spanning(top, left, bottom, right));
+  } while (frames.back() != Rect{row, col, height, width});
+  return frames;
+}
+
+// The cells of page in attribute attr: their bounds, and whether they fill them.
+Rect CellsInAttr(const PageCells& page, uint8_t attr, bool& solid) {
+  int top = 99, left = 99, bottom = 0, right = 0, count = 0;
+  for (int i = 0; i < pc::kPageCells; ++i) {
+    if (page[static_cast<size_t>(i)] >> 8 == attr) {
+      const int row = i / pc::kColumns + 1, col = i % pc::kColumns + 1;
+      top = std::min(top, row);
+      left = std::min(left, col);
+      bottom = std::max(bottom, row);
+      right = std::max(right, col);
+      ++count;
+    }
+  }
+  if (count == 0) {
+    solid = false;
+    return {};
+  }
+  const Rect bounds{top, left, bottom - top + 1, right - left + 1};
+  solid = count == bounds.rows * bounds.cols;
+  return bounds;
+}
+
+// Every window of the catalogue opens with explode mode 1: at each pause the page shows the
+// window's current frame, a solid rectangle in its attribute growing out of the centre, with
+// the frame's shadow below and to the left of it; the last frame is the whole window.
+TEST_F(CatalogueTest, EveryWindowGrowsOutOfItsCentre) {
+  std::vector<std::pair<std::string, std::function<void()>>> shows;
+  for (const ScreenCase& c : kScreens) {
+    shows.emplace_back(c.fixture, [this, c] { catalogue_.ShowMessage(c.kind, c.code); });
+  }
+  shows.emplace_back("restart notice", [this] { catalogue_.ShowRestartNotice(); });
+  for (const auto& [name, show] : shows) {
+    SCOPED_TRACE(name);
+    SetUp();
+    host_.pages.clear();
+    show();
+    const textwin::WindowRecord& w = textwin::Library().WindowTable[1];
+    ASSERT_EQ(w.Shadow, 1);
+    const auto attr = static_cast<uint8_t>(w.Attr);
+    const std::vector<Rect> frames = FramesOutOfTheCentre(w.Row, w.Col, w.Height, w.Width);
+    ASSERT_EQ(host_.pages.size() + 1, frames.size());
+    ASSERT_GE(frames.size(), 2U);
+    for (size_t i = 0; i + 1 < frames.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << "pause " << i);
+      const Rect& want = frames[i];
+      const PageCells& page = host_.pages[i];
+      bool solid = false;
+      EXPECT_EQ(CellsInAttr(page, attr, solid), want);
+      EXPECT_TRUE(solid);
+      auto cell = [&](int row, int col) {
+        return page[static_cast<size_t>((row - 1) * pc::kColumns + col - 1)];
+      };
+      for (int r = 0; r < want.rows; ++r) {
+        EXPECT_EQ(cell(want.top + 1 + r, want.left - 1), 0x8820) << "side shadow row " << r;
+      }
+      for (int c = 0; c < want.cols; ++c) {
+        EXPECT_EQ(cell(want.top + want.rows, want.left - 1 + c), 0x8820) << "shadow column " << c;
+      }
+    }
   }
 }
 

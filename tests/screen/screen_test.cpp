@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "pc/machine.h"
@@ -14,7 +15,7 @@ class ScreenTest : public ::testing::Test {
  protected:
   void SetUp() override { machine.PowerOn(3); }
   pc::Machine& machine = pc::TheMachine();
-  pc::RecordingHost host{machine};
+  pc::RecordingHost host;
 
   uint16_t Cell(int row, int col, uint16_t segment = pc::kColorSegment) const {
     return machine.ReadWord(segment, static_cast<uint16_t>(((row - 1) * 80 + col - 1) * 2));
@@ -59,6 +60,41 @@ TEST_F(ScreenTest, ScreenWriteStoresGlyphsLinearly) {
   const uint64_t stores = machine.video_stores();
   ScreenWrite(3, 3, 0x1E, "", 0);
   EXPECT_EQ(machine.video_stores(), stores);
+}
+
+// A text of any length reaches every cell it covers, in order, and no other: along the row,
+// on into the next rows and past the page's last cell into the video memory after it.
+TEST_F(ScreenTest, LongTextsReachEveryCellTheyCover) {
+  struct Case {
+    int16_t row, col;
+    int length;
+    int16_t snow;
+  };
+  const Case cases[] = {
+      {1, 1, 127, 0},  {1, 1, 128, 0},  {1, 1, 129, 0},    {3, 5, 256, 0}, {3, 5, 257, 0},
+      {2, 40, 300, 0}, {24, 1, 400, 0}, {25, 70, 1000, 0}, {3, 5, 300, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.length << " characters at (" << c.row << ", " << c.col
+                                    << "), snow " << c.snow);
+    machine.PowerOn(3);
+    std::string text;
+    for (int i = 0; i < c.length; ++i) {
+      text += static_cast<char>(0x21 + (i * 7) % 200);  // a chunk out of place shows
+    }
+    ScreenWrite(c.row, c.col, 0x1E, text, c.snow);
+    const int first = (c.row - 1) * 80 + (c.col - 1);
+    for (int cell = 0; cell < std::max(pc::kPageCells, first + c.length + 8); ++cell) {
+      const bool written = cell >= first && cell < first + c.length;
+      const uint16_t expected =
+          written ? static_cast<uint16_t>(0x1E00 | static_cast<uint8_t>(text[cell - first]))
+          : cell < pc::kPageCells ? uint16_t{0x0720}
+                                  : uint16_t{0};
+      ASSERT_EQ(machine.ReadWord(pc::kColorSegment, static_cast<uint16_t>(2 * cell)), expected)
+          << "cell " << cell;
+    }
+    EXPECT_EQ(machine.video_stores(), 2U * static_cast<unsigned>(c.length));
+  }
 }
 
 TEST_F(ScreenTest, ScreenWriteDownStepsOneRow) {

@@ -320,12 +320,19 @@ TEST_F(DrawTest, FrameStoreCountTakesInEveryPiece) {
 TEST_F(DrawTest, ShadowsCoverTheirTwoStripsOnly) {
   struct ShadowCase {
     int16_t shadow;
-    int side_col, side_first_row, strip_row, strip_first_col;  // each strip 4 and 8 long
+    Rect side, strip;  // the window is (3, 5), 4 x 8
   };
   const ShadowCase cases[] = {
-      {1, 4, 4, 7, 4}, {2, 13, 4, 7, 6}, {3, 4, 2, 2, 4},  {4, 13, 2, 2, 6},
-      {0, 0, 0, 0, 0}, {5, 0, 0, 0, 0},  {-1, 0, 0, 0, 0}, {32767, 0, 0, 0, 0},
+      {1, {4, 4, 4, 1}, {7, 4, 1, 8}},
+      {2, {4, 13, 4, 1}, {7, 6, 1, 8}},
+      {3, {2, 4, 4, 1}, {2, 4, 1, 8}},
+      {4, {2, 13, 4, 1}, {2, 6, 1, 8}},
+      {0, {}, {}},
+      {5, {}, {}},
+      {-1, {}, {}},
+      {32767, {}, {}},
   };
+  const Rect window{3, 5, 4, 8};
   for (const ShadowCase& c : cases) {
     SCOPED_TRACE("shadow " + std::to_string(c.shadow));
     pc::TheMachine().PowerOn(3);
@@ -335,11 +342,9 @@ TEST_F(DrawTest, ShadowsCoverTheirTwoStripsOnly) {
     DrawWindow(3, 5, 4, 8, kAttr, frame, c.shadow, 0, 0);
     for (int row = 1; row <= pc::kRows; ++row) {
       for (int col = 1; col <= pc::kColumns; ++col) {
-        const bool in_window = row >= 3 && row <= 6 && col >= 5 && col <= 12;
-        const bool in_side = c.side_col != 0 && col == c.side_col && row >= c.side_first_row &&
-                             row < c.side_first_row + 4;
-        const bool in_strip = c.strip_row != 0 && row == c.strip_row && col >= c.strip_first_col &&
-                              col < c.strip_first_col + 8;
+        const bool in_window = window.contains(row, col);
+        const bool in_side = c.side.contains(row, col);
+        const bool in_strip = c.strip.contains(row, col);
         const uint16_t cell = CellAt(row, col);
         if (in_window) {
           EXPECT_EQ(cell >> 8, kAttr) << row << "," << col;
@@ -349,6 +354,33 @@ TEST_F(DrawTest, ShadowsCoverTheirTwoStripsOnly) {
           EXPECT_EQ(cell, CellAt(before, row, col)) << row << "," << col;
         }
       }
+    }
+  }
+}
+
+// DrawShadow itself (not only DrawWindow, which leaves it out for position 0) draws the
+// strips for positions 1-4 only; any other value stores nothing, snow checking or not.
+TEST_F(DrawTest, ShadowPositionsOutsideOneToFourDrawNothing) {
+  pc::Machine& machine = pc::TheMachine();
+  for (const int16_t snow : {int16_t{0}, int16_t{1}}) {
+    for (const int16_t shadow : {0, 5, 6, -1, 255, 32767, -32768}) {
+      SCOPED_TRACE(testing::Message() << "shadow " << shadow << " snow " << snow);
+      machine.PowerOn(3);
+      ScreenFill(1, 1, 25, 80, 0x4E, 'x', 0);
+      const Page before = CurrentPage();
+      const uint64_t stores = machine.video_stores();
+      machine.DisableInterrupts();
+      DrawShadow(5, 10, 6, 20, shadow, snow);
+      EXPECT_EQ(CurrentPage(), before);
+      EXPECT_EQ(machine.video_stores(), stores);
+      EXPECT_EQ(machine.retrace_starts(), 0U);
+      EXPECT_TRUE(machine.InterruptsEnabled());
+    }
+    for (const int16_t shadow : {1, 2, 3, 4}) {
+      SCOPED_TRACE(testing::Message() << "shadow " << shadow << " snow " << snow);
+      machine.PowerOn(3);
+      DrawShadow(5, 10, 6, 20, shadow, snow);
+      EXPECT_EQ(machine.video_stores(), 2U * (6 + 20));
     }
   }
 }
@@ -392,9 +424,7 @@ TEST_F(DrawTest, FillIsCutToThePage) {
     int changed = 0;
     for (int row = 1; row <= pc::kRows; ++row) {
       for (int col = 1; col <= pc::kColumns; ++col) {
-        const bool inside = c.on_page.cells() > 0 && row >= c.on_page.top &&
-                            row < c.on_page.top + c.on_page.rows && col >= c.on_page.left &&
-                            col < c.on_page.left + c.on_page.cols;
+        const bool inside = c.on_page.contains(row, col);
         const uint16_t expected = inside ? 0x1F78 : 0x0720;
         EXPECT_EQ(CellAt(row, col), expected) << row << "," << col;
         changed += inside ? 1 : 0;

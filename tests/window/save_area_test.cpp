@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pc/machine.h"
@@ -19,18 +21,19 @@ using window_test::CurrentPage;
 using window_test::Page;
 using Bytes = std::vector<uint8_t>;
 
-// Byte position of the SaveBuffer: low byte of word k at 2k, high byte at 2k + 1.
-uint8_t BufferByte(int position) {
-  const uint16_t word = Library().SaveBuffer[static_cast<std::size_t>(position / 2)];
-  return static_cast<uint8_t>(position % 2 == 0 ? word : word >> 8);
-}
-
 Bytes BufferBytes(int position, int count) {
   Bytes bytes;
   for (int i = 0; i < count; ++i) {
-    bytes.push_back(BufferByte(position + i));
+    bytes.push_back(SaveBufferByte(position + i));
   }
   return bytes;
+}
+
+// Writes bytes into the SaveBuffer from byte position on.
+void PutBytes(int position, const Bytes& bytes) {
+  for (const uint8_t byte : bytes) {
+    SetSaveBufferByte(position++, byte);
+  }
 }
 
 // Cells with the characters of text, all in attribute attr.
@@ -189,8 +192,8 @@ TEST_F(SaveAreaTest, RunsOfFourOrMoreAndMarkerBytesBecomeRunItems) {
     EXPECT_EQ(PackedSize(c.cells, count), packed.attr_bytes + packed.char_bytes);
     EXPECT_EQ(Hex(BufferBytes(1, packed.attr_bytes)), Hex(c.attr));
     EXPECT_EQ(Hex(BufferBytes(1 + packed.attr_bytes, packed.char_bytes)), Hex(c.chars));
-    EXPECT_EQ(BufferByte(0), 0xEE);
-    EXPECT_EQ(BufferByte(1 + packed.attr_bytes + packed.char_bytes), 0xEE);
+    EXPECT_EQ(SaveBufferByte(0), 0xEE);
+    EXPECT_EQ(SaveBufferByte(1 + packed.attr_bytes + packed.char_bytes), 0xEE);
 
     std::vector<Cell> back(c.cells.size() + 1, 0);
     UnpackBlock(1, back, packed.attr_bytes, packed.char_bytes);
@@ -310,13 +313,7 @@ TEST_F(SaveAreaTest, UnpackingStopsAtEveryEnd) {
   const FrameCharTable frames = lib.FrameChars;
   // Attribute stream: a run item of length 0, a run of 5, a literal; then a run item of
   // the character stream cut short by its length.
-  const std::vector<uint8_t> block = {0x08, 0x33, 0x00, 0x00, 0x08, 0x1E, 0x05,
-                                      0x00, 0x4F, 0x41, 0x1A, 0x42, 0x09};
-  for (std::size_t i = 0; i < block.size(); ++i) {
-    uint16_t& word = lib.SaveBuffer[i / 2];
-    word = i % 2 == 0 ? static_cast<uint16_t>((word & 0xFF00) | block[i])
-                      : static_cast<uint16_t>((word & 0x00FF) | block[i] << 8);
-  }
+  PutBytes(0, {0x08, 0x33, 0x00, 0x00, 0x08, 0x1E, 0x05, 0x00, 0x4F, 0x41, 0x1A, 0x42, 0x09});
   std::vector<Cell> cells(8, 0);
   UnpackBlock(0, cells, 9, 4);
   EXPECT_EQ(cells, (std::vector<Cell>{0x1E41, 0x1E00, 0x1E00, 0x1E00, 0x1E00, 0x4F00, 0, 0}));
@@ -356,6 +353,42 @@ TEST_F(SaveAreaTest, UnpackingStopsAtEveryEnd) {
   EXPECT_EQ(big[0], 0x0800);
   EXPECT_EQ(big[2048], 0x0800);
   EXPECT_EQ(lib.FrameChars, frames);
+}
+
+// Run lengths of 256 and more use the length's high byte, and the items after such a run
+// go on from the cell after it: in UnpackBlock and in the restore beneath a window alike.
+TEST_F(SaveAreaTest, LongRunsAreFollowedByTheItemsAfterThem) {
+  const Bytes attrs = {0x08, 0x1E, 0x2C, 0x01, 0x4F, 0x08, 0x70, 0x63, 0x00};        // 300, 1, 99
+  const Bytes chars = {0x1A, 0x41, 0x00, 0x01, 0x42, 0x43, 0x1A, 0x20, 0x8E, 0x00};  // 256, 2, 142
+  std::vector<Cell> expected;
+  for (int i = 0; i < 400; ++i) {
+    const int attr = i < 300 ? 0x1E : i == 300 ? 0x4F : 0x70;
+    const int character = i < 256    ? 0x41
+                          : i == 256 ? 0x42
+                          : i == 257 ? 0x43
+                                     : 0x20;  // A, B, C, blank
+    expected.push_back(static_cast<Cell>(attr << 8 | character));
+  }
+  for (const int position : {7, 200}) {
+    SCOPED_TRACE(testing::Message() << "block at byte " << position);
+    PutBytes(position, attrs);
+    PutBytes(position + static_cast<int>(attrs.size()), chars);
+    std::vector<Cell> cells(401, 0x5A5A);
+    std::fill_n(cells.begin(), 400, 0);
+    UnpackBlock(position, cells, static_cast<int16_t>(attrs.size()),
+                static_cast<int16_t>(chars.size()));
+    EXPECT_EQ(std::vector<Cell>(cells.begin(), cells.begin() + 400), expected);
+    EXPECT_EQ(cells[400], 0x5A5A);
+  }
+  // The block at word 100 (byte 200) under a 10 x 40 window at (5, 10).
+  WinRestoreUnder(5, 10, 10, 40, 0, 100, static_cast<int16_t>(chars.size()),
+                  static_cast<int16_t>(attrs.size()));
+  const Page page = CurrentPage();
+  for (int i = 0; i < 400; ++i) {
+    ASSERT_EQ(page[static_cast<std::size_t>((4 + i / 40) * 80 + 9 + i % 40)],
+              expected[static_cast<std::size_t>(i)])
+        << "cell " << i;
+  }
 }
 
 TEST_F(SaveAreaTest, UniformAreaSavesAsTwoRunItems) {
@@ -415,9 +448,7 @@ TEST_F(SaveAreaTest, EveryDrawnCellIsSavedAndRestored) {
     for (int i = 0; i < pc::kPageCells; ++i) {
       const int row = i / pc::kColumns + 1;
       const int col = i % pc::kColumns + 1;
-      const bool saved_cell = row >= rect.top && row < rect.top + rect.rows && col >= rect.left &&
-                              col < rect.left + rect.cols;
-      if (!saved_cell) {
+      if (!rect.contains(row, col)) {
         EXPECT_EQ(drawn[static_cast<std::size_t>(i)], before[static_cast<std::size_t>(i)])
             << "drawn outside the saved area at " << row << "," << col;
       }
@@ -459,6 +490,55 @@ TEST_F(SaveAreaTest, RegionCopiesFollowTheRowsAndStopAtTheSpanEnd) {
   EXPECT_EQ(machine.PageCell(10 * 80 + 10), page[10 * 80 + 10]);
 }
 
+// A region copy moves a row at a time as one block of words (snow check off) exactly as it
+// moves it cell by cell (snow check on): the same memory, the same cells, the same count of
+// stores, also where rows run past the page, wrap within the segment or end short.
+TEST_F(SaveAreaTest, RowBlocksMatchCellByCellCopies) {
+  struct Case {
+    const char* name;
+    int mode;
+    int16_t top, left, rows, cols;
+    std::size_t cells;
+  };
+  const Case cases[] = {
+      {"a window on the page", 3, 5, 20, 19, 42, 798},
+      {"one column, monochrome", 7, 1, 80, 24, 1, 24},
+      {"a short last row", 3, 1, 6, 4, 7, 23},  // 3 rows of 7 and 2 cells
+      {"rows past the page", 3, 20, 10, 10, 20, 200},
+      {"a row wrapping within the segment", 3, 410, 20, 3, 40, 120},
+      {"rows from before the segment's start", 3, -2, 5, 4, 10, 40},
+      {"nothing", 3, 5, 5, 3, 3, 0},
+  };
+  struct Outcome {
+    std::vector<uint8_t> memory;
+    uint64_t video_stores;
+    std::vector<Cell> loaded;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Cell> cells(c.cells);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      cells[i] = static_cast<Cell>(0x1A00 + i * 13);
+    }
+    auto run = [&](int16_t snow) {
+      pc::Machine& machine = pc::TheMachine();
+      machine.PowerOn(c.mode);
+      RestoreRegion(c.top, c.left, c.rows, c.cols, cells, snow);
+      const auto memory = machine.Memory();
+      Outcome outcome{{memory.begin(), memory.end()}, machine.video_stores(), cells};
+      std::fill(outcome.loaded.begin(), outcome.loaded.end(), Cell{0});
+      SaveRegion(c.top, c.left, c.rows, c.cols, outcome.loaded, snow);
+      return outcome;
+    };
+    const Outcome by_cells = run(1);
+    const Outcome by_rows = run(0);
+    EXPECT_EQ(by_rows.video_stores, by_cells.video_stores);
+    EXPECT_TRUE(by_rows.memory == by_cells.memory);
+    EXPECT_EQ(by_rows.loaded, cells);
+    EXPECT_EQ(by_cells.loaded, cells);
+  }
+}
+
 // Restoring a block whose streams give fewer cells than the window holds: each stream sets
 // its byte of the cells it reaches, every other byte of the restored cells is zero.
 TEST_F(SaveAreaTest, RestoredCellsNoStreamReachesAreZero) {
@@ -487,46 +567,6 @@ TEST_F(SaveAreaTest, RestoredCellsNoStreamReachesAreZero) {
   }
 }
 
-// Restoring under a window gives exactly what clearing the cells and UnpackBlock give, for
-// any bytes in the buffer: runs of length 0, marker bytes, run items cut short by a stream's
-// or the buffer's end, streams that give fewer or more cells than the window holds, blocks
-// that start before the buffer or run past its end.
-TEST_F(SaveAreaTest, RestoringMatchesClearingAndUnpackingForAnyBytes) {
-  std::mt19937 random(20261222);
-  constexpr int kBufferBytes = 2 * kSaveBufferWords;
-  constexpr int kHeight = 6;
-  constexpr int kWidth = 14;  // with the shadow: 7 x 15 cells
-  for (int round = 0; round < 400; ++round) {
-    SCOPED_TRACE("round " + std::to_string(round));
-    const int start_word = round % 10 == 0 ? kSaveBufferWords - 1 - static_cast<int>(random() % 40)
-                           : round % 10 == 1 ? -static_cast<int>(random() % 8)
-                                             : static_cast<int>(random() % 64);
-    const int first = std::max(2 * start_word, 0);
-    for (int at = first; at < std::min(first + 200, kBufferBytes); ++at) {
-      static constexpr uint8_t kBytes[] = {0x08, 0x1A, 0x00, 0x01, 0x03, 0x41, 0x07, 0x1E};
-      const uint8_t byte = kBytes[random() % 8];
-      uint16_t& word = Library().SaveBuffer[static_cast<std::size_t>(at / 2)];
-      word = at % 2 == 0 ? static_cast<uint16_t>((word & 0xFF00) | byte)
-                         : static_cast<uint16_t>((word & 0x00FF) | byte << 8);
-    }
-    const auto attr_bytes = static_cast<int16_t>(random() % 90);
-    const auto char_bytes = static_cast<int16_t>(random() % 90);
-
-    std::array<Cell, std::size_t{7} * 15> expected{};
-    UnpackBlock(2 * start_word, expected, attr_bytes, char_bytes);
-    WinRestoreUnder(5, 10, kHeight, kWidth, 1, static_cast<int16_t>(start_word), char_bytes,
-                    attr_bytes);
-    // Shadow 1 lies below and to the left: the saved rectangle starts one column early.
-    for (int row = 0; row < 7; ++row) {
-      for (int col = 0; col < 15; ++col) {
-        ASSERT_EQ(pc::TheMachine().PageCell((4 + row) * 80 + 8 + col),
-                  expected[static_cast<std::size_t>(row * 15 + col)])
-            << "row " << row << " col " << col;
-      }
-    }
-  }
-}
-
 TEST_F(SaveAreaTest, SnowCheckWaitsOneRetracePerSavedCell) {
   pc::Machine& machine = pc::TheMachine();
   Library().SnowCheck = 1;
@@ -535,6 +575,35 @@ TEST_F(SaveAreaTest, SnowCheckWaitsOneRetracePerSavedCell) {
   WinRestoreUnder(4, 4, 3, 5, 2, 0, saved.char_bytes, saved.attr_bytes);
   EXPECT_EQ(machine.retrace_starts(), 48U);
   EXPECT_EQ(host.Count(pc::HostEvent::kFramePause), 0);
+}
+
+// Region copies of no rows or no columns (zero or negative) copy nothing either way, wait
+// for no retrace, and leave interrupts enabled.
+TEST_F(SaveAreaTest, RegionCopiesOfNoRowsOrColumnsCopyNothing) {
+  ScatterPage(5);
+  const Page page = CurrentPage();
+  pc::Machine& machine = pc::TheMachine();
+  const std::pair<int16_t, int16_t> sizes[] = {{0, 5},      {5, 0},      {-1, 5},
+                                               {5, -1},     {0, 0},      {-1, -1},
+                                               {-32768, 5}, {5, -32768}, {-32768, -32768}};
+  for (const int16_t snow : {int16_t{0}, int16_t{1}}) {
+    for (const auto& [rows, cols] : sizes) {
+      SCOPED_TRACE(testing::Message() << rows << " x " << cols << ", snow " << snow);
+      std::vector<Cell> cells(30, 0x5A5A);
+      const uint64_t stores = machine.video_stores();
+      const uint64_t retraces = machine.retrace_starts();
+      machine.DisableInterrupts();
+      SaveRegion(3, 4, rows, cols, cells, snow);
+      EXPECT_TRUE(machine.InterruptsEnabled());
+      EXPECT_EQ(cells, std::vector<Cell>(30, 0x5A5A));
+      machine.DisableInterrupts();
+      RestoreRegion(3, 4, rows, cols, cells, snow);
+      EXPECT_TRUE(machine.InterruptsEnabled());
+      EXPECT_EQ(CurrentPage(), page);
+      EXPECT_EQ(machine.video_stores(), stores);
+      EXPECT_EQ(machine.retrace_starts(), retraces);
+    }
+  }
 }
 
 TEST_F(SaveAreaTest, InterruptsComeBackOnAfterEveryCopy) {

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "pc/machine.h"
 #include "pc/recording_host.h"
@@ -264,6 +266,74 @@ TEST_F(TextTest, SnowSettingReachesEveryWrite) {
   const uint64_t retraces = pc::TheMachine().retrace_starts();
   textwin::WinClear();
   EXPECT_GE(pc::TheMachine().retrace_starts() - retraces, 6U * 28U);
+}
+
+// Texts longer than a row (and than any chunk a writer might copy them in) go on linearly
+// into the next rows, every character in its own cell.
+TEST_F(TextTest, LongTextsAreWrittenWhole) {
+  for (const int length : {127, 128, 129, 256, 300, 700}) {
+    SCOPED_TRACE(testing::Message() << length << " characters");
+    pc::TheMachine().PowerOn(3);
+    SetTopWindow(3, 10, 5, 30, 0x3B, 1);
+    std::string text;
+    for (int i = 0; i < length; ++i) {
+      text += static_cast<char>('A' + (i * 5) % 58);
+    }
+    Page want = CurrentPage();
+    textwin::WinPrint(1, 2, 0x4F, text);
+    Expect(want, 4, 12, 0x4F, text);
+    EXPECT_EQ(CurrentPage(), want);
+    textwin::WinPrintText(2, -5, text);
+    Expect(want, 5, 5, 0x3B, text);
+    EXPECT_EQ(CurrentPage(), want);
+  }
+}
+
+// The top window is entry WindowCount while that lies in the table, up to its last entry
+// (30); a count past the table or below 0 is taken as no window open (entry 0), never as a
+// record beyond the table. What lies after the table (the count, the settings, the save
+// area) holds values that would put any text elsewhere.
+TEST_F(TextTest, CountsAtTheTableEndAndBeyondReadNoRecordPastIt) {
+  const WindowRecord last{6, 12, 7, 30, 0x5E, 1};
+  const std::vector<std::pair<std::string, std::function<void()>>> operations = {
+      {"WinPrint", [] { textwin::WinPrint(1, 2, 0x1F, "print"); }},
+      {"WinPrintText", [] { textwin::WinPrintText(2, 3, "print text"); }},
+      {"WinCenter", [] { textwin::WinCenter(3, "centre"); }},
+      {"WinCenterColor", [] { textwin::WinCenterColor(4, 0x70, "centre colour"); }},
+      {"WinTitle 1", [] { textwin::WinTitle(1, "title"); }},
+      {"WinTitle 2", [] { textwin::WinTitle(2, "title"); }},
+      {"WinTitle 3", [] { textwin::WinTitle(3, "title"); }},
+      {"WinTitle 4", [] { textwin::WinTitle(4, "title"); }},
+      {"WinTitle 5", [] { textwin::WinTitle(5, "title"); }},
+      {"WinTitle 6", [] { textwin::WinTitle(6, "title"); }},
+      {"WinTitle 7", [] { textwin::WinTitle(7, "title"); }},
+      {"WinTitle 8", [] { textwin::WinTitle(8, "title"); }},
+      {"WinClear", [] { textwin::WinClear(); }},
+  };
+  // The video segment after one operation with the given top entry and count.
+  auto segment_after = [&](const std::function<void()>& operation, int entry, int count) {
+    pc::TheMachine().PowerOn(3);
+    textwin::ResetLibrary();
+    Library().SoundMode = 9;
+    Library().ShowStatus = 11;
+    Library().Initialised = 1;
+    Library().SaveBuffer.fill(0x0A05);
+    Library().WindowTable[static_cast<size_t>(entry)] = last;
+    Library().WindowCount = static_cast<int16_t>(count);
+    operation();
+    const auto memory = pc::TheMachine().Memory();
+    const auto first = memory.begin() + (uint32_t{pc::kColorSegment} << 4);
+    return std::vector<uint8_t>(first, first + 0x10000);
+  };
+  for (const auto& [name, operation] : operations) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(segment_after(operation, 30, 30) == segment_after(operation, 1, 1))
+        << "count 30 does not use the table's last entry";
+    const auto no_window = segment_after(operation, 30, 0);
+    for (const int count : {31, 32, 100, 32767, -1, -32768}) {
+      EXPECT_TRUE(segment_after(operation, 30, count) == no_window) << "count " << count;
+    }
+  }
 }
 
 TEST_F(TextTest, WithNoWindowOpenEntryZeroIsUsed) {
