@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the normal and the ASan+UBSan configuration with warnings as errors and runs every
-# test in both; then a short fuzz run of every fuzz target, and the example program built
+# test in both (the layer check among them); checks the sources with clang-format and
+# clang-tidy; then a short fuzz run of every fuzz target, and the example program built
 # against the installed library.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,5 +13,6 @@ for preset in default sanitize; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+scripts/lint.sh build/default
 scripts/fuzz-smoke.sh
 scripts/example-check.sh
