@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cstring>
 
-#include "host/cp437.h"
+#include "pc/cp437.h"
 
 namespace host {
 namespace {
@@ -368,7 +368,7 @@ void KeyDecoder::InUtf8(uint8_t byte, std::vector<pc::Key>& out) {
   static constexpr std::array<char32_t, 4> kSmallest = {0, 0x80, 0x800, 0x10000};
   const bool well_formed = utf8_value_ >= kSmallest[utf8_length_] && utf8_value_ <= 0x10FFFF &&
                            !(utf8_value_ >= 0xD800 && utf8_value_ <= 0xDFFF);
-  const std::optional<uint8_t> code = well_formed ? UnicodeToCp437(utf8_value_) : std::nullopt;
+  const std::optional<uint8_t> code = well_formed ? pc::UnicodeToCp437(utf8_value_) : std::nullopt;
   out.push_back(pc::CharKey(code.value_or('?')));
 }
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "host/cp437.h"
+#include "pc/cp437.h"
 
 namespace host {
 namespace {
@@ -14,7 +14,7 @@ constexpr uint16_t kBlankCell = uint16_t{pc::kBlankAttr} << 8 | pc::kBlankChar;
 // What the terminal is sent for a cell: its code page 437 glyph, or a blank where the
 // attribute hides it.
 std::string_view GlyphOf(uint16_t cell, const Look& look) {
-  return look.blank ? " " : Cp437ToUtf8(static_cast<uint8_t>(cell));
+  return look.blank ? " " : pc::Cp437ToUtf8(static_cast<uint8_t>(cell));
 }
 
 // The first of the cells from..end-1 where a and b differ; end when none does. Four cells

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "host/attribute_look.h"
-#include "host/cp437.h"
+#include "pc/cp437.h"
 
 namespace host {
 namespace {
@@ -164,7 +164,7 @@ std::string PageToHtml(const Page& page, std::string_view title) {
         open = AttrOf(cell);
         OpenSpan(AttrOf(cell), out);
       }
-      AppendEscaped(Cp437ToUtf8(CodeOf(cell)), out);
+      AppendEscaped(pc::Cp437ToUtf8(CodeOf(cell)), out);
     }
     out += "</span>\n";
   }

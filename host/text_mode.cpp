@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "host/cp437.h"
 #include "host/tty.h"
+#include "pc/cp437.h"
 
 namespace host {
 namespace {
@@ -29,7 +29,7 @@ std::string PageText(const Page& page) {
       --end;
     }
     for (int col = 0; col < end; ++col) {
-      text += Cp437ToUtf8(static_cast<uint8_t>(page[row * pc::kColumns + col]));
+      text += pc::Cp437ToUtf8(static_cast<uint8_t>(page[row * pc::kColumns + col]));
     }
     text += '\n';
   }
@@ -46,7 +46,7 @@ std::string PlainConsoleText(std::string_view bytes) {
     if (byte == '\n' || byte == '\b' || byte == '\t' || (byte >= 0x20 && byte < 0x7F)) {
       text += c;
     } else {
-      text += Cp437ToUtf8(byte);
+      text += pc::Cp437ToUtf8(byte);
     }
   }
   return text;

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/cp437.h"
+#include "pc/cp437.h"
 #include "support/expected_look.h"
 #include "support/screen_fixture.h"
 #include "support/vterm_emulator.h"
@@ -455,7 +455,7 @@ Page MessageWindowPage() {
   const screen_fixture::Screen screen = screen_fixture::LoadNamed("config_missing.txt");
   Page page{};
   for (int i = 0; i < pc::kPageCells; ++i) {
-    const std::optional<uint8_t> code = UnicodeToCp437(screen.glyphs[static_cast<size_t>(i)]);
+    const std::optional<uint8_t> code = pc::UnicodeToCp437(screen.glyphs[static_cast<size_t>(i)]);
     EXPECT_TRUE(code.has_value()) << "cell " << i;
     page[static_cast<size_t>(i)] = Cell(code.value_or(' '), screen.attrs[static_cast<size_t>(i)]);
   }

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/cp437.h"
+#include "pc/cp437.h"
 #include "support/expected_look.h"
 #include "support/vterm_emulator.h"
 
@@ -98,7 +98,7 @@ std::string AnsiToUtf8Stream(std::string_view ansi) {
     } else if (byte == '\r' || byte == '\n') {
       out += static_cast<char>(byte);
     } else {
-      out.append(Cp437ToUtf8(byte));
+      out.append(pc::Cp437ToUtf8(byte));
     }
   }
   return out;
@@ -122,7 +122,7 @@ TEST(AnsiPicture, ReadsBackCellByCellThroughATerminalEmulator) {
         SCOPED_TRACE(testing::Message() << "row " << row + 1 << " col " << col + 1 << " code "
                                         << int{code} << " attr " << int{attr});
         ASSERT_FALSE(got.empty);
-        ASSERT_EQ(got.glyph, Cp437ToUnicode(shown));
+        ASSERT_EQ(got.glyph, pc::Cp437ToUnicode(shown));
         ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&got.fg));
         ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&got.bg));
         EXPECT_EQ(got.fg.indexed.idx, expected_look::Ansi(attr & 7));
@@ -315,7 +315,7 @@ TEST(HtmlPicture, ParsesBackToEveryCellsGlyphColoursAndBlink) {
         const HtmlCell& got = rows[static_cast<size_t>(row)][static_cast<size_t>(col)];
         SCOPED_TRACE(testing::Message() << "row " << row + 1 << " col " << col + 1 << " code "
                                         << int{code} << " attr " << int{attr});
-        EXPECT_EQ(got.glyph, Cp437ToUtf8(code));
+        EXPECT_EQ(got.glyph, pc::Cp437ToUtf8(code));
         EXPECT_EQ(got.color, PaletteHex(attr & 0x0F));
         EXPECT_EQ(got.background, PaletteHex((attr >> 4) & 0x07));
         EXPECT_EQ(got.blink, (attr & 0x80) != 0);

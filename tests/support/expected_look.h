@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "host/attribute_look.h"
-#include "host/cp437.h"
+#include "pc/cp437.h"
 
 namespace expected_look {
 
@@ -47,7 +47,7 @@ inline Expected ExpectedLook(uint16_t cell, host::ColorMode mode, bool mono_adap
   const int fg = attr & 15;
   const int bg = (attr >> 4) & 7;
   Expected e;
-  e.ch = host::Cp437ToUnicode(static_cast<uint8_t>(cell));
+  e.ch = pc::Cp437ToUnicode(static_cast<uint8_t>(cell));
   if (mono_adapter) {
     if ((attr & 0x77) == 0) {
       e.ch = U' ';

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "host/cp437.h"
+#include "pc/cp437.h"
 #include "pc/machine.h"
 
 namespace screen_fixture {
@@ -143,7 +143,7 @@ inline Screen FromPage(const pc::Machine& machine) {
   Screen screen;
   for (int i = 0; i < pc::kPageCells; ++i) {
     const uint16_t cell = machine.PageCell(i);
-    screen.glyphs[i] = host::Cp437ToUnicode(static_cast<uint8_t>(cell & 0xFF));
+    screen.glyphs[i] = pc::Cp437ToUnicode(static_cast<uint8_t>(cell & 0xFF));
     screen.attrs[i] = static_cast<uint8_t>(cell >> 8);
   }
   return screen;

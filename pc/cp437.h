@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-namespace host {
+namespace pc {
 
 // UTF-8 text of the glyph a PC shows for code (0x00 and 0xFF: a blank; 0x01-0x1F, 0x7F: PC
 // glyphs, not control characters).
@@ -15,4 +15,4 @@ char32_t Cp437ToUnicode(uint8_t code);
 // itself; the blank maps to 0x20 and the no-break space to 0xFF.
 std::optional<uint8_t> UnicodeToCp437(char32_t ch);
 
-}  // namespace host
+}  // namespace pc

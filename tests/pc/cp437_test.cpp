@@ -1,11 +1,11 @@
-#include "host/cp437.h"
+#include "pc/cp437.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
-namespace host {
+namespace pc {
 namespace {
 
 // Decodes text as exactly one well-formed UTF-8 character; nullopt otherwise.
@@ -98,4 +98,4 @@ TEST(Cp437, CharactersWithoutACode) {
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace pc

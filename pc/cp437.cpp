@@ -1,8 +1,8 @@
-#include "host/cp437.h"
+#include "pc/cp437.h"
 
 #include <array>
 
-namespace host {
+namespace pc {
 namespace {
 
 // The glyph of every code, sixteen to a line. 0x00 and 0xFF show as a blank.
@@ -76,4 +76,4 @@ std::optional<uint8_t> UnicodeToCp437(char32_t ch) {
   return std::nullopt;
 }
 
-}  // namespace host
+}  // namespace pc
