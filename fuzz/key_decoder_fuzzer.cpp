@@ -3,8 +3,6 @@
 // nothing crashes, every key is one a PC keyboard can give, a plain byte that ends a
 // sequence or arrives late comes out as its own key, and once the input ends nothing is left
 // pending.
-#include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "host/key_decoder.h"
+#include "pc/keys.h"
 
 namespace {
 
@@ -20,38 +19,12 @@ namespace {
   std::abort();
 }
 
-// The scan codes an extended key may carry: unknown (0), Ctrl+@, Shift+Tab, Alt+letter,
-// F1-F10, the editing and cursor keys, Alt+digit, F11 and F12.
-constexpr std::array<bool, 256> ExtendedScans() {
-  std::array<bool, 256> ok{};
-  ok[0x00] = ok[0x03] = ok[0x0F] = true;
-  for (int scan = 0x10; scan <= 0x19; ++scan) {  // Q-P
-    ok[scan] = true;
-  }
-  for (int scan = 0x1E; scan <= 0x26; ++scan) {  // A-L
-    ok[scan] = true;
-  }
-  for (int scan = 0x2C; scan <= 0x32; ++scan) {  // Z-M
-    ok[scan] = true;
-  }
-  for (int scan = 0x3B; scan <= 0x44; ++scan) {  // F1-F10
-    ok[scan] = true;
-  }
-  for (const int scan : {0x47, 0x48, 0x49, 0x4B, 0x4D, 0x4F, 0x50, 0x51, 0x52, 0x53}) {
-    ok[scan] = true;
-  }
-  for (int scan = 0x78; scan <= 0x81; ++scan) {  // Alt+1 ... Alt+0
-    ok[scan] = true;
-  }
-  ok[0x85] = ok[0x86] = true;
-  return ok;
-}
-constexpr std::array<bool, 256> kExtendedScans = ExtendedScans();
-
+// Every key must be one pc/keys.h names (kUnknown among them): a character key has scan
+// code 0, an extended key a scan code the PC keyboard gives.
 void CheckKeys(const std::vector<pc::Key>& keys, std::size_t from) {
   for (std::size_t i = from; i < keys.size(); ++i) {
     const pc::Key key = keys[i];
-    if (key.extended() ? !kExtendedScans[key.scan] : key.scan != 0) {
+    if (key.extended() ? pc::key::KeyName(key).starts_with("Scan ") : key.scan != 0) {
       Fail("malformed key, scan", key.scan);
     }
   }
@@ -72,6 +45,8 @@ pc::Key PlainKey(uint8_t byte) {
 }
 
 constexpr uint8_t kTimeoutGap = 255;
+// Keys one timeout may give at most: ESC ESC [ and ESC ESC O end as Escape and the Alt key.
+constexpr std::size_t kMostKeysPerTimeout = 2;
 // Keys one Feed may give at most: a late sequence flushed, an unfinished one ended by the
 // byte, the byte itself.
 constexpr std::size_t kMostKeysPerFeed = 3;
@@ -90,8 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::size_t before = keys.size();
     if (gap == kTimeoutGap) {
       decoder.Timeout(keys);
-      if (decoder.Pending() || keys.size() - before > 1) {
-        Fail("a timeout leaves a sequence pending or gives several keys", gap);
+      if (decoder.Pending() || keys.size() - before > kMostKeysPerTimeout) {
+        Fail("a timeout leaves a sequence pending or gives too many keys", gap);
       }
       CheckKeys(keys, before);
       continue;

@@ -3,80 +3,107 @@
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <optional>
+#include <string_view>
 
 #include "pc/cp437.h"
+#include "pc/keys.h"
 
 namespace host {
 namespace {
 
+namespace key = pc::key;
+using pc::Key;
+
 constexpr uint8_t kEsc = 0x1B;
 
-// PC scan codes of the extended keys the terminal can send.
-constexpr uint8_t kF1 = 0x3B;  // F1-F10 are 0x3B-0x44
-constexpr uint8_t kF11 = 0x85;
-constexpr uint8_t kF12 = 0x86;
-constexpr uint8_t kHome = 0x47;
-constexpr uint8_t kUp = 0x48;
-constexpr uint8_t kPgUp = 0x49;
-constexpr uint8_t kLeft = 0x4B;
-constexpr uint8_t kRight = 0x4D;
-constexpr uint8_t kEnd = 0x4F;
-constexpr uint8_t kDown = 0x50;
-constexpr uint8_t kPgDn = 0x51;
-constexpr uint8_t kIns = 0x52;
-constexpr uint8_t kDel = 0x53;
-constexpr uint8_t kShiftTab = 0x0F;
-constexpr uint8_t kCtrlAt = 0x03;   // Ctrl+@ (the terminal's NUL)
-constexpr uint8_t kUnknown = 0x00;  // a sequence this decoder does not know
-
-// Alt+letter: the scan code of the letter's key, A to Z.
-constexpr std::array<uint8_t, 26> kAltLetters = {
-    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,  // A-M
-    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,  // N-Z
+// A key as a sequence names it, and the modifiers the sequence says were held.
+struct KeyWithModifiers {
+  Key key;
+  unsigned modifiers = 0;
 };
-constexpr uint8_t kAlt1 = 0x78;  // Alt+1 ... Alt+9 are 0x78-0x80, Alt+0 is 0x81
-constexpr uint8_t kAlt0 = 0x81;
 
-// CSI n ~ (vt220, xterm, rxvt, Linux console): the key for each n, kUnknown where none.
-// 1 is vt220 Find and the Linux console's Home, 4 vt220 Select and its End; 7 and 8 are
-// rxvt's Home and End.
-// clang-format off
-constexpr std::array<uint8_t, 25> kTildeKeys = {
-    kUnknown, kHome, kIns, kDel, kEnd, kPgUp, kPgDn, kHome, kEnd,  // 0-8
-    kUnknown, kUnknown,                                             // 9-10
-    kF1, kF1 + 1, kF1 + 2, kF1 + 3, kF1 + 4, kUnknown,              // 11-16: F1-F5
-    kF1 + 5, kF1 + 6, kF1 + 7, kF1 + 8, kF1 + 9, kUnknown,          // 17-22: F6-F10
-    kF11, kF12,                                                     // 23-24
+// CSI n ~ (vt220, xterm, rxvt, Linux console): the key for each n that names one.
+struct TildeKey {
+  int number;
+  Key key;
+  unsigned modifiers = 0;
 };
-// clang-format on
+constexpr std::array kTildeKeys = {
+    TildeKey{1, key::kHome},  // vt220 Find, the Linux console's Home
+    TildeKey{2, key::kIns},
+    TildeKey{3, key::kDel},
+    TildeKey{4, key::kEnd},  // vt220 Select, the Linux console's End
+    TildeKey{5, key::kPgUp},
+    TildeKey{6, key::kPgDn},
+    TildeKey{7, key::kHome},  // rxvt
+    TildeKey{8, key::kEnd},   // rxvt
+    TildeKey{11, key::kF1},
+    TildeKey{12, key::kF2},
+    TildeKey{13, key::kF3},
+    TildeKey{14, key::kF4},
+    TildeKey{15, key::kF5},
+    TildeKey{17, key::kF6},
+    TildeKey{18, key::kF7},
+    TildeKey{19, key::kF8},
+    TildeKey{20, key::kF9},
+    TildeKey{21, key::kF10},
+    TildeKey{23, key::kF11},
+    TildeKey{24, key::kF12},
+    // F13-F20, which the Linux console and rxvt send for Shift with F3-F10 (Shift with F1
+    // and F2 sends F11 and F12 there, which cannot be told apart).
+    TildeKey{25, key::kF3, key::kShift},
+    TildeKey{26, key::kF4, key::kShift},
+    TildeKey{28, key::kF5, key::kShift},
+    TildeKey{29, key::kF6, key::kShift},
+    TildeKey{31, key::kF7, key::kShift},
+    TildeKey{32, key::kF8, key::kShift},
+    TildeKey{33, key::kF9, key::kShift},
+    TildeKey{34, key::kF10, key::kShift},
+};
 
-constexpr uint8_t TildeKey(int n) {
-  return n >= 0 && n < static_cast<int>(kTildeKeys.size()) ? kTildeKeys[n] : kUnknown;
+KeyWithModifiers KeyOfTildeNumber(int n) {
+  for (const TildeKey& entry : kTildeKeys) {
+    if (entry.number == n) {
+      return {entry.key, entry.modifiers};
+    }
+  }
+  return {key::kUnknown};
 }
 
 // The letter that ends CSI [1;m] X or SS3 [m] X: the key, or kUnknown.
-constexpr uint8_t LetterKey(char final_byte) {
+constexpr Key LetterKey(char final_byte) {
   switch (final_byte) {
     case 'A':
-      return kUp;
+      return key::kUp;
     case 'B':
-      return kDown;
+      return key::kDown;
     case 'C':
-      return kRight;
+      return key::kRight;
     case 'D':
-      return kLeft;
+      return key::kLeft;
     case 'H':
-      return kHome;
+      return key::kHome;
     case 'F':
-      return kEnd;
+      return key::kEnd;
     case 'P':
+      return key::kF1;
     case 'Q':
+      return key::kF2;
     case 'R':
+      return key::kF3;
     case 'S':
-      return static_cast<uint8_t>(kF1 + final_byte - 'P');
+      return key::kF4;
     default:
-      return kUnknown;
+      return key::kUnknown;
   }
+}
+
+// rxvt's arrows with a modifier end in a lowercase letter (Shift: CSI a-d, Ctrl: SS3 a-d).
+constexpr Key LowercaseArrow(char final_byte) {
+  return final_byte >= 'a' && final_byte <= 'd'
+             ? LetterKey(static_cast<char>(final_byte - 'a' + 'A'))
+             : key::kUnknown;
 }
 
 // SS3 forms of the keypad in application mode: the character it types, or 0.
@@ -106,36 +133,43 @@ constexpr char KeypadChar(char final_byte) {
   }
 }
 
-// The key a single byte types: Enter 13 (also LF), Backspace 8 (also DEL), else itself.
-constexpr pc::Key PlainKey(uint8_t byte) {
+// The key a single byte types: Enter 13 (also LF), Backspace 8 (also DEL), NUL Ctrl+@, else
+// the character itself.
+constexpr Key PlainKey(uint8_t byte) {
   switch (byte) {
     case 0x00:
-      return pc::ExtendedKey(kCtrlAt);
+      return key::kCtrlAt;
     case '\n':
-      return pc::CharKey('\r');
+      return key::kEnter;
     case 0x7F:
-      return pc::CharKey(0x08);
+      return key::kBackspace;
     default:
       return pc::CharKey(byte);
   }
 }
 
-// The key Alt+byte types: a letter or digit gives its Alt scan code, anything else the
-// plain key.
-constexpr pc::Key AltKey(uint8_t byte) {
-  if (byte >= 'a' && byte <= 'z') {
-    return pc::ExtendedKey(kAltLetters[byte - 'a']);
+// The key ESC and an ASCII byte type: a letter or digit gives its Alt code, anything else
+// the plain key.
+Key AltKey(uint8_t byte) {
+  const Key with_alt = key::Alt(static_cast<char>(byte));
+  return with_alt != key::kUnknown ? with_alt : PlainKey(byte);
+}
+
+// xterm's modifier parameter m: m - 1 has bit 0 for Shift, 1 for Alt, 2 for Ctrl and 3 for
+// Meta (taken as Alt); 1 or a missing one is none.
+unsigned XtermModifiers(int m) {
+  const int bits = m > 1 ? m - 1 : 0;
+  unsigned modifiers = 0;
+  if ((bits & 1) != 0) {
+    modifiers |= key::kShift;
   }
-  if (byte >= 'A' && byte <= 'Z') {
-    return pc::ExtendedKey(kAltLetters[byte - 'A']);
+  if ((bits & (2 | 8)) != 0) {
+    modifiers |= key::kAlt;
   }
-  if (byte == '0') {
-    return pc::ExtendedKey(kAlt0);
+  if ((bits & 4) != 0) {
+    modifiers |= key::kCtrl;
   }
-  if (byte >= '1' && byte <= '9') {
-    return pc::ExtendedKey(static_cast<uint8_t>(kAlt1 + byte - '1'));
-  }
-  return PlainKey(byte);
+  return modifiers;
 }
 
 constexpr bool IsParameterOrIntermediate(uint8_t byte) {
@@ -145,55 +179,103 @@ constexpr bool IsFinal(uint8_t byte) {
   return byte >= 0x40 && byte <= 0x7E;
 }
 
-// The first number of a parameter string ("" -> 1, as terminals read a missing one), or -1
-// when the string holds anything but digits and semicolons.
-int FirstParameter(std::string_view params) {
+// The numbers of a key's parameter string: at most two, of up to 4 digits, separated by a
+// semicolon; a missing one reads as 1, as terminals read it.
+struct Parameters {
+  int count = 0;  // how many were given (an empty string gives none)
+  int first = 1;
+  int second = 1;
+};
+
+std::optional<Parameters> ParseParameters(std::string_view params) {
   if (params.find_first_not_of("0123456789;") != std::string_view::npos) {
-    return -1;
+    return std::nullopt;  // private forms (mouse, reports): not keys
   }
-  const std::string_view first = params.substr(0, params.find(';'));
-  if (first.empty()) {
-    return 1;
+  Parameters parsed;
+  if (params.empty()) {
+    return parsed;
   }
-  if (first.size() > 4) {
-    return -1;
+  for (int* number : {&parsed.first, &parsed.second}) {
+    const size_t end = params.find(';');
+    const std::string_view field = params.substr(0, end);
+    if (field.size() > 4) {
+      return std::nullopt;
+    }
+    if (!field.empty()) {
+      std::from_chars(field.data(), field.data() + field.size(), *number);
+    }
+    ++parsed.count;
+    if (end == std::string_view::npos) {
+      return parsed;
+    }
+    params.remove_prefix(end + 1);
   }
-  int value = 0;
-  std::from_chars(first.data(), first.data() + first.size(), value);
-  return value;
+  return std::nullopt;  // a third number: no key has one
+}
+
+// rxvt ends editing and function keys with Shift in '$', with Ctrl in '^' and with both in
+// '@' where others end them in '~'.
+unsigned RxvtModifiers(char final_byte) {
+  switch (final_byte) {
+    case '$':
+      return key::kShift;
+    case '^':
+      return key::kCtrl;
+    case '@':
+      return key::kCtrl | key::kShift;
+    default:
+      return 0;
+  }
 }
 
 // The key of a complete CSI sequence with these parameter bytes and final byte.
-pc::Key CsiKey(std::string_view params, char final_byte) {
-  const int first = FirstParameter(params);
-  if (first < 0) {
-    return pc::ExtendedKey(kUnknown);  // private forms (mouse, reports): not keys we know
+KeyWithModifiers CsiKey(std::string_view params, char final_byte) {
+  const std::optional<Parameters> p = ParseParameters(params);
+  if (!p) {
+    return {key::kUnknown};
   }
+  const unsigned modifiers = XtermModifiers(p->second);
   switch (final_byte) {
     case '~':
     case '$':
     case '^':
-    case '@':  // rxvt ends modified keys with $ ^ @
-      return pc::ExtendedKey(TildeKey(first));
+    case '@': {
+      const KeyWithModifiers named = KeyOfTildeNumber(p->first);
+      return {named.key, named.modifiers | RxvtModifiers(final_byte) | modifiers};
+    }
     case 'Z':
-      return pc::ExtendedKey(kShiftTab);
+      return {key::kTab, key::kShift | modifiers};
     default:
-      // CSI X and CSI 1;m X; other first numbers are not these keys.
-      return pc::ExtendedKey(first == 1 ? LetterKey(final_byte) : kUnknown);
+      break;
   }
-}
-
-// The key of a complete SS3 sequence (SS3 X, or SS3 m X from some terminals).
-pc::Key Ss3Key(std::string_view params, char final_byte) {
-  if (params.find_first_not_of("0123456789;") != std::string_view::npos) {
-    return pc::ExtendedKey(kUnknown);
-  }
-  if (params.empty()) {
-    if (const char typed = KeypadChar(final_byte)) {
-      return pc::CharKey(static_cast<uint8_t>(typed));
+  if (p->count == 0) {
+    const Key shifted_arrow = LowercaseArrow(final_byte);
+    if (shifted_arrow != key::kUnknown) {
+      return {shifted_arrow, key::kShift};
     }
   }
-  return pc::ExtendedKey(LetterKey(final_byte));
+  // CSI X and CSI 1;m X; other first numbers are not these keys.
+  return {p->first == 1 ? LetterKey(final_byte) : key::kUnknown, modifiers};
+}
+
+// The key of a complete SS3 sequence: SS3 X, the keypad's SS3 forms, rxvt's Ctrl arrows
+// (SS3 a-d), and SS3 m X (or SS3 1;m X) from terminals that put the modifier there.
+KeyWithModifiers Ss3Key(std::string_view params, char final_byte) {
+  const std::optional<Parameters> p = ParseParameters(params);
+  if (!p) {
+    return {key::kUnknown};
+  }
+  if (p->count == 0) {
+    if (const char typed = KeypadChar(final_byte)) {
+      return {pc::CharKey(static_cast<uint8_t>(typed))};
+    }
+    const Key ctrl_arrow = LowercaseArrow(final_byte);
+    if (ctrl_arrow != key::kUnknown) {
+      return {ctrl_arrow, key::kCtrl};
+    }
+  }
+  const int m = p->count == 2 ? p->second : p->first;
+  return {LetterKey(final_byte), XtermModifiers(m)};
 }
 
 // The longest parameter string kept; a longer sequence is still swallowed whole.
@@ -228,6 +310,9 @@ void KeyDecoder::Feed(uint8_t byte, int ms_since_previous, std::vector<pc::Key>&
     case State::kEscape:
       AfterEscape(byte, out);
       break;
+    case State::kEscapeEscape:
+      AfterTwoEscapes(byte, out);
+      break;
     case State::kCsi:
     case State::kSs3:
     case State::kLinuxFunction:
@@ -244,23 +329,38 @@ void KeyDecoder::Timeout(std::vector<pc::Key>& out) {
     case State::kIdle:
       return;
     case State::kEscape:
-      out.push_back(pc::CharKey(kEsc));
+    case State::kEscapeEscape:  // Alt+Escape: Escape, as Alt with Enter is Enter
+      out.push_back(key::kEscape);
       break;
     case State::kCsi:  // ESC [ alone is Alt+[; anything longer is an unfinished sequence
-      out.push_back(params_.empty() ? AltKey('[') : pc::ExtendedKey(kUnknown));
-      break;
     case State::kSs3:
-      out.push_back(params_.empty() ? AltKey('O') : pc::ExtendedKey(kUnknown));
+      if (params_.empty()) {
+        if (alt_prefix_) {
+          out.push_back(key::kEscape);
+        }
+        out.push_back(AltKey(state_ == State::kCsi ? '[' : 'O'));
+      } else {
+        out.push_back(key::kUnknown);
+      }
       break;
     case State::kLinuxFunction:
-      out.push_back(pc::ExtendedKey(kUnknown));
+      out.push_back(key::kUnknown);
       break;
     case State::kUtf8:
       out.push_back(pc::CharKey('?'));
       break;
   }
   state_ = State::kIdle;
+  alt_prefix_ = false;
   params_.clear();
+}
+
+void KeyDecoder::Emit(pc::Key base, unsigned modifiers, std::vector<pc::Key>& out) {
+  if (alt_prefix_) {
+    modifiers |= key::kAlt;
+  }
+  out.push_back(key::WithModifiers(base, modifiers));
+  alt_prefix_ = false;
 }
 
 // On entry: no sequence is pending.
@@ -299,8 +399,7 @@ void KeyDecoder::AfterEscape(uint8_t byte, std::vector<pc::Key>& out) {
   } else if (byte == 'O') {
     state_ = State::kSs3;
   } else if (byte == kEsc) {
-    out.push_back(pc::CharKey(kEsc));  // Alt+Escape is Escape; the second may start a key
-    state_ = State::kEscape;
+    state_ = State::kEscapeEscape;
   } else if (byte >= 0x80) {
     Start(byte, out);  // Alt+a typed character: the character
   } else {
@@ -308,14 +407,28 @@ void KeyDecoder::AfterEscape(uint8_t byte, std::vector<pc::Key>& out) {
   }
 }
 
-// On entry: ESC [ (kCsi), ESC O (kSs3) or ESC [ [ (kLinuxFunction) and params_ have been read.
+// On entry: ESC ESC has been read, and this byte came within the delay. Before a sequence the
+// first ESC is Alt (rxvt sends Alt with the cursor and function keys so); otherwise it is
+// Escape, and the second ESC goes with this byte.
+void KeyDecoder::AfterTwoEscapes(uint8_t byte, std::vector<pc::Key>& out) {
+  if (byte == '[' || byte == 'O') {
+    alt_prefix_ = true;
+    state_ = byte == '[' ? State::kCsi : State::kSs3;
+    return;
+  }
+  out.push_back(key::kEscape);
+  AfterEscape(byte, out);
+}
+
+// On entry: ESC [ (kCsi), ESC O (kSs3) or ESC [ [ (kLinuxFunction) and params_ have been read,
+// after an extra ESC when alt_prefix_ is set.
 void KeyDecoder::InSequence(uint8_t byte, std::vector<pc::Key>& out) {
   if (state_ == State::kLinuxFunction) {
     state_ = State::kIdle;
     if (byte >= 'A' && byte <= 'E') {
-      out.push_back(pc::ExtendedKey(static_cast<uint8_t>(kF1 + byte - 'A')));
+      Emit(key::F(byte - 'A' + 1), 0, out);
     } else {
-      out.push_back(pc::ExtendedKey(kUnknown));
+      Emit(key::kUnknown, 0, out);
       if (!IsFinal(byte)) {
         Start(byte, out);
       }
@@ -344,11 +457,12 @@ void KeyDecoder::InSequence(uint8_t byte, std::vector<pc::Key>& out) {
   state_ = State::kIdle;
   if (IsFinal(byte) || rxvt_shift) {
     const char final_byte = static_cast<char>(byte);
-    out.push_back(csi ? CsiKey(params, final_byte) : Ss3Key(params, final_byte));
+    const KeyWithModifiers named = csi ? CsiKey(params, final_byte) : Ss3Key(params, final_byte);
+    Emit(named.key, named.modifiers, out);
     return;
   }
   // A byte that cannot be part of a sequence ends it unfinished; the byte is a key of its own.
-  out.push_back(pc::ExtendedKey(kUnknown));
+  Emit(key::kUnknown, 0, out);
   Start(byte, out);
 }
 

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
+
+#include "pc/keys.h"
 
 namespace host {
 namespace {
@@ -94,10 +97,10 @@ TEST(KeyDecoder, SequencesAsOneBurst) {
        "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E",
        {ExtendedKey(kF1), ExtendedKey(kF1 + 1), ExtendedKey(kF1 + 2), ExtendedKey(kF1 + 3),
         ExtendedKey(kF1 + 4)}},
-      {"modified keys: the key",
+      {"modified keys: the PC code of the combination, or the key where there is none",
        "\x1b[1;5A\x1b[1;2P\x1b[3;5~\x1b[5;3~\x1b[2$\x1b[11^",
-       {ExtendedKey(0x48), ExtendedKey(kF1), ExtendedKey(0x53), ExtendedKey(0x49),
-        ExtendedKey(0x52), ExtendedKey(kF1)}},
+       {ExtendedKey(0x8D), ExtendedKey(0x54), ExtendedKey(0x93), ExtendedKey(0x99),
+        ExtendedKey(0x52), ExtendedKey(0x5E)}},
       {"Shift+Tab", "\x1b[Z", {ExtendedKey(0x0F)}},
       {"keypad in application mode",
        "\x1bOp\x1bOy\x1bOM\x1bOk",
@@ -113,12 +116,12 @@ TEST(KeyDecoder, SequencesAsOneBurst) {
        "0",
        {ExtendedKey(0x78), ExtendedKey(0x80), ExtendedKey(0x81)}},
       {"Alt+other: the plain key", "\x1b-\x1b\r\x1b\x7F", {CharKey('-'), CharKey(13), CharKey(8)}},
-      {"Alt+Escape, then a key", "\x1b\x1b[A", {CharKey(27), ExtendedKey(0x48)}},
+      {"ESC before a sequence is Alt", "\x1b\x1b[A", {ExtendedKey(0x98)}},
+      {"Escape, then Alt+key", "\x1b\x1bx", {CharKey(27), ExtendedKey(0x2D)}},
       {"unknown: swallowed whole",
        "\x1b[99~x\x1b[<0;3;4Mx\x1b[1;5Qx\x1b[?1;2cx\x1bO5Zx",
-       {ExtendedKey(kUnknown), CharKey('x'), ExtendedKey(kUnknown), CharKey('x'),
-        ExtendedKey(kF1 + 1), CharKey('x'), ExtendedKey(kUnknown), CharKey('x'),
-        ExtendedKey(kUnknown), CharKey('x')}},
+       {ExtendedKey(kUnknown), CharKey('x'), ExtendedKey(kUnknown), CharKey('x'), ExtendedKey(0x5F),
+        CharKey('x'), ExtendedKey(kUnknown), CharKey('x'), ExtendedKey(kUnknown), CharKey('x')}},
       {"unknown: very long",
        "\x1b[" + std::string(100, '1') + "~x",
        {ExtendedKey(kUnknown), CharKey('x')}},
@@ -145,20 +148,243 @@ TEST(KeyDecoder, SequencesAsOneBurst) {
   }
 }
 
-// rxvt ends modified editing and function keys with '@' (Ctrl+Shift): the key as with '~',
-// and the bytes after it start afresh.
+// The bytes of a sequence as a person reads them: "ESC [ 1 ; 5 A".
+std::string Printable(std::string_view bytes) {
+  std::string text;
+  for (const char c : bytes) {
+    const auto byte = static_cast<uint8_t>(c);
+    if (!text.empty()) {
+      text += ' ';
+    }
+    if (byte == 0x1B) {
+      text += "ESC";
+    } else if (byte >= 0x21 && byte < 0x7F) {
+      text += c;
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "0x%02X", byte);
+      text += hex;
+    }
+  }
+  return text;
+}
+
+struct FormCase {
+  std::string bytes;
+  Key key;
+};
+
+void ExpectForms(const std::vector<FormCase>& cases) {
+  for (const FormCase& c : cases) {
+    const std::vector<Key> keys = Decode(Burst(c.bytes));
+    EXPECT_EQ(keys, std::vector<Key>{c.key})
+        << Printable(c.bytes) << ": got " << Describe(keys) << "want " << pc::key::KeyName(c.key);
+  }
+}
+
+// Every named cursor, editing and function key in each form a terminal sends it, alone.
+TEST(KeyDecoder, EveryNamedKeyInEveryForm) {
+  namespace k = pc::key;
+  ExpectForms({
+      // xterm and vt100, normal and application cursor mode
+      {"\x1b[A", k::kUp},
+      {"\x1b[B", k::kDown},
+      {"\x1b[C", k::kRight},
+      {"\x1b[D", k::kLeft},
+      {"\x1b[H", k::kHome},
+      {"\x1b[F", k::kEnd},
+      {"\x1bOA", k::kUp},
+      {"\x1bOB", k::kDown},
+      {"\x1bOC", k::kRight},
+      {"\x1bOD", k::kLeft},
+      {"\x1bOH", k::kHome},
+      {"\x1bOF", k::kEnd},
+      {"\x1b[1;1A", k::kUp},  // a modifier parameter of 1: none
+      // vt220 editing keys (Find and Select as Home and End), rxvt's Home and End
+      {"\x1b[1~", k::kHome},
+      {"\x1b[2~", k::kIns},
+      {"\x1b[3~", k::kDel},
+      {"\x1b[4~", k::kEnd},
+      {"\x1b[5~", k::kPgUp},
+      {"\x1b[6~", k::kPgDn},
+      {"\x1b[7~", k::kHome},
+      {"\x1b[8~", k::kEnd},
+      // function keys: SS3 P-S, vt220 numbers, the Linux console's F1-F5
+      {"\x1bOP", k::kF1},
+      {"\x1bOQ", k::kF2},
+      {"\x1bOR", k::kF3},
+      {"\x1bOS", k::kF4},
+      {"\x1b[11~", k::kF1},
+      {"\x1b[12~", k::kF2},
+      {"\x1b[13~", k::kF3},
+      {"\x1b[14~", k::kF4},
+      {"\x1b[15~", k::kF5},
+      {"\x1b[17~", k::kF6},
+      {"\x1b[18~", k::kF7},
+      {"\x1b[19~", k::kF8},
+      {"\x1b[20~", k::kF9},
+      {"\x1b[21~", k::kF10},
+      {"\x1b[23~", k::kF11},
+      {"\x1b[24~", k::kF12},
+      {"\x1b[[A", k::kF1},
+      {"\x1b[[B", k::kF2},
+      {"\x1b[[C", k::kF3},
+      {"\x1b[[D", k::kF4},
+      {"\x1b[[E", k::kF5},
+      // F13-F20 of the Linux console and rxvt: Shift with F3-F10
+      {"\x1b[25~", k::ShiftF(3)},
+      {"\x1b[26~", k::ShiftF(4)},
+      {"\x1b[28~", k::ShiftF(5)},
+      {"\x1b[29~", k::ShiftF(6)},
+      {"\x1b[31~", k::ShiftF(7)},
+      {"\x1b[32~", k::ShiftF(8)},
+      {"\x1b[33~", k::ShiftF(9)},
+      {"\x1b[34~", k::ShiftF(10)},
+      // Shift-Tab, Enter, Tab, Backspace, Escape, Space, Ctrl with letters and @
+      {"\x1b[Z", k::kShiftTab},
+      {"\r", k::kEnter},
+      {"\t", k::kTab},
+      {"\x7F", k::kBackspace},
+      {"\x1b", k::kEscape},
+      {" ", k::kSpace},
+      {"\x01", k::Ctrl('a')},
+      {"\x1a", k::Ctrl('Z')},
+      {std::string(1, '\0'), k::kCtrlAt},
+      // Alt with letters and digits (ESC and the key)
+      {"\x1bx", k::Alt('x')},
+      {"\x1bX", k::Alt('x')},
+      {"\x1b"
+       "5",
+       k::Alt('5')},
+      // what no decoder form names
+      {"\x1b[99~", k::kUnknown},
+      {"\x1b[1;5E", k::kUnknown},
+      {"\x1b[27;5;9~", k::kUnknown},
+  });
+}
+
+// xterm's modifier parameter (CSI 1;m X, CSI n;m ~, SS3 m X) on every key that takes one:
+// m - 1 has Shift in bit 0, Alt in bit 1, Ctrl in bit 2 and Meta (as Alt) in bit 3. Each
+// combination gives the PC code of its own where there is one (Alt before Ctrl before
+// Shift), else the plain key.
+TEST(KeyDecoder, XtermModifiersKeptWhereThePcHasACode) {
+  namespace k = pc::key;
+  struct Row {
+    std::string form;  // %d is the modifier parameter
+    Key plain, shift, ctrl, alt;
+  };
+  const Row rows[] = {
+      {"\x1b[1;%dA", k::kUp, k::kUp, k::kCtrlUp, k::kAltUp},
+      {"\x1b[1;%dB", k::kDown, k::kDown, k::kCtrlDown, k::kAltDown},
+      {"\x1b[1;%dC", k::kRight, k::kRight, k::kCtrlRight, k::kAltRight},
+      {"\x1b[1;%dD", k::kLeft, k::kLeft, k::kCtrlLeft, k::kAltLeft},
+      {"\x1b[1;%dH", k::kHome, k::kHome, k::kCtrlHome, k::kAltHome},
+      {"\x1b[1;%dF", k::kEnd, k::kEnd, k::kCtrlEnd, k::kAltEnd},
+      {"\x1b[2;%d~", k::kIns, k::kIns, k::kCtrlIns, k::kAltIns},
+      {"\x1b[3;%d~", k::kDel, k::kDel, k::kCtrlDel, k::kAltDel},
+      {"\x1b[5;%d~", k::kPgUp, k::kPgUp, k::kCtrlPgUp, k::kAltPgUp},
+      {"\x1b[6;%d~", k::kPgDn, k::kPgDn, k::kCtrlPgDn, k::kAltPgDn},
+      {"\x1b[1;%dP", k::kF1, k::ShiftF(1), k::CtrlF(1), k::AltF(1)},
+      {"\x1b[1;%dQ", k::kF2, k::ShiftF(2), k::CtrlF(2), k::AltF(2)},
+      {"\x1b[1;%dR", k::kF3, k::ShiftF(3), k::CtrlF(3), k::AltF(3)},
+      {"\x1b[1;%dS", k::kF4, k::ShiftF(4), k::CtrlF(4), k::AltF(4)},
+      {"\x1b[15;%d~", k::kF5, k::ShiftF(5), k::CtrlF(5), k::AltF(5)},
+      {"\x1b[17;%d~", k::kF6, k::ShiftF(6), k::CtrlF(6), k::AltF(6)},
+      {"\x1b[18;%d~", k::kF7, k::ShiftF(7), k::CtrlF(7), k::AltF(7)},
+      {"\x1b[19;%d~", k::kF8, k::ShiftF(8), k::CtrlF(8), k::AltF(8)},
+      {"\x1b[20;%d~", k::kF9, k::ShiftF(9), k::CtrlF(9), k::AltF(9)},
+      {"\x1b[21;%d~", k::kF10, k::ShiftF(10), k::CtrlF(10), k::AltF(10)},
+      {"\x1b[23;%d~", k::kF11, k::ShiftF(11), k::CtrlF(11), k::AltF(11)},
+      {"\x1b[24;%d~", k::kF12, k::ShiftF(12), k::CtrlF(12), k::AltF(12)},
+      {"\x1bO%dP", k::kF1, k::ShiftF(1), k::CtrlF(1), k::AltF(1)},  // SS3 m X
+      {"\x1bO%dA", k::kUp, k::kUp, k::kCtrlUp, k::kAltUp},
+      {"\x1b[1;%dZ", k::kShiftTab, k::kShiftTab, k::kCtrlTab, k::kAltTab},
+  };
+  std::vector<FormCase> cases;
+  for (const Row& r : rows) {
+    // m: 2 Shift, 3 Alt, 4 Shift+Alt, 5 Ctrl, 6 Ctrl+Shift, 7 Ctrl+Alt, 8 all three, 9 Meta,
+    // 10 Meta+Shift, 13 Meta+Ctrl.
+    const std::pair<int, Key> by_parameter[] = {
+        {2, r.shift}, {3, r.alt}, {4, r.alt}, {5, r.ctrl}, {6, r.ctrl},
+        {7, r.alt},   {8, r.alt}, {9, r.alt}, {10, r.alt}, {13, r.alt},
+    };
+    for (const auto& [m, expected] : by_parameter) {
+      char bytes[24];
+      std::snprintf(bytes, sizeof bytes, r.form.c_str(), m);
+      cases.push_back({bytes, expected});
+    }
+  }
+  ExpectForms(cases);
+}
+
+// rxvt's forms: Shift ends editing and function keys in '$', Ctrl in '^', both in '@';
+// Shift with an arrow is CSI a-d, Ctrl with an arrow SS3 a-d; Alt is ESC before the
+// sequence.
+TEST(KeyDecoder, RxvtModifiersKeptWhereThePcHasACode) {
+  namespace k = pc::key;
+  ExpectForms({
+      {"\x1b[2$", k::kIns},
+      {"\x1b[3^", k::kCtrlDel},
+      {"\x1b[5^", k::kCtrlPgUp},
+      {"\x1b[6^", k::kCtrlPgDn},
+      {"\x1b[7^", k::kCtrlHome},
+      {"\x1b[8^", k::kCtrlEnd},
+      {"\x1b[2^", k::kCtrlIns},
+      {"\x1b[7$", k::kHome},
+      {"\x1b[11^", k::CtrlF(1)},
+      {"\x1b[21^", k::CtrlF(10)},
+      {"\x1b[23$", k::ShiftF(11)},
+      {"\x1b[24$", k::ShiftF(12)},
+      {"\x1b[23^", k::CtrlF(11)},
+      {"\x1b[24^", k::CtrlF(12)},
+      {"\x1b[25^", k::CtrlF(3)},
+      {"\x1b[34^", k::CtrlF(10)},
+      {"\x1b[24@", k::CtrlF(12)},
+      {"\x1b[a", k::kUp},
+      {"\x1b[b", k::kDown},
+      {"\x1b[c", k::kRight},
+      {"\x1b[d", k::kLeft},
+      {"\x1bOa", k::kCtrlUp},
+      {"\x1bOb", k::kCtrlDown},
+      {"\x1bOc", k::kCtrlRight},
+      {"\x1bOd", k::kCtrlLeft},
+      {"\x1b\x1b[A", k::kAltUp},
+      {"\x1b\x1b[B", k::kAltDown},
+      {"\x1b\x1b[C", k::kAltRight},
+      {"\x1b\x1b[D", k::kAltLeft},
+      {"\x1b\x1b[7~", k::kAltHome},
+      {"\x1b\x1b[8~", k::kAltEnd},
+      {"\x1b\x1b[5~", k::kAltPgUp},
+      {"\x1b\x1b[6~", k::kAltPgDn},
+      {"\x1b\x1b[2~", k::kAltIns},
+      {"\x1b\x1b[3~", k::kAltDel},
+      {"\x1b\x1b[11~", k::AltF(1)},
+      {"\x1b\x1b[24~", k::AltF(12)},
+      {"\x1b\x1bOP", k::AltF(1)},
+      {"\x1b\x1b[[A", k::AltF(1)},
+      {"\x1b\x1b[2^", k::kAltIns},
+      {"\x1b\x1b[Z", k::kAltTab},
+      {"\x1b\x1b[99~", k::kUnknown},
+      // ESC ESC without a sequence: Alt with Escape, which stays Escape (as Alt with Enter
+      // stays Enter)
+      {"\x1b\x1b", k::kEscape},
+  });
+}
+
+// rxvt ends editing and function keys typed with Ctrl and Shift in '@': the key with Ctrl
+// (Ctrl wins over Shift), and the bytes after it start afresh.
 TEST(KeyDecoder, RxvtKeysEndingInAtSign) {
   const Case cases[] = {
-      {"Insert, then a letter", "\x1b[2@x", {ExtendedKey(0x52), CharKey('x')}},
-      {"Delete, then an arrow", "\x1b[3@\x1b[A", {ExtendedKey(0x53), ExtendedKey(0x48)}},
-      {"PgUp PgDn", "\x1b[5@\x1b[6@", {ExtendedKey(0x49), ExtendedKey(0x51)}},
-      {"Home End", "\x1b[7@\x1b[8@", {ExtendedKey(0x47), ExtendedKey(0x4F)}},
+      {"Insert, then a letter", "\x1b[2@x", {ExtendedKey(0x92), CharKey('x')}},
+      {"Delete, then an arrow", "\x1b[3@\x1b[A", {ExtendedKey(0x93), ExtendedKey(0x48)}},
+      {"PgUp PgDn", "\x1b[5@\x1b[6@", {ExtendedKey(0x84), ExtendedKey(0x76)}},
+      {"Home End", "\x1b[7@\x1b[8@", {ExtendedKey(0x77), ExtendedKey(0x75)}},
       {"F1, F10, F12, then Enter",
        "\x1b[11@\x1b[21@\x1b[24@\r",
-       {ExtendedKey(kF1), ExtendedKey(kF1 + 9), ExtendedKey(0x86), CharKey(13)}},
+       {ExtendedKey(0x5E), ExtendedKey(0x67), ExtendedKey(0x8A), CharKey(13)}},
       {"an unknown number, then a letter", "\x1b[99@y", {ExtendedKey(kUnknown), CharKey('y')}},
-      {"then a lone Escape", "\x1b[2@\x1b", {ExtendedKey(0x52), CharKey(27)}},
-      {"then UTF-8", "\x1b[3@\xC3\xA9", {ExtendedKey(0x53), CharKey(0x82)}},
+      {"then a lone Escape", "\x1b[2@\x1b", {ExtendedKey(0x92), CharKey(27)}},
+      {"then UTF-8", "\x1b[3@\xC3\xA9", {ExtendedKey(0x93), CharKey(0x82)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -287,7 +513,7 @@ TEST(KeyDecoder, PendingUntilTheKeyIsComplete) {
   EXPECT_TRUE(decoder.Pending());
   decoder.Feed(0x82, 0, keys);
   EXPECT_FALSE(decoder.Pending());
-  EXPECT_EQ(keys, (std::vector<Key>{ExtendedKey(0x48), CharKey(0xB3)}));
+  EXPECT_EQ(keys, (std::vector<Key>{ExtendedKey(0x8D), CharKey(0xB3)}));  // Ctrl+Up, then │
   decoder.Timeout(keys);  // nothing pending: nothing added
   EXPECT_EQ(keys.size(), 2U);
 }

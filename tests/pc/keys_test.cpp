@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace pc::key {
 namespace {
@@ -138,6 +139,102 @@ TEST(KeysTest, NamesForDisplay) {
   for (const Case& c : cases) {
     EXPECT_EQ(KeyName(c.key), c.name) << Show(c.key);
   }
+}
+
+// Every key pc/keys.h names, with the name it shows as: each constant, F1-F12 alone and with
+// Shift, Ctrl and Alt, Ctrl with each letter, Alt with each letter and digit. No two share a
+// name, and no name is the fallback form ("Char 0x..", "Scan 0x..").
+TEST(KeysTest, EveryNamedKeyHasItsName) {
+  struct Case {
+    Key key;
+    std::string name;
+  };
+  std::vector<Case> cases = {
+      {kEnter, "Enter"},
+      {kEscape, "Escape"},
+      {kTab, "Tab"},
+      {kBackspace, "Backspace"},
+      {kSpace, "Space"},
+      {kShiftTab, "Shift+Tab"},
+      {kHome, "Home"},
+      {kUp, "Up"},
+      {kPgUp, "PgUp"},
+      {kLeft, "Left"},
+      {kRight, "Right"},
+      {kEnd, "End"},
+      {kDown, "Down"},
+      {kPgDn, "PgDn"},
+      {kIns, "Ins"},
+      {kDel, "Del"},
+      {kCtrlLeft, "Ctrl+Left"},
+      {kCtrlRight, "Ctrl+Right"},
+      {kCtrlEnd, "Ctrl+End"},
+      {kCtrlPgDn, "Ctrl+PgDn"},
+      {kCtrlHome, "Ctrl+Home"},
+      {kCtrlPgUp, "Ctrl+PgUp"},
+      {kCtrlUp, "Ctrl+Up"},
+      {kCtrlDown, "Ctrl+Down"},
+      {kCtrlIns, "Ctrl+Ins"},
+      {kCtrlDel, "Ctrl+Del"},
+      {kCtrlTab, "Ctrl+Tab"},
+      {kAltHome, "Alt+Home"},
+      {kAltUp, "Alt+Up"},
+      {kAltPgUp, "Alt+PgUp"},
+      {kAltLeft, "Alt+Left"},
+      {kAltRight, "Alt+Right"},
+      {kAltEnd, "Alt+End"},
+      {kAltDown, "Alt+Down"},
+      {kAltPgDn, "Alt+PgDn"},
+      {kAltIns, "Alt+Ins"},
+      {kAltDel, "Alt+Del"},
+      {kAltTab, "Alt+Tab"},
+      {kAltBackspace, "Alt+Backspace"},
+      {kAltEnter, "Alt+Enter"},
+      {kAltEscape, "Alt+Escape"},
+      {kCtrlAt, "Ctrl+@"},
+      {kUnknown, "Unknown"},
+      {kF1, "F1"},
+      {kF2, "F2"},
+      {kF3, "F3"},
+      {kF4, "F4"},
+      {kF5, "F5"},
+      {kF6, "F6"},
+      {kF7, "F7"},
+      {kF8, "F8"},
+      {kF9, "F9"},
+      {kF10, "F10"},
+      {kF11, "F11"},
+      {kF12, "F12"},
+  };
+  for (int n = 1; n <= 12; ++n) {
+    const std::string f = "F" + std::to_string(n);
+    cases.push_back({ShiftF(n), "Shift+" + f});
+    cases.push_back({CtrlF(n), "Ctrl+" + f});
+    cases.push_back({AltF(n), "Alt+" + f});
+  }
+  for (char c = 'A'; c <= 'Z'; ++c) {
+    // Ctrl with H, I and M types Backspace, Tab and Enter, and shows as those.
+    const bool named_otherwise = c == 'H' || c == 'I' || c == 'M';
+    if (!named_otherwise) {
+      cases.push_back({Ctrl(c), std::string("Ctrl+") + c});
+    }
+    cases.push_back({Alt(c), std::string("Alt+") + c});
+  }
+  for (char c = '0'; c <= '9'; ++c) {
+    cases.push_back({Alt(c), std::string("Alt+") + c});
+  }
+  const std::array kF = {kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10, kF11, kF12};
+  for (int n = 1; n <= 12; ++n) {
+    EXPECT_EQ(F(n), kF[static_cast<size_t>(n - 1)]) << n;
+  }
+  std::set<std::string> names;
+  for (const Case& c : cases) {
+    EXPECT_EQ(KeyName(c.key), c.name) << Show(c.key);
+    EXPECT_TRUE(names.insert(c.name).second) << c.name << " twice";
+  }
+  EXPECT_EQ(KeyName(Ctrl('H')), "Backspace");
+  EXPECT_EQ(KeyName(Ctrl('I')), "Tab");
+  EXPECT_EQ(KeyName(Ctrl('M')), "Enter");
 }
 
 }  // namespace
