@@ -16,7 +16,7 @@ class QuietHost final : public pc::Host {
   void Tone(int, int) override {}
   void SpeakerPort(uint8_t) override {}
   void FramePause() override {}
-  bool WaitForKey() override { return false; }
+  pc::KeyWait WaitForKey(int) override { return pc::kInputEnded; }
   void ConsoleOutput(std::string_view) override {}
   [[noreturn]] void Exit(int status) override { std::_Exit(status); }
 };

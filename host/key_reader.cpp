@@ -21,6 +21,13 @@ int MillisecondsSince(timespec then, timespec now) {
   return static_cast<int>(std::clamp<long long>(ms, 0, INT_MAX));
 }
 
+// Whole milliseconds from now until deadline, rounded up (so a wait of that long reaches
+// it); 0 once it has passed.
+int MillisecondsUntil(timespec now, timespec deadline) {
+  const long long ms = (NanosecondsBetween(now, deadline) + kNanosPerMs - 1) / kNanosPerMs;
+  return static_cast<int>(std::clamp<long long>(ms, 0, INT_MAX));
+}
+
 }  // namespace
 
 KeyReader::KeyReader(int fd, int escape_delay_ms) : fd_(fd), decoder_(escape_delay_ms) {}
@@ -41,13 +48,17 @@ void KeyReader::Feed(const uint8_t* bytes, std::size_t count, std::vector<pc::Ke
   have_last_byte_ = true;
 }
 
-KeyReader::Wake KeyReader::Read(std::vector<pc::Key>& keys) {
+KeyReader::Wake KeyReader::Read(std::vector<pc::Key>& keys, std::optional<timespec> deadline) {
   std::array<uint8_t, 256> buffer{};
   while (keys.empty() && !ended_) {
-    int timeout = -1;
-    if (decoder_.Pending()) {
-      const int waited = MillisecondsSince(last_byte_, MonotonicNow());
-      timeout = std::max(0, decoder_.escape_delay_ms() - waited);
+    // poll's timeout: until the deadline, or sooner when a pending Escape's delay runs out.
+    const timespec now = MonotonicNow();
+    int timeout = deadline ? MillisecondsUntil(now, *deadline) : -1;
+    const bool escape_pending = decoder_.Pending();
+    if (escape_pending) {
+      const int delay_left =
+          std::max(0, decoder_.escape_delay_ms() - MillisecondsSince(last_byte_, now));
+      timeout = timeout < 0 ? delay_left : std::min(timeout, delay_left);
     }
     std::array<pollfd, 2> fds{{{fd_, POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}}};
     const int ready = poll(fds.data(), fds.size(), timeout);
@@ -56,7 +67,12 @@ KeyReader::Wake KeyReader::Read(std::vector<pc::Key>& keys) {
       continue;
     }
     if (ready == 0) {
-      decoder_.Timeout(keys);
+      const timespec after = MonotonicNow();
+      if (escape_pending && MillisecondsSince(last_byte_, after) >= decoder_.escape_delay_ms()) {
+        decoder_.Timeout(keys);
+      } else if (deadline && MillisecondsUntil(after, *deadline) == 0) {
+        return Wake::kTimeout;
+      }
       continue;
     }
     if (fds[1].revents != 0) {

@@ -1,5 +1,8 @@
 #include "host/session.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace host {
 namespace {
 
@@ -17,6 +20,15 @@ Session::Session(TerminalSettings settings, int mode) : terminal_(PowerOnWith(se
 
 std::optional<pc::Key> Session::WaitKey() {
   return pc::TheMachine().ReadKey();
+}
+
+pc::KeyWait Session::WaitKey(std::chrono::milliseconds timeout) {
+  const auto ms = std::clamp<std::chrono::milliseconds::rep>(timeout.count(), 0, INT_MAX);
+  return pc::TheMachine().ReadKey(static_cast<int>(ms));
+}
+
+std::optional<pc::Key> Session::PollKey() {
+  return pc::TheMachine().PollKey();
 }
 
 void Session::End(int status) {

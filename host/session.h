@@ -11,6 +11,7 @@
 //   session.End(0);
 #pragma once
 
+#include <chrono>
 #include <optional>
 
 #include "host/terminal_host.h"
@@ -32,6 +33,12 @@ class Session {
   // Shows the screen and waits for the next key. nullopt: no key can ever come (the input
   // has ended, e.g. standard input at its end when there is no terminal).
   std::optional<pc::Key> WaitKey();
+  // The same, waiting at most timeout (a negative one counts as 0): the key, kTimeout when
+  // none came in time, or kEnded. The wait sleeps; it takes no CPU time.
+  pc::KeyWait WaitKey(std::chrono::milliseconds timeout);
+  // The next key if one has been typed, without waiting (the screen is shown first);
+  // nullopt otherwise. WaitKey(0ms) is the same and tells the end of input apart.
+  std::optional<pc::Key> PollKey();
   // Shows the screen, gives the terminal back (the cursor on the line after the last row
   // used) and ends the program with status.
   [[noreturn]] void End(int status = 0);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -46,7 +47,8 @@ TerminalHost::TerminalHost(TerminalSettings settings)
     : settings_(settings),
       terminal_(settings.channel.display_fd),
       renderer_(settings.color_mode),
-      keys_(settings.channel.key_fd, settings.escape_delay_ms),
+      keys_(settings.keys_from_standard_input ? STDIN_FILENO : settings.channel.key_fd,
+            settings.escape_delay_ms),
       pacing_(terminal_,
               settings.channel.has_terminal() && SpeakerAvailable(settings.channel.display_fd)),
       text_(settings.text_fd, settings.message_fd),
@@ -187,34 +189,43 @@ void TerminalHost::FramePause() {
   pacing_.FramePause();
 }
 
-bool TerminalHost::WaitForKey() {
-  pc::Machine& machine = pc::TheMachine();
-  if (!has_terminal()) {
+pc::KeyWait TerminalHost::WaitForKey(int timeout_ms) {
+  if (!has_terminal() && timeout_ms != 0) {
     text_.BeforeKeyWait(CurrentPage());
   }
-  if (machine.KeyWaiting()) {
-    return true;
+  if (typed_.empty()) {
+    ReadTypedKeys(timeout_ms);
   }
+  if (typed_.empty()) {
+    return keys_.ended() ? pc::kInputEnded : pc::kNoKeyInTime;
+  }
+  const pc::Key key = typed_.front();
+  typed_.pop_front();
+  return pc::KeyTyped(key);
+}
+
+void TerminalHost::ReadTypedKeys(int timeout_ms) {
   if (keys_.ended()) {
-    return false;
+    return;
   }
   // Keys are read raw even while the screen is untouched; the terminal's settings come
   // back after the wait in that case.
-  const bool raw_for_wait = has_terminal() && !terminal_.raw();
+  const bool raw_for_wait = keys_from_terminal() && !terminal_.raw();
   if (raw_for_wait) {
     terminal_.EnterRawMode();
   }
+  std::optional<timespec> deadline;
+  if (timeout_ms >= 0) {
+    deadline = AddNanoseconds(MonotonicNow(), timeout_ms * 1'000'000LL);
+  }
   std::vector<pc::Key> keys;
-  while (keys_.Read(keys) == KeyReader::Wake::kSignal) {
+  while (keys_.Read(keys, deadline) == KeyReader::Wake::kSignal) {
     Show();  // a resize or a continue during the wait repaints at once
   }
   if (raw_for_wait) {
     terminal_.LeaveRawMode();
   }
-  for (const pc::Key key : keys) {
-    machine.PushKey(key);
-  }
-  return machine.KeyWaiting();
+  typed_.insert(typed_.end(), keys.begin(), keys.end());
 }
 
 void TerminalHost::ConsoleOutput(std::string_view bytes) {
@@ -287,10 +298,11 @@ void TerminalHost::AfterFailedStart() {
 }
 
 void TerminalHost::FlushInput() {
-  if (has_terminal()) {
+  if (keys_from_terminal()) {
     DiscardInput(settings_.channel.key_fd);
   }
   keys_.Reset();
+  typed_.clear();
 }
 
 }  // namespace host

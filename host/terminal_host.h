@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,9 @@ struct TerminalSettings {
   bool handle_signals = true;  // install the restoring signal handlers (with a terminal)
   int text_fd = 1;             // where screens go as text without a terminal
   int message_fd = 2;          // where console output goes while the terminal is untouched
+  // Keys come from standard input even where there is a terminal (the screen still goes to
+  // the terminal): for programs driven by a script or a pipe.
+  bool keys_from_standard_input = false;
 };
 
 // The terminal and the settings from the environment: TERM, COLORTERM, NO_COLOR, ESCDELAY.
@@ -49,7 +53,10 @@ class TerminalHost final : public pc::Host, public TerminalHooks {
   void Tone(int frequency_hz, int duration_us) override;
   void SpeakerPort(uint8_t value) override;
   void FramePause() override;
-  bool WaitForKey() override;
+  // The keys read from the terminal wait in a queue, in typed order, and go to the machine
+  // one a call; only an empty queue reads the terminal. Without a terminal the screen is
+  // written as text first, at every wait that may wait (timeout_ms not 0).
+  pc::KeyWait WaitForKey(int timeout_ms) override;
   // Before the terminal is taken: plain text on the message descriptor. Afterwards: shown
   // on screen.
   void ConsoleOutput(std::string_view bytes) override;
@@ -71,6 +78,10 @@ class TerminalHost final : public pc::Host, public TerminalHooks {
 
  private:
   bool has_terminal() const { return settings_.channel.has_terminal(); }
+  // Keys come from the display's terminal (not from standard input instead).
+  bool keys_from_terminal() const { return has_terminal() && !settings_.keys_from_standard_input; }
+  // Reads the keyboard into the queue, waiting at most timeout_ms (negative: no limit).
+  void ReadTypedKeys(int timeout_ms);
   // What the terminal lacks of the page now (the take sequence first); empty when nothing
   // is to be sent.
   std::string Changes();
@@ -88,7 +99,8 @@ class TerminalHost final : public pc::Host, public TerminalHooks {
   KeyReader keys_;
   Pacing pacing_;
   TextMode text_;
-  Page baseline_;  // the page that does not take the terminal
+  std::deque<pc::Key> typed_;  // read from the keyboard, not yet taken by the machine
+  Page baseline_;              // the page that does not take the terminal
   bool signals_installed_ = false;
   bool take_back_after_failed_start_ = false;
   TerminalSize size_{};

@@ -19,7 +19,7 @@ class DetachedHost final : public Host {
   void Tone(int, int) override {}
   void SpeakerPort(uint8_t) override {}
   void FramePause() override {}
-  bool WaitForKey() override { return false; }
+  KeyWait WaitForKey(int) override { return kInputEnded; }
   void ConsoleOutput(std::string_view) override {}
   [[noreturn]] void Exit(int status) override {
     std::fprintf(stderr,
@@ -170,7 +170,7 @@ void Machine::Out(uint16_t port, uint8_t value) {
   }
 }
 
-std::optional<Key> Machine::PollKey() {
+std::optional<Key> Machine::TakeBufferedKey() {
   if (!KeyWaiting()) {
     return std::nullopt;
   }
@@ -181,14 +181,22 @@ std::optional<Key> Machine::PollKey() {
   return key;
 }
 
-std::optional<Key> Machine::ReadKey() {
-  if (!KeyWaiting()) {
-    host().Show();
-    if (!host().WaitForKey() || !KeyWaiting()) {
-      return std::nullopt;
-    }
+KeyWait Machine::ReadKey(int timeout_ms) {
+  if (const std::optional<Key> key = TakeBufferedKey()) {
+    return KeyTyped(*key);
   }
-  return PollKey();
+  host().Show();
+  return host().WaitForKey(timeout_ms < 0 ? kWaitForever : timeout_ms);
+}
+
+std::optional<Key> Machine::ReadKey() {
+  const KeyWait wait = ReadKey(kWaitForever);
+  return wait.has_key() ? std::optional<Key>(wait.key) : std::nullopt;
+}
+
+std::optional<Key> Machine::PollKey() {
+  const KeyWait wait = ReadKey(0);
+  return wait.has_key() ? std::optional<Key>(wait.key) : std::nullopt;
 }
 
 int Machine::CursorRow() const {

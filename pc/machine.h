@@ -48,6 +48,25 @@ inline constexpr Key ExtendedKey(uint8_t scan) {
   return Key{0, scan};
 }
 
+// A key wait's time limit in milliseconds: kWaitForever (no limit), or 0 (only looks).
+inline constexpr int kWaitForever = -1;
+
+// What a wait for a key came to: a key, no key within the time allowed, or the end of the
+// input (no key can ever come).
+struct KeyWait {
+  enum class Outcome : uint8_t { kKey, kTimeout, kEnded };
+  Outcome outcome = Outcome::kEnded;
+  Key key{};  // the key, when outcome is kKey
+  bool has_key() const { return outcome == Outcome::kKey; }
+  friend bool operator==(const KeyWait&, const KeyWait&) = default;
+};
+
+inline constexpr KeyWait KeyTyped(Key key) {
+  return KeyWait{KeyWait::Outcome::kKey, key};
+}
+inline constexpr KeyWait kNoKeyInTime{KeyWait::Outcome::kTimeout};
+inline constexpr KeyWait kInputEnded{KeyWait::Outcome::kEnded};
+
 // The outside world as the machine sees it. Every call comes from the machine's thread.
 // The machine is the one layer that shows the screen before the program waits or makes a
 // sound: it calls Show before every frame pause, key wait, bell, tone and the exit, so a
@@ -65,9 +84,11 @@ class Host {
   virtual void SpeakerPort(uint8_t value) = 0;
   // One frame of an opening animation has been drawn; wait before the next.
   virtual void FramePause() = 0;
-  // Block until at least one key has been pushed into the machine's keyboard buffer.
-  // Returns false when no key can ever arrive (end of input).
-  virtual bool WaitForKey() = 0;
+  // The next key the user typed, waiting at most timeout_ms for it (kWaitForever: until a
+  // key comes or the input ends; 0: not at all; the wait sleeps, it never spins). One key a
+  // call: keys typed after it stay with the host, in typed order, for the calls after, so the
+  // machine shows the screen before each key it takes.
+  virtual KeyWait WaitForKey(int timeout_ms) = 0;
   // The console wrote these bytes (already stored on the screen where it has one).
   virtual void ConsoleOutput(std::string_view bytes) = 0;
   // The program ends with this exit status.
@@ -128,13 +149,19 @@ class Machine {
   void EnableInterrupts() { interrupts_masked_ = false; }
   bool InterruptsEnabled() const { return !interrupts_masked_; }
 
-  // Keyboard buffer, oldest key first.
+  // The keyboard buffer: keys pushed into the machine (by a program or a test), oldest first.
+  // The reads below take them before they ask the host for keys typed.
   void PushKey(Key key) { keyboard_.push_back(key); }
   bool KeyWaiting() const { return next_key_ < keyboard_.size(); }
+  // The next key without waiting: the buffer's oldest, else one the host already has (the
+  // screen is shown before the host is asked). nullopt: none now, or none can ever come.
   std::optional<Key> PollKey();
-  // Takes the next key, asking the host to wait for one when the buffer is empty.
-  // nullopt: the host says no key can ever arrive.
+  // The next key: the buffer's oldest, else the screen is shown and the host waits for one.
+  // nullopt: no key can ever come.
   std::optional<Key> ReadKey();
+  // The same, waiting at most timeout_ms (kWaitForever or any negative value: no limit; 0:
+  // as PollKey, but telling a timeout from the end of the input).
+  KeyWait ReadKey(int timeout_ms);
   void FlushKeyboard() {
     keyboard_.clear();
     next_key_ = 0;
@@ -197,6 +224,7 @@ class Machine {
   static std::optional<uint32_t> Stretch(uint16_t segment, uint16_t offset, std::size_t count);
   // Bookkeeping of a program store of the bytes [first, first + bytes) of one stretch.
   void NoteStores(uint32_t first, std::size_t bytes);
+  std::optional<Key> TakeBufferedKey();
   void TeletypeByte(uint8_t byte);
   void ScrollUp();
   void SetCursor(int row0, int col0);

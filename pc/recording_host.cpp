@@ -49,14 +49,19 @@ void RecordingHost::FramePause() {
   Record(HostEvent::kFramePause);
 }
 
-bool RecordingHost::WaitForKey() {
-  Record(HostEvent::kKeyWait);
-  if (script_.empty()) {
-    return false;
+KeyWait RecordingHost::WaitForKey(int timeout_ms) {
+  Record(HostEvent::kKeyWait, timeout_ms);
+  if (timeout_ms < 0) {
+    while (!script_.empty() && script_.front() == kNoKeyInTime) {
+      script_.pop_front();
+    }
   }
-  TheMachine().PushKey(script_.front());
+  if (script_.empty()) {
+    return kInputEnded;
+  }
+  const KeyWait next = script_.front();
   script_.pop_front();
-  return true;
+  return next;
 }
 
 void RecordingHost::ConsoleOutput(std::string_view bytes) {

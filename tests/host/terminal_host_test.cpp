@@ -53,11 +53,14 @@ struct Pipe {
   }
 };
 
+// The key one wait hands over, then the keys the host holds after it (taken without waiting).
 std::vector<pc::Key> KeysFromOneWait(pc::Machine& machine) {
   std::vector<pc::Key> keys;
-  if (!machine.host().WaitForKey()) {
+  const pc::KeyWait wait = machine.host().WaitForKey(pc::kWaitForever);
+  if (!wait.has_key()) {
     return keys;
   }
+  keys.push_back(wait.key);
   while (const std::optional<pc::Key> key = machine.PollKey()) {
     keys.push_back(*key);
   }
@@ -178,8 +181,9 @@ TEST_F(TerminalHostTest, WithoutATerminalScreensGoOutAsTextAndKeysComeFromInput)
   EXPECT_EQ(KeysFromOneWait(machine), std::vector<pc::Key>{pc::CharKey(27)})
       << "an Escape at the end of input is a key";
   EXPECT_EQ(text.Drain(), "") << "the same screen is not written twice";
-  EXPECT_FALSE(host.WaitForKey()) << "end of input";
-  EXPECT_FALSE(host.WaitForKey()) << "and it stays ended";
+  EXPECT_TRUE(host.WaitForKey(pc::kWaitForever) == pc::kInputEnded) << "end of input";
+  EXPECT_TRUE(host.WaitForKey(pc::kWaitForever) == pc::kInputEnded) << "and it stays ended";
+  EXPECT_TRUE(host.WaitForKey(0) == pc::kInputEnded) << "a look sees it too";
 }
 
 // Exit in a child: the terminal as found and the cursor at the start of the line after the

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -226,6 +227,50 @@ TEST_F(MachineTest, ReadKeyTakesBufferedKeysFirstThenAsksTheHost) {
   EXPECT_EQ(host.Count(HostEvent::kShow), 1);  // the screen is shown before a wait
   EXPECT_EQ(machine.ReadKey(), std::nullopt);  // the script is spent: end of input
   EXPECT_EQ(machine.PollKey(), std::nullopt);
+}
+
+// Timed reads and polls: the buffer first (no show, no host), else one show and one question
+// to the host with the time limit, and the host's answer as it came.
+TEST_F(MachineTest, TimedReadsAndPollsAskTheHostOnceAfterOneShow) {
+  struct Step {
+    const char* what;
+    std::function<KeyWait()> read;
+    KeyWait expected;
+    int limit;  // the time limit the host was asked with; -2: the host was not asked
+  };
+  machine.PushKey(CharKey('p'));
+  host.Type(CharKey('a'));
+  host.NoKeyInTime();
+  host.Type(CharKey('b'));
+  host.NoKeyInTime();
+  host.Type(CharKey('c'));
+  const auto poll = [&] {
+    const std::optional<Key> key = machine.PollKey();
+    return key ? KeyTyped(*key) : kNoKeyInTime;
+  };
+  const Step steps[] = {
+      {"a pushed key first", [&] { return machine.ReadKey(500); }, KeyTyped(CharKey('p')), -2},
+      {"then the host's", [&] { return machine.ReadKey(500); }, KeyTyped(CharKey('a')), 500},
+      {"no key in time", [&] { return machine.ReadKey(20); }, kNoKeyInTime, 20},
+      {"a poll takes what the host has", poll, KeyTyped(CharKey('b')), 0},
+      {"a negative limit waits without one", [&] { return machine.ReadKey(-7); },
+       KeyTyped(CharKey('c')), kWaitForever},
+      {"the end of input", [&] { return machine.ReadKey(20); }, kInputEnded, 20},
+      {"a poll after the end", poll, kNoKeyInTime, 0},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    host.Clear();
+    EXPECT_TRUE(step.read() == step.expected);
+    if (step.limit == -2) {
+      EXPECT_TRUE(host.records().empty());
+      continue;
+    }
+    ASSERT_EQ(host.records().size(), 2u) << "one show, one wait";
+    EXPECT_EQ(host.records()[0].event, HostEvent::kShow);
+    EXPECT_EQ(host.records()[1].event, HostEvent::kKeyWait);
+    EXPECT_EQ(host.records()[1].value, step.limit);
+  }
 }
 
 TEST_F(MachineTest, ConsoleIsATeletypeAtTheCursor) {

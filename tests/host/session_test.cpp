@@ -1,0 +1,87 @@
+// The session's key waits on a pseudo-terminal: a wait with a time limit ends without a key
+// when none comes, returns a key typed meanwhile, and sleeps rather than spins; a poll sees
+// keys typed at the terminal.
+#include "host/session.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "pc/keys.h"
+#include "pty_pair.h"
+
+namespace {
+
+using host_test::PtyPair;
+using host_test::SettingsOn;
+using std::chrono::milliseconds;
+
+// The CPU time (user and system) the process has used so far, in microseconds.
+long long ProcessCpuMicroseconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto us = [](timeval t) {
+    return static_cast<long long>(t.tv_sec) * 1'000'000 + t.tv_usec;
+  };
+  return us(usage.ru_utime) + us(usage.ru_stime);
+}
+
+TEST(SessionWaitTest, TimedWaitEndsWithoutAKeyAndSpendsNoCpuMeanwhile) {
+  PtyPair pty;
+  host::Session session(SettingsOn(pty.slave, false));
+  const long long before = ProcessCpuMicroseconds();
+  const pc::KeyWait wait = session.WaitKey(milliseconds(1000));
+  const long long cpu_us = ProcessCpuMicroseconds() - before;
+  EXPECT_TRUE(wait == pc::kNoKeyInTime);
+  // A wait that polled in a loop would spend most of the second; one that sleeps in the
+  // kernel spends next to nothing. The bound is generous on purpose.
+  RecordProperty("cpu_us_during_1s_wait", static_cast<int>(cpu_us));
+  std::printf("CPU during a 1-second timed wait: %.3f ms\n", static_cast<double>(cpu_us) / 1000);
+  EXPECT_LT(cpu_us, 10'000) << "CPU time of a 1-second wait, in microseconds";
+  EXPECT_TRUE(session.WaitKey(milliseconds(0)) == pc::kNoKeyInTime) << "a look finds none";
+  EXPECT_TRUE(session.WaitKey(milliseconds(-5)) == pc::kNoKeyInTime) << "negative: a look";
+}
+
+TEST(SessionWaitTest, KeyTypedDuringATimedWaitIsReturned) {
+  PtyPair pty;
+  host::Session session(SettingsOn(pty.slave, false));
+  std::thread typist([&pty] {
+    std::this_thread::sleep_for(milliseconds(200));
+    pty.Type("\x1b[1;5D");
+  });
+  const pc::KeyWait wait = session.WaitKey(milliseconds(10'000));
+  typist.join();
+  EXPECT_TRUE(wait == pc::KeyTyped(pc::key::kCtrlLeft)) << pc::key::KeyName(wait.key);
+}
+
+TEST(SessionWaitTest, LoneEscapeIsAKeyOnceItsDelayHasPassedAcrossWaits) {
+  PtyPair pty;
+  host::Session session(SettingsOn(pty.slave, false));
+  pty.Type("\x1b");
+  std::this_thread::sleep_for(milliseconds(20));  // the byte has reached the terminal
+  // Read at once, the Escape may still start a sequence: not yet a key.
+  EXPECT_TRUE(session.WaitKey(milliseconds(0)) == pc::kNoKeyInTime);
+  EXPECT_TRUE(session.WaitKey(milliseconds(2000)) == pc::KeyTyped(pc::key::kEscape));
+}
+
+TEST(SessionWaitTest, PollSeesKeysTypedAtTheTerminalOneAtATime) {
+  PtyPair pty;
+  host::Session session(SettingsOn(pty.slave, false));
+  EXPECT_EQ(session.PollKey(), std::nullopt);
+  pty.Type("ab");
+  std::optional<pc::Key> first;
+  for (int tries = 0; tries < 300 && !first; ++tries) {
+    first = session.PollKey();
+    if (!first) {
+      std::this_thread::sleep_for(milliseconds(10));
+    }
+  }
+  EXPECT_EQ(first, pc::CharKey('a'));
+  EXPECT_EQ(session.PollKey(), pc::CharKey('b')) << "the rest waits with the host, in order";
+  EXPECT_EQ(session.PollKey(), std::nullopt);
+}
+
+}  // namespace
