@@ -19,7 +19,9 @@ int main(int argc, char** argv) {
   }
   pc::Machine& machine = pc::TheMachine();
   machine.PowerOn(3);
-  host::TerminalHost terminal(host::SettingsFromEnvironment());
+  host::TerminalSettings settings = host::SettingsFromEnvironment();
+  settings.text_attributes = false;  // without a terminal the reporter writes glyphs only
+  host::TerminalHost terminal(settings);
   app::PosixPlatform platform(terminal, host::KeyboardAndScreenAreTerminals());
   reporter::MessageCatalogue catalogue;
   reporter::Run(catalogue, platform);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,12 @@ int LastRowInUse(const Page& page) {
   return 0;
 }
 
+// The variable's value; empty where it is unset.
+std::string_view EnvironmentValue(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
 }  // namespace
 
 TerminalSettings SettingsFromEnvironment() {
@@ -40,6 +47,8 @@ TerminalSettings SettingsFromEnvironment() {
   settings.channel = ChooseTerminal(std::getenv("TERM"));
   settings.color_mode = ColorModeFromEnvironment(std::getenv("COLORTERM"), std::getenv("NO_COLOR"));
   settings.escape_delay_ms = EscapeDelayFromEnvironment(std::getenv("ESCDELAY"));
+  const std::string_view attributes = EnvironmentValue("TEXTWIN_TEXT_ATTRIBUTES");
+  settings.text_attributes = !attributes.empty() && attributes != "0";
   return settings;
 }
 
@@ -51,7 +60,7 @@ TerminalHost::TerminalHost(TerminalSettings settings)
             settings.escape_delay_ms),
       pacing_(terminal_,
               settings.channel.has_terminal() && SpeakerAvailable(settings.channel.display_fd)),
-      text_(settings.text_fd, settings.message_fd),
+      text_(settings.text_fd, settings.message_fd, settings.text_attributes),
       baseline_(PowerOnPage()) {
   if (has_terminal() && settings_.handle_signals) {
     GuardTerminal(&terminal_);

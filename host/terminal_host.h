@@ -32,9 +32,13 @@ struct TerminalSettings {
   // Keys come from standard input even where there is a terminal (the screen still goes to
   // the terminal): for programs driven by a script or a pipe.
   bool keys_from_standard_input = false;
+  // Without a terminal each screen is written with its attributes too (PageAttributeText in
+  // host/text_mode.h): a legend and a grid of one symbol per cell after the 25 glyph lines.
+  bool text_attributes = false;
 };
 
-// The terminal and the settings from the environment: TERM, COLORTERM, NO_COLOR, ESCDELAY.
+// The terminal and the settings from the environment: TERM, COLORTERM, NO_COLOR, ESCDELAY,
+// TEXTWIN_TEXT_ATTRIBUTES (set, not empty and not "0": text_attributes).
 TerminalSettings SettingsFromEnvironment();
 
 class TerminalHost final : public pc::Host, public TerminalHooks {

@@ -1,7 +1,9 @@
 #include "host/text_mode.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstdio>
 
 #include "host/tty.h"
 #include "pc/cp437.h"
@@ -36,6 +38,47 @@ std::string PageText(const Page& page) {
   return text;
 }
 
+namespace {
+
+// The symbol of the attribute that is the index-th other than 0x07 to appear: A-Z, a-z, 0-9,
+// then letters from U+0100 (a page holds at most 256 attributes).
+std::string AttributeSymbol(int index) {
+  constexpr std::string_view kAscii =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  if (index < static_cast<int>(kAscii.size())) {
+    return std::string(1, kAscii[static_cast<size_t>(index)]);
+  }
+  const int code = 0x100 + index - static_cast<int>(kAscii.size());  // below U+0800: 2 bytes
+  return {static_cast<char>(0xC0 | (code >> 6)), static_cast<char>(0x80 | (code & 0x3F))};
+}
+
+}  // namespace
+
+std::string PageAttributeText(const Page& page) {
+  std::array<std::string, 256> symbols{};
+  std::string legend = "attributes";
+  int others = 0;
+  for (const uint16_t cell : page) {
+    const auto attr = static_cast<uint8_t>(cell >> 8);
+    if (!symbols[attr].empty()) {
+      continue;
+    }
+    symbols[attr] = attr == pc::kBlankAttr ? "." : AttributeSymbol(others++);
+    std::array<char, 8> hex{};
+    std::snprintf(hex.data(), hex.size(), "=%02X", attr);
+    legend += ' ' + symbols[attr] + hex.data();
+  }
+  std::string text = legend + '\n';
+  for (int row = 0; row < pc::kRows; ++row) {
+    text += '|';
+    for (int col = 0; col < pc::kColumns; ++col) {
+      text += symbols[static_cast<uint8_t>(page[row * pc::kColumns + col] >> 8)];
+    }
+    text += "|\n";
+  }
+  return text;
+}
+
 std::string PlainConsoleText(std::string_view bytes) {
   std::string text;
   for (const char c : bytes) {
@@ -57,8 +100,11 @@ bool OnlyCharactersChanged(const Page& page, const Page& before) {
                     [](uint16_t now, uint16_t then) { return (now >> 8) == (then >> 8); });
 }
 
-TextMode::TextMode(int text_fd, int message_fd)
-    : text_fd_(text_fd), message_fd_(message_fd), baseline_(PowerOnPage()) {}
+TextMode::TextMode(int text_fd, int message_fd, bool attributes)
+    : text_fd_(text_fd),
+      message_fd_(message_fd),
+      attributes_(attributes),
+      baseline_(PowerOnPage()) {}
 
 void TextMode::Show(const Page& page) {
   own_screen_ = own_screen_ || page != baseline_;
@@ -71,7 +117,7 @@ void TextMode::BeforeKeyWait(const Page& page) {
   }
   last_written_ = page;
   written_ = true;
-  WriteAll(text_fd_, PageText(page));
+  WriteAll(text_fd_, attributes_ ? PageText(page) + PageAttributeText(page) : PageText(page));
 }
 
 void TextMode::ConsoleOutput(std::string_view bytes, const Page& page) {

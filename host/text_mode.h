@@ -18,6 +18,12 @@ Page PowerOnPage();
 // ending in a line feed.
 std::string PageText(const Page& page);
 
+// The page's attributes as text, in the form of the test fixtures: a legend line
+// "attributes .=07 A=70 B=1F ..." naming each attribute the page holds, in the order of its
+// first cell, then 25 lines of 80 symbols between bars, one per cell. Attribute 0x07 is '.',
+// the others A-Z, a-z, 0-9 in order, and on from U+0100 for pages with more than 63.
+std::string PageAttributeText(const Page& page);
+
 // Console bytes as plain text: CR dropped (LF ends the line), the bell left out (it rings),
 // backspace and tab kept, printable ASCII as it is, every other byte as its code page glyph.
 std::string PlainConsoleText(std::string_view bytes);
@@ -28,14 +34,16 @@ bool OnlyCharactersChanged(const Page& page, const Page& before);
 
 class TextMode {
  public:
-  // text_fd: where screens go; message_fd: where console text goes.
-  TextMode(int text_fd, int message_fd);
+  // text_fd: where screens go; message_fd: where console text goes; attributes: each screen
+  // is followed by its attributes (PageAttributeText).
+  TextMode(int text_fd, int message_fd, bool attributes = false);
 
   // The machine shows page: notes whether the program has drawn a screen of its own.
   void Show(const Page& page);
   // Before a key wait: writes page as text if it is the program's own screen and differs
-  // from the one written last. The power-on screen, or what only the console wrote (already
-  // on message_fd), is not written.
+  // from the one written last, so each wait writes its screen once and a wait on an
+  // unchanged screen writes nothing. The power-on screen, or what only the console wrote
+  // (already on message_fd), is not written.
   void BeforeKeyWait(const Page& page);
   // The console wrote bytes, leaving page: the text goes to message_fd.
   void ConsoleOutput(std::string_view bytes, const Page& page);
@@ -43,6 +51,7 @@ class TextMode {
  private:
   int text_fd_;
   int message_fd_;
+  bool attributes_;
   Page baseline_;  // what power-on and the console alone left
   Page last_written_{};
   bool written_ = false;

@@ -186,6 +186,41 @@ TEST_F(TerminalHostTest, WithoutATerminalScreensGoOutAsTextAndKeysComeFromInput)
   EXPECT_TRUE(host.WaitForKey(0) == pc::kInputEnded) << "a look sees it too";
 }
 
+// keys_from_standard_input: the screen on the terminal, the keys from standard input (a pipe
+// here), what is typed at the terminal left alone.
+TEST(TerminalHostInputTest, KeysFromStandardInputWhileTheScreenGoesToTheTerminal) {
+  PtyPair pty;
+  Pipe input;
+  fcntl(input.read_end, F_SETFL, 0);
+  ASSERT_EQ(write(input.write_end, "k\x1b[B", 4), 4);
+  input.CloseWrite();
+  pty.Type("t\r");
+  const termios before = pty.Mode();
+  const int status = host_test::RunInChild([&] {
+    dup2(input.read_end, STDIN_FILENO);
+    pc::Machine& machine = pc::TheMachine();
+    machine.PowerOn(3);
+    host::TerminalSettings settings = SettingsOn(pty.slave, false);
+    settings.keys_from_standard_input = true;
+    host::TerminalHost host(settings);
+    machine.WriteWord(pc::kColorSegment, 0, 0x1F41);
+    const std::optional<pc::Key> first = machine.ReadKey();
+    const std::optional<pc::Key> second = machine.ReadKey();
+    const std::optional<pc::Key> third = machine.ReadKey();
+    const bool as_typed = first == pc::CharKey('k') && second == pc::ExtendedKey(0x50) && !third;
+    host.Exit(as_typed ? 0 : 1);
+  });
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the keys of standard input, then its end";
+  EXPECT_NE(pty.Read().find('A'), std::string::npos) << "the screen on the terminal";
+  EXPECT_TRUE(SameMode(pty.Mode(), before));
+  pollfd typed_line{pty.slave, POLLIN, 0};
+  ASSERT_EQ(poll(&typed_line, 1, 2000), 1) << "the line typed at the terminal is still there";
+  char typed[8] = {};
+  EXPECT_EQ(read(pty.slave, typed, sizeof typed), 2);
+  EXPECT_EQ(std::string(typed), "t\n") << "the terminal's own input is not read";
+}
+
 // Exit in a child: the terminal as found and the cursor at the start of the line after the
 // last row in use (scrolling once when that is the terminal's last row).
 TEST(TerminalHostEndTest, ExitPutsTheCursorAfterTheLastRowInUse) {
