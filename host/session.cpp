@@ -2,21 +2,101 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
+#include <exception>
+#include <stdexcept>
+#include <string>
 
 namespace host {
 namespace {
 
+// The terminal of the session alive, which the ends that skip its destructor give back.
+TerminalHost* live_terminal = nullptr;
+std::terminate_handler terminate_found = nullptr;
+bool exit_handler_registered = false;
+
+int SupportedMode(int mode) {
+  if (mode != 2 && mode != 3 && mode != 7) {
+    throw std::invalid_argument("host::Session: video mode " + std::to_string(mode) +
+                                " is not a text mode it can start in (mode: 2, 3 or 7)");
+  }
+  return mode;
+}
+
+// The settings from the environment, read once the mode is known to be one to start in (the
+// environment's terminal may be opened for them).
+TerminalSettings EnvironmentSettings(int mode) {
+  SupportedMode(mode);
+  return SettingsFromEnvironment();
+}
+
 // Powers the machine on before the terminal host is attached to it.
 TerminalSettings PowerOnWith(TerminalSettings settings, int mode) {
-  pc::TheMachine().PowerOn(mode);
+  pc::TheMachine().PowerOn(SupportedMode(mode));
   return settings;
+}
+
+// The end of a program that does not run the session's destructor: the final screen shown,
+// the terminal given back, the machine detached so that nothing after this takes the
+// terminal again.
+void GiveBackLiveTerminal() {
+  TerminalHost* terminal = live_terminal;
+  live_terminal = nullptr;
+  if (terminal == nullptr) {
+    return;
+  }
+  terminal->Show();
+  terminal->GiveBack();
+  if (&pc::TheMachine().host() == terminal) {
+    pc::TheMachine().Attach(nullptr);
+  }
+}
+
+void AtExit() {
+  GiveBackLiveTerminal();
+}
+
+// An exception nobody caught: the terminal given back (a failure while showing the screen
+// does not stop that), then what would have happened without the session.
+[[noreturn]] void OnTerminate() {
+  static bool entered = false;
+  if (!entered) {
+    entered = true;
+    try {
+      GiveBackLiveTerminal();
+    } catch (...) {  // NOLINT(bugprone-empty-catch): the terminate handler must go on
+    }
+  }
+  if (terminate_found != nullptr) {
+    terminate_found();
+  }
+  std::abort();
 }
 
 }  // namespace
 
-Session::Session(int mode) : Session(SettingsFromEnvironment(), mode) {}
+Session::Session(int mode) : Session(EnvironmentSettings(mode), mode) {}
 
-Session::Session(TerminalSettings settings, int mode) : terminal_(PowerOnWith(settings, mode)) {}
+Session::Session(TerminalSettings settings, int mode) : terminal_(PowerOnWith(settings, mode)) {
+  live_terminal = &terminal_;
+  if (!exit_handler_registered) {
+    exit_handler_registered = std::atexit(AtExit) == 0;
+  }
+  const std::terminate_handler found = std::set_terminate(OnTerminate);
+  if (found != OnTerminate) {
+    terminate_found = found;
+  }
+}
+
+Session::~Session() {
+  if (live_terminal == &terminal_) {
+    live_terminal = nullptr;
+  }
+  if (std::get_terminate() == OnTerminate) {
+    std::set_terminate(terminate_found);
+  }
+  terminal_.Show();
+}
 
 std::optional<pc::Key> Session::WaitKey() {
   return pc::TheMachine().ReadKey();

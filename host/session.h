@@ -9,6 +9,12 @@
 //   textwin::WinCenter(2, "Hello");
 //   session.WaitKey();
 //   session.End(0);
+//
+// While a session is alive every way the program ends gives the terminal back as it was
+// found: End, a fatal stop and the end of the session's scope (a return from main) show the
+// final screen first; so does std::exit (an atexit handler); an exception nobody catches
+// gives the terminal back after showing the screen and then goes on as it would have
+// (std::set_terminate); a signal is handled by the terminal host's handlers.
 #pragma once
 
 #include <chrono>
@@ -21,9 +27,13 @@ namespace host {
 
 class Session {
  public:
-  // mode: 3 (colour) or 7 (monochrome).
+  // mode: 2 or 3 (colour) or 7 (monochrome). Any other mode is refused with
+  // std::invalid_argument, before anything reaches the terminal or the machine.
   explicit Session(int mode = 3);
   explicit Session(TerminalSettings settings, int mode = 3);
+  // Shows the final screen and gives the terminal back (the cursor on the line after the
+  // last row used).
+  ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 

@@ -78,6 +78,11 @@ class TerminalHost final : public pc::Host, public TerminalHooks {
   // Drops keys the terminal holds that the machine has not taken (and any half-read sequence).
   void FlushInput() override;
 
+  // Gives the terminal back now, as the destructor does: the cursor at the start of the line
+  // after the last row in use, colours, auto-wrap and cursor back, the settings as found. A
+  // later show takes it again.
+  void GiveBack();
+
   bool taken() const { return terminal_.taken(); }
 
  private:
@@ -94,7 +99,6 @@ class TerminalHost final : public pc::Host, public TerminalHooks {
   void FollowTerminalSize();
   void UpdateEndRestore(const Page& page, bool force);
   void SendWithRestore(std::string bytes);
-  void GiveBack();
   int TerminalRows() const;
 
   TerminalSettings settings_;

@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <stdexcept>
+#include <string>
 #include <thread>
 
 #include "pc/keys.h"
@@ -82,6 +84,35 @@ TEST(SessionWaitTest, PollSeesKeysTypedAtTheTerminalOneAtATime) {
   EXPECT_EQ(first, pc::CharKey('a'));
   EXPECT_EQ(session.PollKey(), pc::CharKey('b')) << "the rest waits with the host, in order";
   EXPECT_EQ(session.PollKey(), std::nullopt);
+}
+
+// Modes 2, 3 and 7 start; any other is refused with a message naming it, before the machine
+// or the terminal is touched.
+TEST(SessionStartTest, OnlyTheTextModesStart) {
+  for (const int mode : {2, 3, 7}) {
+    SCOPED_TRACE(mode);
+    PtyPair pty;
+    host::Session session(SettingsOn(pty.slave, false), mode);
+    EXPECT_EQ(session.machine().VideoMode(), mode);
+  }
+  for (const int mode : {-1, 0, 1, 4, 5, 6, 8, 19, 259}) {
+    SCOPED_TRACE(mode);
+    PtyPair pty;
+    const termios before = pty.Mode();
+    pc::TheMachine().PowerOn(3);
+    pc::TheMachine().WriteWord(pc::kColorSegment, 0, 0x1F41);  // a power-on would clear it
+    try {
+      host::Session refused(SettingsOn(pty.slave, false), mode);
+      ADD_FAILURE() << "started";
+    } catch (const std::invalid_argument& refusal) {
+      EXPECT_NE(std::string(refusal.what()).find("video mode " + std::to_string(mode) + " "),
+                std::string::npos)
+          << refusal.what();
+    }
+    EXPECT_EQ(pc::TheMachine().PageCell(0), 0x1F41) << "the machine as it was";
+    EXPECT_EQ(pty.Read(), "") << "nothing sent to the terminal";
+    EXPECT_TRUE(host_test::SameMode(pty.Mode(), before));
+  }
 }
 
 }  // namespace

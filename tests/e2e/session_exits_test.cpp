@@ -1,0 +1,87 @@
+// Every way a program with a session ends gives the terminal back as it was found: the
+// terminal's modes as before, the cursor shown and auto-wrap on again, and the final screen
+// on the terminal (for a signal: the screen as the last wait showed it). The program is
+// tests/support/session_exits.cpp, run in a pseudo-terminal as a person would run it.
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "e2e/pty_session.h"
+#include "e2e/run_end.h"
+#include "e2e/screens.h"
+
+namespace e2e {
+namespace {
+
+struct ExitCase {
+  const char* way;
+  // How the program ends: an exit status, or (signal != 0) killed by that signal.
+  int status;
+  int signal;
+  // What the terminal shows at the end: the window, with "FINAL" (written after the last
+  // wait) in it or not.
+  bool window;
+  bool final_text;
+};
+
+// The text of a row of the terminal, trailing blanks dropped.
+std::string RowText(const Emulator& screen, int row) {
+  std::string text;
+  for (int col = 1; col <= screen.cols(); ++col) {
+    text += screen_fixture::Utf8(screen.Cell(row, col).glyph);
+  }
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+TEST(SessionExits, EveryWayOutGivesTheTerminalBackWithTheFinalScreen) {
+  const ExitCase cases[] = {
+      {"return", 0, 0, true, true},       {"remove", 0, 0, false, false},
+      {"exit", 0, 0, true, true},         {"throw", -1, SIGABRT, true, true},
+      {"fatal", 1, 0, true, true},        {"end", 3, 0, true, true},
+      {"wait", -1, SIGTERM, true, false},
+  };
+  for (const ExitCase& c : cases) {
+    SCOPED_TRACE(c.way);
+    ProgramFolder folder(std::nullopt, false);
+    PtySession session(SESSION_EXITS, folder,
+                       {.rows = 25, .cols = 80, .env = {{"SESSION_END", c.way}}});
+    if (c.signal == SIGTERM) {
+      ASSERT_TRUE(session.WaitShown());
+      ASSERT_FALSE(SameModes(session.modes_before(), session.ModesNow())) << "raw in the wait";
+      session.Signal(SIGTERM);
+    }
+    const auto exit = session.WaitExit();
+    ASSERT_TRUE(exit.has_value()) << session.log();
+    if (c.signal != 0) {
+      EXPECT_EQ(exit->signal(), c.signal) << exit->Describe();
+    } else {
+      EXPECT_EQ(exit->exit_status(), c.status) << exit->Describe();
+    }
+    ExpectTerminalGivenBack(session);
+    const std::string frame = RowText(session.screen(), 5);
+    EXPECT_EQ(frame.empty(), !c.window) << frame;
+    if (c.window) {
+      EXPECT_NE(RowText(session.screen(), 7).find("SHOWN AT THE WAIT"), std::string::npos);
+      EXPECT_EQ(RowText(session.screen(), 9).find("FINAL") != std::string::npos, c.final_text)
+          << RowText(session.screen(), 9);
+    }
+  }
+}
+
+// A video mode the session cannot start in is refused with a message that names it, and the
+// terminal is not touched: no byte sent, the modes as they were.
+TEST(SessionExits, UnsupportedModeIsRefusedBeforeTheTerminalIsTouched) {
+  ProgramFolder folder(std::nullopt, false);
+  PtySession session(SESSION_EXITS, folder,
+                     {.rows = 25, .cols = 80, .env = {{"SESSION_END", "mode"}}});
+  const auto exit = session.WaitExit();
+  ASSERT_TRUE(exit.has_value());
+  EXPECT_EQ(exit->exit_status(), 0) << exit->Describe() << "\n" << session.log();
+  EXPECT_EQ(session.log().find('\x1b'), std::string::npos) << session.log();
+  EXPECT_NE(session.log().find("refused: host::Session: video mode 5"), std::string::npos)
+      << session.log();
+  EXPECT_TRUE(SameModes(session.modes_before(), session.ModesNow()));
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,61 @@
+// A program that ends its session in the way the environment variable SESSION_END names, for
+// the tests of how a session gives the terminal back (tests/e2e/session_exits_test.cpp). It
+// draws a window, shows it with a look at the keyboard, then writes "FINAL" into it, which
+// only an end that shows the final screen puts on the terminal.
+//   return        returns from main
+//   remove        removes the window, then returns from main
+//   exit          std::exit(0)
+//   throw         an exception nobody catches
+//   fatal         a fatal stop of the library (the video mode byte is not a text mode)
+//   end           Session::End(3)
+//   wait          waits for a key (the test ends it with a signal)
+//   mode          a session started in video mode 5: refused before the terminal is touched
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+#include "host/session.h"
+#include "pc/machine.h"
+#include "window/window.h"
+
+int main() {  // NOLINT(bugprone-exception-escape): one way out is an uncaught exception
+  const char* named = std::getenv("SESSION_END");
+  const std::string way = named != nullptr ? named : "return";
+  if (way == "mode") {
+    try {
+      host::Session refused(5);
+    } catch (const std::invalid_argument& refusal) {
+      std::printf("refused: %s\n", refusal.what());
+      return 0;
+    }
+    return 1;
+  }
+  host::Session session;
+  int16_t fg = 15;
+  int16_t bg = 1;
+  int16_t frame = 2;
+  textwin::WinOpen(5, 10, 7, 40, textwin::ColorAttr(fg, bg), frame, 0, 0);
+  textwin::WinCenter(2, "SHOWN AT THE WAIT");
+  session.WaitKey(std::chrono::milliseconds(0));
+  if (way == "wait") {
+    session.WaitKey();
+    return 2;
+  }
+  textwin::WinCenter(4, "FINAL");
+  if (way == "remove") {
+    textwin::WinRemove();
+  } else if (way == "exit") {
+    std::exit(0);
+  } else if (way == "throw") {
+    throw std::runtime_error("nobody catches this");
+  } else if (way == "fatal") {
+    pc::TheMachine().WriteByte(0, 0x449, 5);
+    textwin::WinRemove();
+  } else if (way == "end") {
+    session.End(3);
+  }
+  return 0;
+}
