@@ -126,9 +126,9 @@ int16_t ColorAttr(int fg, int bg);
 // page where it is asked for is refused.
 void WinOpen(int row, int col, int height, int width, int16_t attr, Frame frame,
              Shadow shadow = Shadow::kNone, Explode explode = Explode::kNone);
-// Opens a window centred on the screen: the centring rule of the text operations on the 25
-// rows and the 80 columns (an odd spare row or column goes below or to the right when the
-// halfway start is odd). The shadow falls outside the centred window.
+// Opens a window centred on the screen, by the centring rule of the text operations: where
+// the rows or columns left over cannot be split evenly, it starts on the even one of the two
+// middle positions (4 x 41: row 12, column 20). The shadow falls outside the centred window.
 void WinOpenCentered(int height, int width, int16_t attr, Frame frame,
                      Shadow shadow = Shadow::kNone, Explode explode = Explode::kNone);
 
