@@ -1,39 +1,64 @@
-# Installs the window library for other programs: the static libraries pc, screen, window and
-# host, their headers under include/textwin (so "window/window.h" and the rest resolve as in
-# this tree) and the CMake package textwin. A program then writes
+# Installs the window library for other programs, as the package textwin:
+#   lib/libtextwin-window.a, -screen, -host, -pc   the static libraries
+#   include/textwin/...                            the interface headers, so "window/window.h"
+#                                                  and the rest resolve as in this tree
+#   lib/cmake/textwin/                             the CMake package: textwin::textwin
+#   lib/pkgconfig/textwin.pc                       the same for pkg-config
+#   bin/textwin-demo                               the tour of the library (demo/)
+# A CMake program writes
 #   find_package(textwin REQUIRED)
 #   target_link_libraries(app PRIVATE textwin::textwin)   # or textwin::window, textwin::host
+# and every target brings the C++20 requirement with it.
 include(GNUInstallDirs)
-include(CMakePackageConfigHelpers)
 
 set(TEXTWIN_VERSION 1.0.0)
 set(textwin_include_dir ${CMAKE_INSTALL_INCLUDEDIR}/textwin)
 set(textwin_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/textwin)
+set(textwin_pkgconfig_dir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+# The installed libraries in link order: each before the ones it needs.
+set(textwin_libraries window screen host pc)
+
+foreach(layer IN LISTS textwin_libraries)
+  set_target_properties(${layer} PROPERTIES OUTPUT_NAME textwin-${layer})
+endforeach()
 
 # The whole library in one target: the window stack and the terminal host to run it on.
 add_library(textwin INTERFACE)
 target_link_libraries(textwin INTERFACE window host)
+target_compile_features(textwin INTERFACE cxx_std_20)
 
-install(TARGETS pc screen window host textwin
+install(TARGETS ${textwin_libraries} textwin
         EXPORT textwinTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
         INCLUDES DESTINATION ${textwin_include_dir})
 
-foreach(layer pc screen window host)
-  install(DIRECTORY ${PROJECT_SOURCE_DIR}/${layer}/
-          DESTINATION ${textwin_include_dir}/${layer}
-          FILES_MATCHING PATTERN "*.h")
-endforeach()
+# The headers a program sees: those of the modelled PC, the screen and the window library, the
+# session and the terminal host, and every header of this tree that they include (found when
+# installing, so a new include needs no change here). The reporter's helpers in host/ stay out.
+install(CODE "set(TEXTWIN_SOURCE_DIR \"${PROJECT_SOURCE_DIR}\")
+set(TEXTWIN_HEADER_DESTINATION \"${textwin_include_dir}\")
+set(TEXTWIN_HEADER_ROOTS pc/*.h screen/*.h window/*.h host/session.h host/terminal_host.h)")
+install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/InstallHeaders.cmake)
 
 install(EXPORT textwinTargets
         NAMESPACE textwin::
         DESTINATION ${textwin_package_dir})
 
-file(WRITE ${PROJECT_BINARY_DIR}/textwinConfig.cmake
-     "include(\"\${CMAKE_CURRENT_LIST_DIR}/textwinTargets.cmake\")\n")
+include(CMakePackageConfigHelpers)
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/textwinConfigVersion.cmake
                                  VERSION ${TEXTWIN_VERSION}
                                  COMPATIBILITY SameMajorVersion)
-install(FILES ${PROJECT_BINARY_DIR}/textwinConfig.cmake
+install(FILES ${PROJECT_SOURCE_DIR}/cmake/textwinConfig.cmake
               ${PROJECT_BINARY_DIR}/textwinConfigVersion.cmake
         DESTINATION ${textwin_package_dir})
+
+# textwin.pc finds the prefix from its own place, so the package works wherever it is
+# installed (cmake --install --prefix) or moved.
+file(RELATIVE_PATH TEXTWIN_PC_TO_PREFIX /prefix/${textwin_pkgconfig_dir} /prefix)
+string(REGEX REPLACE "/$" "" TEXTWIN_PC_TO_PREFIX ${TEXTWIN_PC_TO_PREFIX})
+list(TRANSFORM textwin_libraries PREPEND -ltextwin- OUTPUT_VARIABLE textwin_link_flags)
+list(JOIN textwin_link_flags " " TEXTWIN_PC_LIBS)
+# pkg-config packages the libraries link against, for the Requires.private line.
+set(TEXTWIN_PC_REQUIRES_PRIVATE "")
+configure_file(${PROJECT_SOURCE_DIR}/cmake/textwin.pc.in ${PROJECT_BINARY_DIR}/textwin.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/textwin.pc DESTINATION ${textwin_pkgconfig_dir})

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace pc {
@@ -14,5 +15,10 @@ char32_t Cp437ToUnicode(uint8_t code);
 // The code whose glyph is this character, if any (for keys typed as UTF-8). ASCII maps to
 // itself; the blank maps to 0x20 and the no-break space to 0xFF.
 std::optional<uint8_t> UnicodeToCp437(char32_t ch);
+// UTF-8 text as code page 437 bytes, one byte a character: a character the code page lacks
+// becomes '?', and so does each malformed piece (a stray continuation byte, a byte that never
+// starts a character, an overlong form, a surrogate, a sequence cut short: one '?' for the
+// longest start of a sequence that could have been valid).
+std::string Utf8ToCp437(std::string_view utf8);
 
 }  // namespace pc

@@ -112,6 +112,7 @@ class Machine {
   // whose Exit reports on standard error that the program ended with no host and aborts.
   void Attach(Host* host) { host_ = host; }
   Host& host() { return host_ != nullptr ? *host_ : DetachedHost(); }
+  bool HasHost() const { return host_ != nullptr; }
 
   // Memory: segment:offset, little endian; a word's second byte wraps within the segment.
   uint8_t ReadByte(uint16_t segment, uint16_t offset) const {

@@ -1,49 +1,191 @@
 #!/usr/bin/env bash
-# Installs the window library into a temporary prefix, builds examples/hello against the
-# installed package (not the build tree) and runs it with no terminal, keys from a pipe,
-# checking the screens it writes as text.
+# The library as a new user meets it, following docs/library.md word for word. In a fresh copy
+# of the tree it runs the page's blocks marked "<!-- checked: NAME -->" as written: the build
+# and install (TEXTWIN_PREFIX is a scratch folder), then the page's program built with its
+# CMakeLists.txt (with the compiler's default standard: the package must bring C++20) and with
+# pkg-config alone. It checks what was installed (the libraries' names, the headers, each of
+# which compiles alone, none of the reporter's helpers, textwin-demo), builds examples/hello
+# and examples/confirm against the package and runs the programs without a terminal, keys from
+# a pipe, checking the screens they write as text; and runs examples/confirm in a
+# pseudo-terminal through tests/examples (libvterm). CMAKE_BUILD_PARALLEL_LEVEL limits the
+# build jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+doc=$PWD/docs/library.md
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 
-cmake -S . -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
-  -DBUILD_BENCHMARKS=OFF -DWARNINGS_AS_ERRORS=ON >/dev/null
-cmake --build "$work/build" --target pc screen window host -j "$(nproc)"
-cmake --install "$work/build" --prefix "$work/prefix" >/dev/null
-
-cmake -S examples/hello -B "$work/hello" -G Ninja -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
-cmake --build "$work/hello"
-
-# setsid: no controlling terminal, so the program cannot reach /dev/tty either. Keys go in
-# through a pipe one at a time, each once the screen before it has been written (keys that
-# are already waiting are taken without showing the screen as text).
-mkfifo "$work/keys"
-setsid "$work/hello/hello" <"$work/keys" >"$work/out.txt" 2>"$work/err.txt" &
-pid=$!
-exec 3>"$work/keys"
-wait_for_text() {
-  for _ in $(seq 100); do
-    grep -q "$1" "$work/out.txt" && return 0
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
-}
-wait_for_text 'Press any key' && printf 'a' >&3
-wait_for_text 'A second one on top.' && printf 'b' >&3
-exec 3>&-
-status=0
-wait "$pid" || status=$?
 fail() {
-  echo "example-check: $1" >&2
-  echo "--- stdout" >&2; cat "$work/out.txt" >&2
-  echo "--- stderr" >&2; cat "$work/err.txt" >&2
+  echo "example-check: $*" >&2
   exit 1
 }
-[[ $status -eq 0 ]] || fail "exit status $status"
-grep -q 'A window from the installed library.' "$work/out.txt" || fail "first screen missing"
-grep -q 'A second one on top.' "$work/out.txt" || fail "second screen missing"
-grep -q '╔.* Hello .*╗' "$work/out.txt" || fail "title on the double frame missing"
-[[ $(wc -l <"$work/out.txt") -ge 50 ]] || fail "expected two screens of 25 lines"
-echo "example-check: the installed package builds and runs the example"
+
+# The fenced block after the line "<!-- checked: NAME -->" of the page.
+doc_block() {
+  local text
+  text=$(awk -v marker="<!-- checked: $1 -->" '
+    $0 == marker { marked = 1; next }
+    marked && /^```/ { if (inside) exit; inside = 1; next }
+    inside { print }' "$doc")
+  [[ -n $text ]] || fail "docs/library.md has no block marked \"checked: $1\""
+  printf '%s\n' "$text"
+}
+
+# Runs a block of the page with bash in folder, stopping at the first failing command.
+run_doc_block() {
+  local name=$1 folder=$2 block
+  block=$(doc_block "$name")
+  echo "=== docs/library.md: $name"
+  (cd "$folder" && bash -euo pipefail -c "$block") || fail "the block \"$name\" failed"
+}
+
+# A fresh copy of the tree: the files git tracks and the new ones it does not ignore.
+src=$work/src
+mkdir "$src"
+git ls-files -z --cached --others --exclude-standard |
+  while IFS= read -r -d '' file; do [[ -e $file ]] && printf '%s\0' "$file"; done |
+  tar --null -T - -cf - | tar -xf - -C "$src"
+
+export TEXTWIN_PREFIX=$work/prefix
+prefix=$TEXTWIN_PREFIX
+run_doc_block install "$src"
+
+echo "=== the installed package"
+shopt -s nullglob
+libraries=("$prefix"/lib*/lib*.a)
+((${#libraries[@]} == 4)) || fail "expected 4 libraries, found: ${libraries[*]}"
+for library in "${libraries[@]}"; do
+  [[ $(basename "$library") == libtextwin-*.a ]] || fail "$library does not carry the name textwin"
+done
+[[ -x $prefix/bin/textwin-demo ]] || fail "textwin-demo is not installed"
+include=$prefix/include/textwin
+for helper in host/posix_files.h host/first_item_scanner.h host/program_start.h \
+  host/fatal_stop.h host/os_status.h host/screen_pictures.h host/signals.h reporter app; do
+  [[ ! -e $include/$helper ]] || fail "the reporter's $helper is installed"
+done
+export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
+read -ra cflags <<<"$(pkg-config --cflags textwin)"
+headers=0
+while IFS= read -r header; do
+  printf '#include "%s"\n' "$header" |
+    g++ "${cflags[@]}" -Wall -Wextra -Werror -fsyntax-only -x c++ - ||
+    fail "the installed $header does not compile on its own"
+  headers=$((headers + 1))
+done < <(cd "$include" && find . -name '*.h' | sed 's|^\./||' | sort)
+((headers > 0)) || fail "no headers installed"
+echo "$headers installed headers compile on their own"
+
+# The page's program, built by CMake and by pkg-config. No standard of the project's own.
+app=$work/app
+mkdir "$app"
+doc_block consumer-cmake >"$app/CMakeLists.txt"
+doc_block consumer-program >"$app/main.cpp"
+for file in "$app/CMakeLists.txt" "$src"/examples/*/CMakeLists.txt; do
+  ! grep -q CMAKE_CXX_STANDARD "$file" || fail "$file sets the standard itself"
+done
+run_doc_block consumer-build "$app"
+run_doc_block consumer-pkg-config "$app"
+
+for example in hello confirm; do
+  echo "=== examples/$example against the installed package"
+  cmake -S "$src/examples/$example" -B "$work/$example" -G Ninja \
+    -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+  cmake --build "$work/$example"
+done
+
+# Runs a program with no terminal (setsid: it cannot reach /dev/tty either), writing its
+# screens to $work/NAME.out; then, for each pair of arguments TEXT KEY, waits until TEXT has
+# been written as often as the pairs before named it, plus one, and types KEY. Keys go in one
+# at a time, each once the screen before it has been written (keys already waiting are taken
+# without showing the screen as text). Sets status to the program's exit status.
+run_headless() {
+  local name=$1 program=$2
+  shift 2
+  local out=$work/$name.out
+  mkfifo "$work/$name.keys"
+  setsid "$program" <"$work/$name.keys" >"$out" 2>"$work/$name.err" &
+  local pid=$!
+  exec 3>"$work/$name.keys"
+  local -a texts=()
+  while (($# >= 2)); do
+    local text=$1 key=$2 times=1 earlier
+    shift 2
+    for earlier in "${texts[@]}"; do
+      [[ $earlier != "$text" ]] || times=$((times + 1))
+    done
+    texts+=("$text")
+    local waited=0
+    until (($(grep -cF -- "$text" "$out" || true) >= times)); do
+      if ! kill -0 "$pid" 2>/dev/null || ((waited++ > 100)); then
+        exec 3>&-
+        headless_failure "$name" "\"$text\" was not written $times times"
+      fi
+      sleep 0.1
+    done
+    printf '%s' "$key" >&3
+  done
+  exec 3>&-
+  status=0
+  wait "$pid" || status=$?
+}
+
+headless_failure() {
+  echo "example-check: $1: $2" >&2
+  echo "--- stdout" >&2
+  cat "$work/$1.out" >&2
+  echo "--- stderr" >&2
+  cat "$work/$1.err" >&2
+  exit 1
+}
+
+# Each line must be on the screens written, in this order.
+expect_lines() {
+  local name=$1 from=1 line number
+  shift
+  for line in "$@"; do
+    number=$(tail -n "+$from" "$work/$name.out" | grep -nF -m1 -- "$line" | cut -d: -f1) ||
+      headless_failure "$name" "expected \"$line\" after line $from"
+    from=$((from + number))
+  done
+}
+
+echo "=== the programs without a terminal"
+for build in "$app/build/app" "$app/app-pc"; do
+  name=$(basename "$build")
+  run_headless "$name" "$build" 'Grüße from a window in the middle' 'x'
+  ((status == 0)) || headless_failure "$name" "exit status $status"
+  expect_lines "$name" '╔════════════════ Hello ═══════════════╗' \
+    '║  Grüße from a window in the middle   ║'
+  echo "the page's program, $name: one screen, exit status 0"
+done
+
+run_headless hello "$work/hello/hello" 'Press any key' 'a' 'A second one on top.' 'b'
+((status == 0)) || headless_failure hello "exit status $status"
+expect_lines hello '╔═══════════════ Hello ════════════════╗' \
+  '║ A window from the installed library. ║' '│  A second one on top.      │'
+[[ $(wc -l <"$work/hello.out") -eq 50 ]] || headless_failure hello "expected two screens of 25 lines"
+echo "examples/hello: two screens, exit status 0"
+
+run_headless confirm "$work/confirm/confirm" \
+  '[ Yes ]        No' $'\e[C' \
+  'Yes        [ No ]' $'\t' \
+  '[ Yes ]        No' $'\r' \
+  'Deleted «Café menu.txt».' 'x'
+((status == 0)) || headless_failure confirm "exit status $status"
+expect_lines confirm 'Delete «Café menu.txt»?' '[ Yes ]        No' \
+  'Yes        [ No ]' '[ Yes ]        No' 'Deleted «Café menu.txt».' 'Press any key'
+[[ $(wc -l <"$work/confirm.out") -eq 100 ]] || headless_failure confirm "expected four screens"
+echo "examples/confirm: four screens, exit status 0"
+
+run_headless demo "$prefix/bin/textwin-demo"
+((status == 0)) || headless_failure demo "exit status $status"
+expect_lines demo 'Frame styles 0-17 and a custom character'
+echo "textwin-demo: the first page, and the end at the end of input"
+
+echo "=== examples/confirm in a pseudo-terminal"
+cmake -S "$src" -B "$work/tests" -G Ninja -DBUILD_TESTING=ON -DWARNINGS_AS_ERRORS=ON >/dev/null
+cmake --build "$work/tests" --target example_tests
+TEXTWIN_CONFIRM_EXAMPLE=$work/confirm/confirm "$work/tests/tests/example_tests"
+
+echo "example-check: the page's commands, the installed package and both examples work"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the normal and the ASan+UBSan configuration with warnings as errors and runs every
 # test in both (the layer check among them); checks the sources with clang-format and
-# clang-tidy; then a short fuzz run of every fuzz target, and the example program built
-# against the installed library.
+# clang-tidy; then a short fuzz run of every fuzz target, and the commands of docs/library.md
+# with the example programs built against the installed library (scripts/example-check.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh

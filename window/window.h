@@ -143,3 +143,6 @@ void WinClear();
 int CenteredStart(int start, int extent, int length);
 
 }  // namespace textwin
+
+// The typed interface beside the exact routines: names, values, checks and UTF-8 text.
+#include "window/typed.h"

@@ -97,5 +97,86 @@ TEST(Cp437, CharactersWithoutACode) {
   EXPECT_EQ(UnicodeToCp437(U'\U0001F600'), std::nullopt);
 }
 
+// The bytes of text as hex, for failure messages.
+std::string Hex(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    const auto byte = static_cast<uint8_t>(c);
+    out += kDigits[byte >> 4];
+    out += kDigits[byte & 0x0F];
+    out += ' ';
+  }
+  return out;
+}
+
+TEST(Cp437, Utf8TextToCodes) {
+  struct Case {
+    std::string_view utf8;
+    std::string_view codes;
+  };
+  const Case cases[] = {
+      // ASCII, control characters included, is itself.
+      {"", ""},
+      {"Hello, world!", "Hello, world!"},
+      {"\t\r\n\x1B", "\t\r\n\x1B"},
+      // Latin-1 letters and signs the code page has.
+      {"café", "caf\x82"},
+      {"Grüß", "Gr\x81\xE1"},
+      {"Señor Ñu", "Se\xA4or \xA5u"},
+      {"ÄÖÜäöüÿÉ", "\x8E\x99\x9A\x84\x94\x81\x98\x90"},
+      {"½ ° ± µ ¿ « »", "\xAB \xF8 \xF1 \xE6 \xA8 \xAE \xAF"},
+      {"\u00A0", "\xFF"},  // no-break space
+      // Box drawing, shades and the PC's glyphs for the low codes.
+      {"┌─┐│└┘", "\xDA\xC4\xBF\xB3\xC0\xD9"},
+      {"╔═╗║╚╝", "\xC9\xCD\xBB\xBA\xC8\xBC"},
+      {"░▒▓█▀▄", "\xB0\xB1\xB2\xDB\xDF\xDC"},
+      {"☺♥→◄", "\x01\x03\x1A\x11"},
+      {"π Σ ∞ √", "\xE3 \xE4 \xEC \xFB"},
+      // Characters the code page lacks: one '?' each, whatever their length.
+      {"café €", "caf\x82 ?"},
+      {"“quoted”", "?quoted?"},
+      {"中文", "??"},
+      {"β", "?"},
+      {"😀!", "?!"},
+      {"e\u0301", "e?"},  // a combining accent has no code of its own
+      // Malformed bytes: each byte that cannot start or continue a character is one '?'.
+      {"\x80", "?"},
+      {"a\x80z", "a?z"},
+      {"\xBF\xBF", "??"},
+      {"\xC0\xAF", "??"},            // overlong '/'
+      {"\xC1\xBF", "??"},            // overlong DEL
+      {"\xE0\x80\xAF", "???"},       // overlong, three bytes
+      {"\xF0\x80\x80\xAF", "????"},  // overlong, four bytes
+      {"\xED\xA0\x80", "???"},       // a surrogate
+      {"\xF4\x90\x80\x80", "????"},  // past U+10FFFF
+      {"\xF5\x80", "??"},
+      {"\xFE\xFF", "??"},
+      // Sequences cut short: one '?' for what was started; the next byte stands on its own.
+      {"\xC3", "?"},
+      {"caf\xC3", "caf?"},
+      {"\xC3 ", "? "},
+      {"\xE2\x82", "?"},  // the euro sign without its last byte
+      {"\xE2\x82x", "?x"},
+      {"\xF0\x9F\x98", "?"},          // an emoji without its last byte
+      {"\xE2\x94\xC3\xA9", "?\x82"},  // a box corner cut short, then é
+      {"\xC3\xC3\xA9", "?\x82"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "UTF-8 " << Hex(c.utf8));
+    EXPECT_EQ(Hex(Utf8ToCp437(c.utf8)), Hex(c.codes));
+  }
+}
+
+// Every code's glyph converts back to the code, but for the two shown as a blank (0x00 and
+// 0xFF), whose glyph is the space: text read off the screen converts back to its bytes.
+TEST(Cp437, EveryGlyphConvertsBack) {
+  for (int code = 0x01; code <= 0xFE; ++code) {
+    SCOPED_TRACE(testing::Message() << "code 0x" << std::hex << code);
+    const auto byte = static_cast<uint8_t>(code);
+    EXPECT_EQ(Utf8ToCp437(Cp437ToUtf8(byte)), std::string(1, static_cast<char>(byte)));
+  }
+}
+
 }  // namespace
 }  // namespace pc

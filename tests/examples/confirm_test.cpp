@@ -1,0 +1,152 @@
+// The confirmation dialog of examples/confirm, built against the installed package, run as a
+// person runs it: in a pseudo-terminal, keys typed one at a time, each once the screen before
+// it has been shown, and the screen read back cell by cell. scripts/example-check.sh builds
+// the example and names its program in TEXTWIN_CONFIRM_EXAMPLE; without it the tests fail.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "e2e/pc_colours.h"
+#include "e2e/pty_session.h"
+#include "e2e/screens.h"
+
+namespace e2e {
+namespace {
+
+constexpr uint8_t kDialog = 0x1F;  // white on blue
+constexpr uint8_t kLit = 0x30;     // black on cyan: the chosen button
+constexpr uint8_t kShadow = 0x88;
+constexpr uint8_t kNotice = 0x70;  // black on light grey
+
+// The example's program, from the environment.
+std::string ExampleProgram() {
+  const char* path = std::getenv("TEXTWIN_CONFIRM_EXAMPLE");
+  if (path == nullptr || !std::filesystem::exists(path)) {
+    ADD_FAILURE() << "TEXTWIN_CONFIRM_EXAMPLE does not name the built example (it is "
+                  << (path == nullptr ? "unset" : path) << "); run scripts/example-check.sh";
+    return {};
+  }
+  return path;
+}
+
+// Where the terminal shows text other than glyphs in attr from (row, col) on; empty when
+// it agrees.
+std::string TextDifferences(const Emulator& screen, int row, int col, std::u32string_view glyphs,
+                            uint8_t attr) {
+  std::string out;
+  for (size_t i = 0; i < glyphs.size(); ++i) {
+    const int at = col + static_cast<int>(i);
+    const std::string difference =
+        CellDifference(screen.Cell(row, at), PcCell{glyphs[i], attr}, Palette::kAnsi16);
+    if (!difference.empty()) {
+      out += "(" + std::to_string(row) + ", " + std::to_string(at) + "): " + difference + "\n";
+    }
+  }
+  return out;
+}
+
+// The dialog, 8 x 44, centred: rows 10-17, columns 19-62, the shadow below and to the right.
+void ExpectDialog(const Emulator& screen, bool yes_chosen) {
+  EXPECT_EQ(
+      TextDifferences(screen, 10, 19, U"╔════════════════ Confirm ═════════════════╗", kDialog),
+      "");
+  EXPECT_EQ(TextDifferences(screen, 12, 20, U"          Delete «Café menu.txt»?", kDialog), "");
+  EXPECT_EQ(TextDifferences(screen, 13, 20, U"        It cannot be brought back.", kDialog), "");
+  EXPECT_EQ(
+      TextDifferences(screen, 17, 19, U"╚════════ ←→ choose · Enter · Esc ═════════╝", kDialog),
+      "");
+  EXPECT_EQ(TextDifferences(screen, 15, 31, yes_chosen ? U"[ Yes ]" : U"  Yes  ",
+                            yes_chosen ? kLit : kDialog),
+            "");
+  EXPECT_EQ(TextDifferences(screen, 15, 44, yes_chosen ? U"  No  " : U"[ No ]",
+                            yes_chosen ? kDialog : kLit),
+            "");
+  for (int row = 11; row <= 18; ++row) {
+    EXPECT_EQ(TextDifferences(screen, row, 63, U" ", kShadow), "") << "side shadow";
+  }
+  EXPECT_EQ(TextDifferences(screen, 18, 20, std::u32string(44, U' '), kShadow), "") << "shadow";
+  EXPECT_EQ(TextDifferences(screen, 10, 63, U" ", 0x07), "") << "no shadow above the side";
+}
+
+// The answer, 5 x 36, centred: rows 11-15, columns 23-58.
+void ExpectAnswer(const Emulator& screen, std::u32string_view line) {
+  EXPECT_EQ(TextDifferences(screen, 11, 23, U"┌──────────────────────────────────┐", kNotice), "");
+  EXPECT_EQ(TextDifferences(screen, 12, 24, line, kNotice), "");
+  EXPECT_EQ(TextDifferences(screen, 14, 34, U"Press any key", 0x71), "");
+  EXPECT_EQ(TextDifferences(screen, 15, 23, U"└──────────────────────────────────┘", kNotice), "");
+}
+
+TEST(ConfirmExample, ButtonsMoveWithTheKeysAndEnterTakesTheChosenOne) {
+  const std::string program = ExampleProgram();
+  ASSERT_FALSE(program.empty());
+  ProgramFolder folder(std::nullopt, /*with_main_application=*/false);
+  PtySession session(program, folder);
+  ASSERT_TRUE(session.WaitShown());
+  {
+    SCOPED_TRACE("opened");
+    ExpectDialog(session.screen(), true);
+  }
+  const struct {
+    const char* name;
+    const char* bytes;
+    bool yes_chosen;
+  } moves[] = {
+      {"Right", "\x1b[C", false}, {"Tab", "\t", true},        {"Shift+Tab", "\x1b[Z", false},
+      {"Left", "\x1b[D", true},   {"Right", "\x1b[C", false},
+  };
+  for (const auto& move : moves) {
+    SCOPED_TRACE(move.name);
+    session.Type(move.bytes);
+    ASSERT_TRUE(session.WaitSettled());
+    ExpectDialog(session.screen(), move.yes_chosen);
+  }
+  session.Type("\r");
+  ASSERT_TRUE(session.WaitForScreenText("Press any key"));
+  ASSERT_TRUE(session.WaitSettled());
+  ExpectAnswer(session.screen(), U"      Kept «Café menu.txt».");
+  EXPECT_EQ(TextDifferences(session.screen(), 10, 19, U" ", 0x07), "") << "the dialog is gone";
+
+  session.Type("x");
+  const auto exit = session.WaitExit();
+  ASSERT_TRUE(exit.has_value());
+  EXPECT_EQ(exit->exit_status(), 0) << exit->Describe();
+  EXPECT_EQ(ScreenDifferences(session.screen(), BlankScreen()), "");
+  EXPECT_TRUE(SameModes(session.modes_before(), session.ModesNow())) << "terminal not restored";
+}
+
+TEST(ConfirmExample, ShortcutsAnswerAtOnce) {
+  const std::string program = ExampleProgram();
+  ASSERT_FALSE(program.empty());
+  const struct {
+    const char* name;
+    const char* bytes;
+    std::u32string_view answer;
+  } cases[] = {
+      {"Enter on Yes", "\r", U"     Deleted «Café menu.txt»."},
+      {"y", "y", U"     Deleted «Café menu.txt»."},
+      {"N", "N", U"      Kept «Café menu.txt»."},
+      {"Escape", "\x1b", U"      Kept «Café menu.txt»."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramFolder folder(std::nullopt, /*with_main_application=*/false);
+    PtySession session(program, folder);
+    ASSERT_TRUE(session.WaitShown());
+    session.Type(c.bytes);
+    ASSERT_TRUE(session.WaitForScreenText("Press any key"));
+    ASSERT_TRUE(session.WaitSettled());
+    ExpectAnswer(session.screen(), c.answer);
+    session.Type(" ");
+    const auto exit = session.WaitExit();
+    ASSERT_TRUE(exit.has_value());
+    EXPECT_EQ(exit->exit_status(), 0) << exit->Describe();
+  }
+}
+
+}  // namespace
+}  // namespace e2e
