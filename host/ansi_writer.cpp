@@ -87,8 +87,9 @@ std::string ReleaseTerminalSequence(int row, int col) {
   return out;
 }
 
-bool EraseDrawsAs(const Pen& pen) {
-  return !pen.bold && !pen.underline && !pen.blink && !pen.reverse;
+bool EraseDrawsAs(const Pen& pen, bool back_color_erase) {
+  return !pen.bold && !pen.underline && !pen.blink && !pen.reverse &&
+         (back_color_erase || (pen.fg == kDefaultColor && pen.bg == kDefaultColor));
 }
 
 void AnsiWriter::Forget() {

@@ -17,9 +17,10 @@ std::string TakeTerminalSequence();
 // (row, col), 1-based (values below 1 count as 1).
 std::string ReleaseTerminalSequence(int row, int col);
 
-// Erasing (ED, ECH) gives cells the pen's colours but none of its other attributes: true where
-// an erased cell looks like a blank drawn with this pen.
-bool EraseDrawsAs(const Pen& pen);
+// Erasing (ED, EL, ECH) gives cells none of the pen's attributes, and its colours only where the
+// terminal erases in the current background colour (back_color_erase: bce); elsewhere the
+// terminal's own colours. True where an erased cell looks like a blank drawn with this pen.
+bool EraseDrawsAs(const Pen& pen, bool back_color_erase);
 
 class AnsiWriter {
  public:

@@ -36,8 +36,13 @@ int LastRowInUse(const Page& page) {
 
 TerminalSettings SettingsFromEnvironment() {
   TerminalSettings settings;
-  settings.channel = ChooseTerminal(std::getenv("TERM"));
-  settings.color_mode = ColorModeFromEnvironment(std::getenv("COLORTERM"), std::getenv("NO_COLOR"));
+  const char* const term = std::getenv("TERM");
+  settings.channel = ChooseTerminal(term);
+  if (settings.channel.has_terminal()) {
+    settings.capabilities = CapabilitiesOf(term);
+  }
+  settings.color_mode = ColorModeFromEnvironment(std::getenv("COLORTERM"), std::getenv("NO_COLOR"),
+                                                 settings.capabilities.colors);
   settings.escape_delay_ms = EscapeDelayFromEnvironment(std::getenv("ESCDELAY"));
   return settings;
 }
@@ -45,7 +50,7 @@ TerminalSettings SettingsFromEnvironment() {
 TerminalHost::TerminalHost(TerminalSettings settings)
     : settings_(settings),
       terminal_(settings.channel.display_fd),
-      renderer_(settings.color_mode),
+      renderer_(settings.color_mode, settings.capabilities),
       keys_(settings.channel.key_fd, settings.escape_delay_ms),
       pacing_(terminal_,
               settings.channel.has_terminal() && SpeakerAvailable(settings.channel.display_fd)),

@@ -15,6 +15,7 @@
 #include "host/renderer.h"
 #include "host/terminal_hooks.h"
 #include "host/terminal_state.h"
+#include "host/terminfo.h"
 #include "host/text_mode.h"
 #include "host/tty.h"
 #include "pc/machine.h"
@@ -24,13 +25,15 @@ namespace host {
 struct TerminalSettings {
   TerminalChannel channel;
   ColorMode color_mode = ColorMode::kAnsi16;
+  TerminalCapabilities capabilities;  // what the renderer may rely on (TERM's terminfo entry)
   int escape_delay_ms = kDefaultEscapeDelayMs;
   bool handle_signals = true;  // install the restoring signal handlers (with a terminal)
   int text_fd = 1;             // where screens go as text without a terminal
   int message_fd = 2;          // where console output goes while the terminal is untouched
 };
 
-// The terminal and the settings from the environment: TERM, COLORTERM, NO_COLOR, ESCDELAY.
+// The terminal and the settings from the environment: TERM (and, with a terminal, its terminfo
+// entry: bce, ech, colors), COLORTERM, NO_COLOR, ESCDELAY.
 TerminalSettings SettingsFromEnvironment();
 
 class TerminalHost final : public pc::Host, public TerminalHooks {
