@@ -46,8 +46,9 @@ class AnsiWriter {
       SendPen(pen);
     }
   }
-  // Bytes of the shortest move to (row, col), 0-based: CSI n G on the cursor's row, else
-  // CSI r;c H (CSI r H in the first column, CSI H at home).
+  // Bytes of the shortest move to (row, col), 0-based: CSI n G on the cursor's row, CSI n B
+  // straight down from it (where an erase left it), else CSI r;c H (CSI r H in the first
+  // column, CSI H at home).
   int MoveCost(int row, int col) const;
   // That move. It is sent even where the cursor already is: where no move is needed, the
   // caller sends none.
@@ -74,6 +75,8 @@ class AnsiWriter {
  private:
   void SendPen(const Pen& pen);
   void ForgetCursor() { cursor_row_ = cursor_col_ = -1; }
+  // The cursor is known, in column col of a row above row.
+  bool CursorAbove(int row, int col) const;
 
   std::string out_;
   ColorMode mode_;

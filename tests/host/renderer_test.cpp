@@ -817,6 +817,18 @@ TEST_F(RendererTest, ErasesLongRunsOfBlanks) {
   }
 }
 
+// ECH leaves the cursor at the start of the run: a run straight below it is one CSI B away,
+// or CSI n B over unchanged rows.
+TEST_F(RendererTest, RunsBelowAnEraseAreReachedDownward) {
+  Page next = blank_;
+  for (const int row : {5, 6, 9}) {
+    for (int k = 0; k < 39; ++k) {
+      next[row * 80 + 20 + k] = Cell(' ', 0x4C);
+    }
+  }
+  EXPECT_EQ(Change(blank_, next), "\x1b[6;21H\x1b[91;41m\x1b[39X\x1b[B\x1b[39X\x1b[3B\x1b[39X");
+}
+
 TEST_F(RendererTest, FirstPaintSetsEveryField) {
   Renderer renderer(ColorMode::kAnsi16);
   const std::string body = Body(renderer.Encode(blank_, false));
