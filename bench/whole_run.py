@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
 """Whole-run comparison: the error reporter against dialog and whiptail message boxes.
 
-Each program runs in a pseudo-terminal of 80 x 25 (TERM=xterm-256color). Once its output has
-settled the key is typed, and the run ends when the program (and, for the reporter, the main
-application that replaces it) has exited. Programs alternate run by run. Per program it prints
-the medians of: bytes sent to the terminal, write calls, time to first byte, CPU time of the
-whole run, CPU during a key wait (1 s unless --key-wait says otherwise), and peak RSS (the
-kernel's own high-water mark from wait4); then the reporter's ratios to each peer, and per show of the reporter's output the
-bytes sent against the fewest bytes that paint that show's changed cells.
+Each program runs in a pseudo-terminal of 80 x 25 (TERM=xterm-256color; the reporter also with
+each further TERM of --terms). Once its output has settled the key is typed, and the run ends
+when the program (and, for the reporter, the main application that replaces it) has exited.
+Programs alternate run by run. Per program it prints the medians of: bytes sent to the
+terminal, write calls, time to first byte, CPU time of the whole run, CPU during a key wait
+(1 s unless --key-wait says otherwise), and peak RSS (the kernel's own high-water mark from
+wait4); then the reporter's ratios to each peer, and per show of the reporter's output the
+bytes sent against the fewest bytes that paint that show's changed cells under the rules of
+the TERM's terminfo entry (erase characters only with ech; erased cells take the current
+background colour only with bce, else the terminal's own), and the cells such a terminal shows
+differently from one that erases in the background colour (0 where the output is right there).
 """
 
 import argparse
@@ -19,6 +23,7 @@ import shutil
 import signal
 import statistics
 import struct
+import subprocess
 import sys
 import tempfile
 import termios
@@ -55,12 +60,31 @@ SYNC_END = b"\x1b[?2026l"
 
 
 class Program:
-    def __init__(self, name, argv, key, error_code=None, rb=None):
+    def __init__(self, name, argv, key, error_code=None, rb=None, term="xterm-256color"):
         self.name = name
         self.argv = argv
         self.key = key              # bytes typed once settled; None: types nothing
         self.error_code = error_code
         self.rb = rb
+        self.term = term
+
+
+class EraseRules:
+    """What a terminal's terminfo entry says of erasing: ech (CSI n X exists) and bce (erased
+    cells take the current background colour rather than the terminal's own)."""
+
+    def __init__(self, term):
+        def has(cap):
+            return subprocess.run(["tput", "-T", term, cap], stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL).returncode == 0
+        known = subprocess.run(["infocmp", term], stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL).returncode == 0
+        # No entry: the program takes an xterm-like terminal.
+        self.bce = has("bce") if known else True
+        self.ech = has("ech") if known else True
+
+    def describe(self):
+        return f"{'bce' if self.bce else 'no bce'}, {'ech' if self.ech else 'no ech'}"
 
 
 def child_cpu_ns(pid):
@@ -86,7 +110,7 @@ def run_once(program, workdir):
             shutil.copy(program.rb, rb_path)
     env = {k: v for k, v in os.environ.items()
            if k not in ("COLORTERM", "NO_COLOR", "LINES", "COLUMNS", "ESCDELAY")}
-    env["TERM"] = "xterm-256color"
+    env["TERM"] = program.term
     env["LANG"] = env.get("LANG") or "C.UTF-8"
 
     master, slave = os.openpty()
@@ -222,14 +246,15 @@ def apply_sgr(pen, params):
 
 class Terminal:
     """Just enough of a terminal for what the renderer sends: text, CUP, CHA, CUF, CUD, SGR,
-    ED, ECH."""
+    ED, ECH; erasing in the current background colour (bce) or in the terminal's own."""
 
     CSI = re.compile(rb"\x1b\[([0-9;?]*)([ -/]*)([@-~])")
 
-    def __init__(self):
+    def __init__(self, bce=True):
         self.cells = [[(" ", DEFAULT_PEN)] * COLS for _ in range(ROWS)]
         self.row = self.col = 0
         self.pen = DEFAULT_PEN
+        self.bce = bce
 
     def feed(self, data):
         text = data
@@ -293,8 +318,9 @@ class Terminal:
             self.erase(self.row, self.col, nums[0] if nums and nums[0] else 1)
 
     def erase(self, row, col, count):
-        """Erased cells are blanks in the pen's colours, without its other attributes."""
-        blank = (" ", (self.pen[0], self.pen[1]) + DEFAULT_PEN[2:])
+        """Erased cells are blanks without the pen's attributes, in its colours with bce."""
+        blank = (" ", ((self.pen[0], self.pen[1]) if self.bce else DEFAULT_PEN[:2])
+                 + DEFAULT_PEN[2:])
         for c in range(col, min(col + count, COLS)):
             self.cells[row][c] = blank
 
@@ -354,16 +380,29 @@ def pen_cost(a, b):
     return 3 + min(len(";".join(changed)), len(";".join(from_reset)))
 
 
-def fewest_bytes(before, after, cursor, pen):
-    """Fewest bytes that paint the cells changed between two screens, from cursor and pen."""
+def erasable(pen, rules):
+    """An erase (ECH) gives a blank drawn with this pen: no attributes, and the pen's colours
+    where the terminal erases in the background colour, else only the terminal's own."""
+    fg, bg, bold, dim, ul, blink, rev = pen
+    plain = not (bold or dim or ul or blink or rev)
+    return rules.ech and plain and (rules.bce or (fg is None and bg is None))
+
+
+def fewest_bytes(before, after, cursor, pen, rules):
+    """Fewest bytes that paint the cells changed between two screens, from cursor and pen;
+    runs of changed blanks in one pen may be erased (CSI n X, the cursor staying) where the
+    terminal's rules give that blank."""
     changed = [(r, c) for r in range(ROWS) for c in range(COLS) if before[r][c] != after[r][c]]
+    changed_set = set(changed)
     total = 0
     cur_r, cur_c = cursor
     cur_pen = pen
     prev = None
     prev_run = []    # lengths of runs of equal adjacent changed cells
     run_glyphs = []  # the glyph bytes of each run's cell
-    for r, c in changed:
+    i = 0
+    while i < len(changed):
+        r, c = changed[i]
         glyph, p = after[r][c]
         jump = move_cost(cur_r, cur_c, r, c) + pen_cost(cur_pen, p)
         if prev is not None and prev[0] == r and c > prev[1] + 1:
@@ -376,6 +415,19 @@ def fewest_bytes(before, after, cursor, pen):
                 bp = g_pen
             bridge += pen_cost(bp, p)
             jump = min(jump, bridge)
+        if glyph == " " and erasable(p, rules):
+            k = 1
+            while c + k < COLS and (r, c + k) in changed_set and after[r][c + k] == (" ", p):
+                k += 1
+            # What the erase leaves to do: the move past the run to a changed cell right after.
+            after_run = move_cost(r, c, r, c + k) if (r, c + k) in changed_set else 0
+            if 3 + digits(k) + after_run < k:
+                total += jump + 3 + digits(k)
+                cur_pen = p
+                cur_r, cur_c = r, c
+                prev = None
+                i += k
+                continue
         total += jump + len(glyph.encode())
         # A cell equal to the one just painted on its left can be repeated instead (CSI n b).
         if prev == (r, c - 1) and after[r][c - 1] == after[r][c] and prev_run:
@@ -386,6 +438,7 @@ def fewest_bytes(before, after, cursor, pen):
         cur_pen = p
         cur_r, cur_c = r, min(c + 1, COLS - 1)
         prev = (r, c)
+        i += 1
     saving = 0
     for k, g in zip(prev_run, run_glyphs):
         if k > 1:
@@ -394,10 +447,16 @@ def fewest_bytes(before, after, cursor, pen):
     return total, total - saving, len(changed)
 
 
-def analyse_shows(output):
+def wrong_cells(shown, meant):
+    return sum(1 for r in range(ROWS) for c in range(COLS) if shown[r][c] != meant[r][c])
+
+
+def analyse_shows(output, rules):
     """Per show: bytes sent (framing included) and the fewest that paint its changed cells
-    (with the same framing)."""
-    term = Terminal()
+    (with the same framing), on a terminal with these rules; and the cells that terminal then
+    shows differently from one that erases in the background colour."""
+    term = Terminal(rules.bce)
+    reference = Terminal(True)
     shows = []
     pos = 0
     while True:
@@ -406,6 +465,7 @@ def analyse_shows(output):
             term.feed(output[pos:])
             break
         term.feed(output[pos:begin])
+        reference.feed(output[pos:begin])
         end = output.find(SYNC_END, begin)
         if end < 0:
             break
@@ -413,10 +473,12 @@ def analyse_shows(output):
         before = term.snapshot()
         cursor, pen = (term.row, term.col), term.pen
         term.feed(output[begin:end])
-        fewest, fewest_rep, cells = fewest_bytes(before, term.snapshot(), cursor, pen)
+        reference.feed(output[begin:end])
+        fewest, fewest_rep, cells = fewest_bytes(before, term.snapshot(), cursor, pen, rules)
         framing = len(SYNC_BEGIN) + len(SYNC_END)
         shows.append({"sent": end - begin, "fewest": fewest + framing,
-                      "fewest_rep": fewest_rep + framing, "cells": cells})
+                      "fewest_rep": fewest_rep + framing, "cells": cells,
+                      "wrong": wrong_cells(term.snapshot(), reference.snapshot())})
         pos = end
     return shows
 
@@ -453,17 +515,25 @@ def main():
     ap.add_argument("--runs", type=int, default=9, help="runs per program")
     ap.add_argument("--key-wait", type=float, default=KEY_WAIT_S,
                     help="seconds of the key wait whose CPU use is measured")
+    ap.add_argument("--terms", default="xterm-256color",
+                    help="TERM values for the reporter's runs, comma-separated; the peers and "
+                         "the ratios use the first")
+    ap.add_argument("--no-peers", action="store_true",
+                    help="run only the reporter (no dialog, whiptail or cat)")
     args = ap.parse_args()
     MEASURED_RUN = os.path.abspath(args.launcher)
     KEY_WAIT_S = args.key_wait
 
     reporter = os.path.abspath(args.reporter)
     rb = os.path.abspath(args.rb)
-    programs = [
-        Program("reporter-53", [reporter], b"\r", error_code=53, rb=rb),
-        Program("reporter-62", [reporter], b"\x1b", error_code=62, rb=rb),
-    ]
-    for peer in ("dialog", "whiptail"):
+    terms = args.terms.split(",")
+    programs = []
+    for n, term in enumerate(terms):
+        for code, key in ((53, b"\r"), (62, b"\x1b")):
+            name = f"reporter-{code}" if n == 0 else f"{code}@{term}"
+            programs.append(Program(name, [reporter], key, error_code=code, rb=rb, term=term))
+    reporters = list(programs)
+    for peer in () if args.no_peers else ("dialog", "whiptail"):
         path = shutil.which(peer)
         if path:
             programs.append(Program(peer, [path, "--msgbox", MSGBOX_TEXT, "18", "41"], b"\r"))
@@ -482,7 +552,7 @@ def main():
                 results[p.name].append(figures)
                 outputs.setdefault(p.name, []).append(out)
             # cat writing the reporter's whole code-53 output: the floor for painting it.
-            if outputs.get("reporter-53"):
+            if outputs.get("reporter-53") and not args.no_peers:
                 screen_file = os.path.join(top, "reporter-53.out")
                 with open(screen_file, "wb") as f:
                     f.write(outputs["reporter-53"][0])
@@ -492,16 +562,18 @@ def main():
 
     failed = {name: sum(1 for r in runs if not r["ok"]) for name, runs in results.items()}
     names = list(results)
+    width = max([14] + [len(n) + 2 for n in names])
     print(f"\nMedians of {args.runs} runs each, programs alternating run by run "
-          f"(pty {COLS}x{ROWS}, TERM=xterm-256color)\n")
-    print(f"{'':26}" + "".join(f"{n:>14}" for n in names))
+          f"(pty {COLS}x{ROWS}, TERM={terms[0]} unless the name says another)\n")
+    print(f"{'':26}" + "".join(f"{n:>{width}}" for n in names))
     for key, label in FIGURES:
-        print(f"{label:26}" + "".join(f"{fmt(median_of(results[n], key)):>14}" for n in names))
-    print(f"{'runs not ending with 0':26}" + "".join(f"{failed[n]:>14}" for n in names))
+        print(f"{label:26}" + "".join(f"{fmt(median_of(results[n], key)):>{width}}"
+                                      for n in names))
+    print(f"{'runs not ending with 0':26}" + "".join(f"{failed[n]:>{width}}" for n in names))
 
     ours = "reporter-53"
     print(f"\nRatios of {ours} to each peer (medians)\n")
-    peers = [n for n in names if n not in ("reporter-53", "reporter-62")]
+    peers = [n for n in names if n not in [p.name for p in reporters]]
     print(f"{'':26}" + "".join(f"{n:>14}" for n in peers))
     for key, label in FIGURES:
         row = f"{label:26}"
@@ -533,18 +605,24 @@ def main():
         print(f"  {'CPU during a key wait < 5 ms/s':50} {wait:6.2f}  "
               f"{'met' if wait < 5 else 'MISSED'}")
 
-    for name in ("reporter-53", "reporter-62"):
+    summary = []
+    for program in reporters:
+        name = program.name
         runs = outputs.get(name, [])
         if not runs:
             continue
+        rules = EraseRules(program.term)
         same = all(o == runs[0] for o in runs)
-        shows = analyse_shows(runs[0])
-        print(f"\nShows of {name} (output identical in every run: {'yes' if same else 'no'})")
-        print("  fewest: cell by cell with cursor moves (CUP, CHA, CUF, CUD, CR, LF) and SGR;")
+        shows = analyse_shows(runs[0], rules)
+        print(f"\nShows of {name}, TERM={program.term} ({rules.describe()}; output identical "
+              f"in every run: {'yes' if same else 'no'})")
+        print("  fewest: cell by cell with cursor moves (CUP, CHA, CUF, CUD, CR, LF) and SGR,")
+        print("  runs of blanks erased (ECH) where the entry's rules give them;")
         print("  with REP: the same where runs of equal cells may be repeated (CSI n b);")
-        print("  both include the synchronized-output marks every show carries.")
+        print("  both include the synchronized-output marks every show carries;")
+        print("  wrong: cells this terminal then shows unlike one that erases in the background.")
         print(f"  {'show':>4} {'cells':>6} {'sent':>7} {'fewest':>7} {'ratio':>6}"
-              f" {'w/ REP':>7} {'ratio':>6}")
+              f" {'w/ REP':>7} {'ratio':>6} {'wrong':>6}")
         worst = worst_rep = 0.0
         for i, s in enumerate(shows, 1):
             ratio = s["sent"] / s["fewest"] if s["fewest"] else float("nan")
@@ -552,12 +630,22 @@ def main():
             worst = max(worst, ratio)
             worst_rep = max(worst_rep, ratio_rep)
             print(f"  {i:>4} {s['cells']:>6} {s['sent']:>7} {s['fewest']:>7} {ratio:>6.3f}"
-                  f" {s['fewest_rep']:>7} {ratio_rep:>6.3f}")
+                  f" {s['fewest_rep']:>7} {ratio_rep:>6.3f} {s['wrong']:>6}")
         outside = len(runs[0]) - sum(s["sent"] for s in shows)
         print(f"  bytes outside the shows (taking and releasing the terminal): {outside}")
         print(f"  every show <= 1.15 x fewest: {'met' if worst <= 1.15 else 'MISSED'} "
               f"(worst {worst:.3f}); against painting with REP: "
               f"{'met' if worst_rep <= 1.15 else 'MISSED'} (worst {worst_rep:.3f})")
+        summary.append((name, program.term, len(runs[0]), sum(s["sent"] for s in shows),
+                        sum(s["fewest"] for s in shows), worst,
+                        max((s["wrong"] for s in shows), default=0)))
+
+    print("\nBytes by TERM (the first run's output)")
+    print(f"  {'':{width}} {'TERM':>22} {'whole run':>10} {'in shows':>9} {'fewest':>7}"
+          f" {'worst':>6} {'wrong':>6}")
+    for name, term, whole, sent, fewest, worst, wrong in summary:
+        print(f"  {name:{width}} {term:>22} {whole:>10} {sent:>9} {fewest:>7} {worst:>6.3f}"
+              f" {wrong:>6}")
 
 
 if __name__ == "__main__":

@@ -1,8 +1,9 @@
-// The renderer for any page and last-sent pair, colour mode, adapter and terminal size: the
-// last-sent page is painted, then the page; both outputs are fed to a terminal emulator,
-// which must then show the page cell by cell (glyph, colours, bold, underline, blink,
-// reverse) inside the terminal's size and nothing beyond it. A second encoding of the same
-// page sends nothing.
+// The renderer for any page and last-sent pair, colour mode, adapter, terminal size and
+// erase capabilities (bce, ech): the last-sent page is painted, then the page; both outputs
+// are fed to a terminal emulator (erasing in the terminal's own colours where there is no
+// bce), which must then show the page cell by cell (glyph, colours, bold, underline, blink,
+// reverse) inside the terminal's size and nothing beyond it. Without ech no CSI n X is sent.
+// A second encoding of the same page sends nothing.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <vterm.h>
 
@@ -14,6 +15,8 @@
 #include <string>
 
 #include "host/renderer.h"
+#include "host/terminfo.h"
+#include "support/erase_in_own_colours.h"
 #include "support/expected_look.h"
 #include "support/vterm_emulator.h"
 
@@ -66,6 +69,21 @@ void CheckShows(const Emulator& emulator, int emulator_rows, int emulator_cols, 
   }
 }
 
+// A CSI n X (erase characters) in the bytes.
+bool HasCharacterErase(const std::string& bytes) {
+  for (std::size_t at = bytes.find("\x1b["); at != std::string::npos;
+       at = bytes.find("\x1b[", at + 1)) {
+    std::size_t end = at + 2;
+    while (end < bytes.size() && !(bytes[end] >= 0x40 && bytes[end] <= 0x7E)) {
+      ++end;
+    }
+    if (end < bytes.size() && bytes[end] == 'X') {
+      return true;
+    }
+  }
+  return false;
+}
+
 // A page from the input: a background cell, then rectangles and single cells.
 void PaintFromInput(FuzzedDataProvider& input, Page& page) {
   const int shapes = input.ConsumeIntegralInRange<int>(0, 12);
@@ -93,7 +111,10 @@ void PaintFromInput(FuzzedDataProvider& input, Page& page) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   FuzzedDataProvider input(data, size);
-  const auto mode = static_cast<ColorMode>(input.ConsumeIntegralInRange<int>(0, 2));
+  const auto mode = static_cast<ColorMode>(input.ConsumeIntegralInRange<int>(0, 3));
+  host::TerminalCapabilities caps;
+  caps.bce = input.ConsumeBool();
+  caps.ech = input.ConsumeBool();
   const bool mono_first = input.ConsumeBool();
   const bool mono_adapter = input.ConsumeBool();
   const int rows = input.ConsumeIntegralInRange<int>(1, 30);
@@ -110,13 +131,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   PaintFromInput(input, page);
 
-  host::Renderer renderer(mode);
+  host::Renderer renderer(mode, caps);
   renderer.SetTerminalSize(rows, cols);
   Emulator emulator(emulator_rows, emulator_cols);
-  emulator.Feed(renderer.TakeSequence());
-  emulator.Feed(renderer.Encode(last_sent, mono_first));
+  erase_in_own_colours::Filter own_colours;
+  const auto feed = [&](const std::string& bytes) {
+    if (!caps.ech && HasCharacterErase(bytes)) {
+      Fail("CSI n X sent to a terminal without ech", 0, 0);
+    }
+    emulator.Feed(caps.bce ? bytes : own_colours(bytes));
+  };
+  feed(renderer.TakeSequence());
+  feed(renderer.Encode(last_sent, mono_first));
   CheckShows(emulator, emulator_rows, emulator_cols, last_sent, mode, mono_first, rows, cols);
-  emulator.Feed(renderer.Encode(page, mono_adapter));
+  feed(renderer.Encode(page, mono_adapter));
   CheckShows(emulator, emulator_rows, emulator_cols, page, mode, mono_adapter, rows, cols);
   if (!renderer.Encode(page, mono_adapter).empty()) {
     Fail("an unchanged page sends bytes", 0, 0);

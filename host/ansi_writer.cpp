@@ -31,6 +31,11 @@ int AbsoluteMoveCost(int row, int col) {
   return col == 0 ? 3 + (row == 0 ? 0 : Digits(row + 1)) : 4 + Digits(row + 1) + Digits(col + 1);
 }
 
+// CSI B, CSI n B for n rows down.
+int DownCost(int rows) {
+  return 3 + (rows == 1 ? 0 : Digits(rows));
+}
+
 // The ";"-separated fields of one SGR sequence, appended to out as they are added.
 class SgrFields {
  public:
@@ -87,8 +92,9 @@ std::string ReleaseTerminalSequence(int row, int col) {
   return out;
 }
 
-bool EraseDrawsAs(const Pen& pen) {
-  return !pen.bold && !pen.underline && !pen.blink && !pen.reverse;
+bool EraseDrawsAs(const Pen& pen, bool back_color_erase) {
+  return !pen.bold && !pen.underline && !pen.blink && !pen.reverse &&
+         (back_color_erase || (pen.fg == kDefaultColor && pen.bg == kDefaultColor));
 }
 
 void AnsiWriter::Forget() {
@@ -147,9 +153,19 @@ void AnsiWriter::SendPen(const Pen& pen) {
   pen_known_ = true;
 }
 
+bool AnsiWriter::CursorAbove(int row, int col) const {
+  return cursor_row_ >= 0 && cursor_row_ < row && cursor_col_ == col;
+}
+
 int AnsiWriter::MoveCost(int row, int col) const {
-  const int absolute = AbsoluteMoveCost(row, col);
-  return CursorOnRow(row) ? std::min(absolute, MoveInRowCost(col)) : absolute;
+  int cost = AbsoluteMoveCost(row, col);
+  if (CursorOnRow(row)) {
+    cost = std::min(cost, MoveInRowCost(col));
+  }
+  if (CursorAbove(row, col)) {
+    cost = std::min(cost, DownCost(row - cursor_row_));
+  }
+  return cost;
 }
 
 void AnsiWriter::MoveTo(int row, int col) {
@@ -159,6 +175,11 @@ void AnsiWriter::MoveTo(int row, int col) {
       AppendNumber(col + 1, out_);
     }
     out_ += 'G';
+  } else if (CursorAbove(row, col) && DownCost(row - cursor_row_) < AbsoluteMoveCost(row, col)) {
+    if (row - cursor_row_ > 1) {
+      AppendNumber(row - cursor_row_, out_);
+    }
+    out_ += 'B';
   } else {
     if (row != 0 || col != 0) {
       AppendNumber(row + 1, out_);

@@ -17,9 +17,10 @@ std::string TakeTerminalSequence();
 // (row, col), 1-based (values below 1 count as 1).
 std::string ReleaseTerminalSequence(int row, int col);
 
-// Erasing (ED, ECH) gives cells the pen's colours but none of its other attributes: true where
-// an erased cell looks like a blank drawn with this pen.
-bool EraseDrawsAs(const Pen& pen);
+// Erasing (ED, EL, ECH) gives cells none of the pen's attributes, and its colours only where the
+// terminal erases in the current background colour (back_color_erase: bce); elsewhere the
+// terminal's own colours. True where an erased cell looks like a blank drawn with this pen.
+bool EraseDrawsAs(const Pen& pen, bool back_color_erase);
 
 class AnsiWriter {
  public:
@@ -45,8 +46,9 @@ class AnsiWriter {
       SendPen(pen);
     }
   }
-  // Bytes of the shortest move to (row, col), 0-based: CSI n G on the cursor's row, else
-  // CSI r;c H (CSI r H in the first column, CSI H at home).
+  // Bytes of the shortest move to (row, col), 0-based: CSI n G on the cursor's row, CSI n B
+  // straight down from it (where an erase left it), else CSI r;c H (CSI r H in the first
+  // column, CSI H at home).
   int MoveCost(int row, int col) const;
   // That move. It is sent even where the cursor already is: where no move is needed, the
   // caller sends none.
@@ -73,6 +75,8 @@ class AnsiWriter {
  private:
   void SendPen(const Pen& pen);
   void ForgetCursor() { cursor_row_ = cursor_col_ = -1; }
+  // The cursor is known, in column col of a row above row.
+  bool CursorAbove(int row, int col) const;
 
   std::string out_;
   ColorMode mode_;

@@ -13,8 +13,8 @@ constexpr int Luma(int cga) {
 
 }  // namespace
 
-ColorMode ColorModeFromEnvironment(const char* colorterm, const char* no_color) {
-  if (no_color != nullptr && no_color[0] != '\0') {
+ColorMode ColorModeFromEnvironment(const char* colorterm, const char* no_color, int colors) {
+  if ((no_color != nullptr && no_color[0] != '\0') || colors < 8) {
     return ColorMode::kMonochrome;
   }
   if (colorterm != nullptr) {
@@ -23,14 +23,14 @@ ColorMode ColorModeFromEnvironment(const char* colorterm, const char* no_color) 
       return ColorMode::kTrueColor;
     }
   }
-  return ColorMode::kAnsi16;
+  return colors < 16 ? ColorMode::kAnsi8 : ColorMode::kAnsi16;
 }
 
 // The monochrome adapter: 0x00, 0x08, 0x80 and 0x88 invisible, 0x70 reverse, foreground 1 on
 // background 0 underlined, bit 3 bold, bit 7 blink. Colours without colour (NO_COLOR): reverse
 // where the background is lighter than the foreground, bold for the bright foregrounds 9-15,
 // blink for bit 7, and nothing shown where both are one colour. In colour: foreground bits 0-3,
-// background bits 4-6, blink bit 7.
+// background bits 4-6, blink bit 7; in eight colours the foreground's bit 3 (bright) as bold.
 Look LookOf(uint8_t attr, ColorMode mode, bool mono_adapter) {
   Look look;
   const int fg = attr & 0x0F;
@@ -60,7 +60,12 @@ Look LookOf(uint8_t attr, ColorMode mode, bool mono_adapter) {
     look.pen.reverse = Luma(bg) > Luma(fg);
     return look;
   }
-  look.pen.fg = static_cast<uint8_t>(fg);
+  if (mode == ColorMode::kAnsi8) {
+    look.pen.fg = static_cast<uint8_t>(fg & 0x07);
+    look.pen.bold = fg >= 8;
+  } else {
+    look.pen.fg = static_cast<uint8_t>(fg);
+  }
   look.pen.bg = static_cast<uint8_t>(bg);
   return look;
 }

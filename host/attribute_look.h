@@ -8,13 +8,15 @@
 
 namespace host {
 
-// How the terminal shows colours: the 16 standard ANSI colours, the 24-bit VGA palette, or no
-// colour at all (bold, underline and reverse mark what colour would).
-enum class ColorMode { kAnsi16, kTrueColor, kMonochrome };
+// How the terminal shows colours: the 16 standard ANSI colours, the 24-bit VGA palette, no
+// colour at all (bold, underline and reverse mark what colour would), or the eight base ANSI
+// colours (the bright foregrounds as bold over them).
+enum class ColorMode { kAnsi16, kTrueColor, kMonochrome, kAnsi8 };
 
-// COLORTERM "truecolor"/"24bit" -> kTrueColor; NO_COLOR set and not empty -> kMonochrome
-// (NO_COLOR wins); else kAnsi16. nullptr = variable unset.
-ColorMode ColorModeFromEnvironment(const char* colorterm, const char* no_color);
+// NO_COLOR set and not empty, or a terminal of fewer than 8 colours -> kMonochrome; else
+// COLORTERM "truecolor"/"24bit" -> kTrueColor; else 8 to 15 colours -> kAnsi8; else kAnsi16.
+// nullptr = variable unset; colors: the terminal's number of colours (0: none).
+ColorMode ColorModeFromEnvironment(const char* colorterm, const char* no_color, int colors);
 
 struct Rgb {
   uint8_t r, g, b;

@@ -39,8 +39,11 @@ int NextChange(const uint16_t* a, const uint16_t* b, int from, int end) {
 
 }  // namespace
 
-Renderer::Renderer(ColorMode mode)
-    : writer_(mode), colour_looks_(LooksOf(mode, false)), mono_looks_(LooksOf(mode, true)) {}
+Renderer::Renderer(ColorMode mode, const TerminalCapabilities& caps)
+    : caps_(caps),
+      writer_(mode),
+      colour_looks_(LooksOf(mode, false)),
+      mono_looks_(LooksOf(mode, true)) {}
 
 void Renderer::SetTerminalSize(int rows, int cols) {
   rows = std::max(rows, 0);
@@ -73,6 +76,7 @@ std::string Renderer::Encode(const Page& page, bool mono_adapter) {
   if (!sent_valid_) {
     if (clear_first_) {
       writer_.ClearScreen();
+      cleared_ = true;
     }
     repaint_all = !EraseToBlankCells(rows, cols, looks);
   }
@@ -91,12 +95,20 @@ std::string Renderer::Encode(const Page& page, bool mono_adapter) {
   sent_valid_ = true;
   sent_mono_ = mono_adapter;
   clear_first_ = false;
+  cleared_ = false;
   return writer_.EndShow();
 }
 
 bool Renderer::EraseToBlankCells(int rows, int cols, const LookTable& looks) {
   const Look& blank = looks[pc::kBlankAttr];
-  if (rows <= 0 || cols <= 0 || blank.blank || !EraseDrawsAs(blank.pen)) {
+  if (rows <= 0 || cols <= 0 || blank.blank) {
+    return false;
+  }
+  if (cleared_ && EraseDrawsAs(blank.pen, false)) {
+    sent_.fill(kBlankCell);  // the clear left blank cells in the terminal's own colours
+    return true;
+  }
+  if (!caps_.ech || !EraseDrawsAs(blank.pen, caps_.bce)) {
     return false;
   }
   writer_.SetPen(blank.pen);
@@ -163,7 +175,7 @@ bool Renderer::ResendIsShorter(int row, int col, int move_cost, const LookTable&
 
 int Renderer::EraseRun(const Page& page, int row, int col, int cols, const LookTable& looks) {
   const Pen& pen = writer_.pen();
-  if (!EraseDrawsAs(pen)) {
+  if (!caps_.ech || !EraseDrawsAs(pen, caps_.bce)) {
     return 0;
   }
   const int row_start = row * pc::kColumns;

@@ -1,7 +1,8 @@
 // The terminal renderer: turns the modelled text page into the bytes that make a terminal
 // show it, sending only what changed since the last time. Pure: no system calls. The looks of
-// attributes come from host/attribute_look.h, the control sequences from host/ansi_writer.h;
-// this part finds what changed and chooses how to send it.
+// attributes come from host/attribute_look.h, the control sequences from host/ansi_writer.h,
+// what the terminal can be relied on for from host/terminfo.h (as a plain value); this part
+// finds what changed and chooses how to send it.
 #pragma once
 
 #include <array>
@@ -10,6 +11,7 @@
 
 #include "host/ansi_writer.h"
 #include "host/attribute_look.h"
+#include "host/terminfo.h"
 #include "pc/machine.h"
 
 namespace host {
@@ -18,7 +20,10 @@ using Page = std::array<uint16_t, pc::kPageCells>;  // char low byte, attr high 
 
 class Renderer {
  public:
-  explicit Renderer(ColorMode mode);
+  // Colours as `mode` says (the host derives it from the environment and caps.colors); erases
+  // only as caps allow: CSI n X only with ech, and an erase only where its result is the cell
+  // itself, which without bce means only cells in the terminal's own colours.
+  explicit Renderer(ColorMode mode, const TerminalCapabilities& caps = {});
 
   // Only cells inside rows x cols are ever sent; default 25 x 80. A new size repaints.
   void SetTerminalSize(int rows, int cols);
@@ -28,9 +33,9 @@ class Renderer {
 
   // Bytes that take the terminal from what it was last sent to `page` (mono_adapter: the
   // machine is in mode 7, use the monochrome adapter's attribute rules). The first call (or
-  // the first after Invalidate) paints everything. Returns "" when nothing changed. Output
-  // is framed by CSI ?2026h ... CSI ?2026l when non-empty. Updates last-sent, pen and
-  // cursor state.
+  // the first after Invalidate) paints everything; the first call expects the screen cleared
+  // by TakeSequence. Returns "" when nothing changed. Output is framed by CSI ?2026h ...
+  // CSI ?2026l when non-empty. Updates last-sent, pen and cursor state.
   std::string Encode(const Page& page, bool mono_adapter);
 
   // Colours reset, clear screen, home, cursor hidden, auto-wrap off (sent once when the
@@ -45,8 +50,9 @@ class Renderer {
   static constexpr uint8_t kDefaultColor = host::kDefaultColor;
 
  private:
-  // Before a full paint: erases the page area to blank cells where the terminal can, so
-  // that they need not be sent. False: the whole area must be painted.
+  // Before a full paint: makes the page area blank cells where the terminal can (a cleared
+  // screen already is where blank cells have the terminal's own colours; else an erase where
+  // caps_ allow it), so that they need not be sent. False: the whole area must be painted.
   bool EraseToBlankCells(int rows, int cols, const LookTable& looks);
   // Sends the changed cell at (row, col), or the run of blanks from it that an erase paints;
   // returns the number of cells sent. cols: the columns of the page area.
@@ -60,10 +66,11 @@ class Renderer {
   // of move_cost bytes.
   bool ResendIsShorter(int row, int col, int move_cost, const LookTable& looks) const;
   // At the cursor, (row, col), in the pen of the blank there: erases the run of changed cells
-  // from there that look like spaces in that pen, where that is shorter than sending them.
-  // Returns the cells erased (0: none).
+  // from there that look like spaces in that pen, where the terminal erases to that look and
+  // that is shorter than sending them. Returns the cells erased (0: none).
   int EraseRun(const Page& page, int row, int col, int cols, const LookTable& looks);
 
+  TerminalCapabilities caps_;
   int rows_ = pc::kRows;
   int cols_ = pc::kColumns;
   AnsiWriter writer_;
@@ -71,6 +78,7 @@ class Renderer {
   bool sent_valid_ = false;   // sent_ holds what the terminal shows
   bool sent_mono_ = false;    // the adapter the last page was rendered for
   bool clear_first_ = false;  // the next paint starts by clearing the screen
+  bool cleared_ = true;       // the terminal shows a cleared screen (the take sequence's)
   LookTable colour_looks_;    // every attribute's look on the colour adapter
   LookTable mono_looks_;      // and on the monochrome adapter (mode 7)
 };

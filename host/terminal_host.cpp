@@ -44,8 +44,13 @@ std::string_view EnvironmentValue(const char* name) {
 
 TerminalSettings SettingsFromEnvironment() {
   TerminalSettings settings;
-  settings.channel = ChooseTerminal(std::getenv("TERM"));
-  settings.color_mode = ColorModeFromEnvironment(std::getenv("COLORTERM"), std::getenv("NO_COLOR"));
+  const char* const term = std::getenv("TERM");
+  settings.channel = ChooseTerminal(term);
+  if (settings.channel.has_terminal()) {
+    settings.capabilities = CapabilitiesOf(term);
+  }
+  settings.color_mode = ColorModeFromEnvironment(std::getenv("COLORTERM"), std::getenv("NO_COLOR"),
+                                                 settings.capabilities.colors);
   settings.escape_delay_ms = EscapeDelayFromEnvironment(std::getenv("ESCDELAY"));
   const std::string_view attributes = EnvironmentValue("TEXTWIN_TEXT_ATTRIBUTES");
   settings.text_attributes = !attributes.empty() && attributes != "0";
@@ -55,7 +60,7 @@ TerminalSettings SettingsFromEnvironment() {
 TerminalHost::TerminalHost(TerminalSettings settings)
     : settings_(settings),
       terminal_(settings.channel.display_fd),
-      renderer_(settings.color_mode),
+      renderer_(settings.color_mode, settings.capabilities),
       keys_(settings.keys_from_standard_input ? STDIN_FILENO : settings.channel.key_fd,
             settings.escape_delay_ms),
       pacing_(terminal_,

@@ -16,6 +16,7 @@
 #include "host/renderer.h"
 #include "host/terminal_hooks.h"
 #include "host/terminal_state.h"
+#include "host/terminfo.h"
 #include "host/text_mode.h"
 #include "host/tty.h"
 #include "pc/machine.h"
@@ -25,6 +26,7 @@ namespace host {
 struct TerminalSettings {
   TerminalChannel channel;
   ColorMode color_mode = ColorMode::kAnsi16;
+  TerminalCapabilities capabilities;  // what the renderer may rely on (TERM's terminfo entry)
   int escape_delay_ms = kDefaultEscapeDelayMs;
   bool handle_signals = true;  // install the restoring signal handlers (with a terminal)
   int text_fd = 1;             // where screens go as text without a terminal
@@ -37,8 +39,9 @@ struct TerminalSettings {
   bool text_attributes = false;
 };
 
-// The terminal and the settings from the environment: TERM, COLORTERM, NO_COLOR, ESCDELAY,
-// TEXTWIN_TEXT_ATTRIBUTES (set, not empty and not "0": text_attributes).
+// The terminal and the settings from the environment: TERM (and, with a terminal, its terminfo
+// entry: bce, ech, colors), COLORTERM, NO_COLOR, ESCDELAY, TEXTWIN_TEXT_ATTRIBUTES (set, not
+// empty and not "0": text_attributes).
 TerminalSettings SettingsFromEnvironment();
 
 class TerminalHost final : public pc::Host, public TerminalHooks {

@@ -9,7 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "host/terminfo.h"
 #include "pc/cp437.h"
+#include "support/erase_in_own_colours.h"
 #include "support/expected_look.h"
 #include "support/screen_fixture.h"
 #include "support/vterm_emulator.h"
@@ -40,10 +42,12 @@ std::string Body(const std::string& output) {
   return output.substr(kBegin.size(), output.size() - kBegin.size() - kEnd.size());
 }
 
-// The fields of every SGR sequence in the output, and the text with all CSI sequences cut.
+// The fields of every SGR sequence in the output, the text with all CSI sequences cut, and the
+// number of character erases (CSI n X).
 struct Parsed {
   std::vector<std::string> sgr_fields;
   std::string text;
+  int character_erases = 0;
 };
 
 Parsed Parse(std::string_view output) {
@@ -56,6 +60,9 @@ Parsed Parse(std::string_view output) {
     size_t end = i + 2;
     while (end < output.size() && !(output[end] >= 0x40 && output[end] <= 0x7E)) {
       ++end;
+    }
+    if (end < output.size() && output[end] == 'X') {
+      ++parsed.character_erases;
     }
     if (end < output.size() && output[end] == 'm') {
       std::string_view params = output.substr(i + 2, end - i - 2);
@@ -80,6 +87,40 @@ using expected_look::kVga;
 using vterm_emulator::Emulator;
 using vterm_emulator::TermCell;
 
+// What the renderer may rely on, as terminfo entries state it: erases in the background colour
+// (bce) and CSI n X (ech). The colour count does not reach the renderer (it is in the mode).
+struct TerminalCase {
+  TerminalCapabilities caps;
+  const char* name;
+};
+constexpr TerminalCase kTerminals[] = {
+    {{.bce = true, .ech = true, .colors = 16}, "bce, ech"},
+    {{.bce = false, .ech = true, .colors = 16}, "no bce"},
+    {{.bce = false, .ech = false, .colors = 16}, "no bce, no ech"},
+    {{.bce = true, .ech = false, .colors = 16}, "bce, no ech"},
+};
+
+// A terminal with those capabilities: the emulator, whose erases take the background colour;
+// without bce they are made to take the terminal's own colours. Without ech the renderer must
+// send no CSI n X at all.
+class Terminal {
+ public:
+  Terminal(int rows, int cols, const TerminalCapabilities& caps)
+      : emulator_(rows, cols), caps_(caps) {}
+  void Feed(std::string_view bytes) {
+    if (!caps_.ech) {
+      EXPECT_EQ(Parse(bytes).character_erases, 0) << "CSI n X to a terminal without ech";
+    }
+    emulator_.Feed(caps_.bce ? std::string(bytes) : own_colours_(bytes));
+  }
+  const Emulator& emulator() const { return emulator_; }
+
+ private:
+  Emulator emulator_;
+  TerminalCapabilities caps_;
+  erase_in_own_colours::Filter own_colours_;
+};
+
 void ExpectColor(const VTermColor& color, int cga, ColorMode mode, bool foreground) {
   if (cga < 0) {
     EXPECT_TRUE(foreground ? VTERM_COLOR_IS_DEFAULT_FG(&color) : VTERM_COLOR_IS_DEFAULT_BG(&color))
@@ -87,7 +128,7 @@ void ExpectColor(const VTermColor& color, int cga, ColorMode mode, bool foregrou
     return;
   }
   if (mode == ColorMode::kTrueColor) {
-    ASSERT_TRUE(VTERM_COLOR_IS_RGB(&color));
+    ASSERT_TRUE(VTERM_COLOR_IS_RGB(&color)) << (foreground ? "foreground" : "background");
     EXPECT_EQ(color.rgb.red, kVga[cga][0]);
     EXPECT_EQ(color.rgb.green, kVga[cga][1]);
     EXPECT_EQ(color.rgb.blue, kVga[cga][2]);
@@ -195,46 +236,57 @@ struct ModeCase {
 constexpr ModeCase kModes[] = {
     {ColorMode::kAnsi16, false, "16 colours"},
     {ColorMode::kTrueColor, false, "24-bit colour"},
+    {ColorMode::kAnsi8, false, "8 colours"},
     {ColorMode::kMonochrome, false, "no colour"},
     {ColorMode::kAnsi16, true, "monochrome adapter"},
 };
 
+// A random page painted, then changed twice, each time read back through the terminal.
+void ReproduceRandomPages(const TerminalCapabilities& caps, const ModeCase& m, int rows, int cols,
+                          unsigned seed) {
+  std::mt19937 random(seed);
+  Renderer renderer(m.mode, caps);
+  renderer.SetTerminalSize(rows, cols);
+  Terminal terminal(rows, cols, caps);
+  terminal.Feed(renderer.TakeSequence());
+  Page page = RandomPage(random);
+  for (int step = 0; step < 3; ++step) {
+    SCOPED_TRACE(testing::Message() << "step " << step);
+    const std::string output = renderer.Encode(page, m.mono_adapter);
+    ExpectOnlyCsiControls(output);
+    terminal.Feed(output);
+    ExpectShows(terminal.emulator(), page, m.mode, m.mono_adapter, rows, cols);
+    if (m.mode == ColorMode::kMonochrome || m.mono_adapter) {
+      for (const std::string& field : Parse(output).sgr_fields) {
+        EXPECT_TRUE(field == "0" || field == "1" || field == "22" || field == "4" ||
+                    field == "24" || field == "5" || field == "25" || field == "7" || field == "27")
+            << "colour field " << field;
+      }
+    }
+    if (testing::Test::HasFailure()) {
+      return;
+    }
+    page = ChangedPage(page, random);
+  }
+}
+
 // Random pages and page pairs, each painted and then changed, read back through the emulator
-// on terminals smaller than, equal to and larger than the page.
+// on terminals smaller than, equal to and larger than the page, with and without bce and ech.
 TEST(RendererEmulated, ReproducesPagesAndChanges) {
   struct Size {
     int rows, cols;
   };
   const Size sizes[] = {{25, 80}, {20, 60}, {30, 100}, {25, 79}, {1, 1}};
-  for (const ModeCase& m : kModes) {
-    for (const Size s : sizes) {
-      for (unsigned seed = 1; seed <= 3; ++seed) {
-        SCOPED_TRACE(testing::Message()
-                     << m.name << ", " << s.rows << "x" << s.cols << ", seed " << seed);
-        std::mt19937 random(seed);
-        Renderer renderer(m.mode);
-        renderer.SetTerminalSize(s.rows, s.cols);
-        Emulator emulator(s.rows, s.cols);
-        emulator.Feed(renderer.TakeSequence());
-        Page page = RandomPage(random);
-        for (int step = 0; step < 3; ++step) {
-          SCOPED_TRACE(testing::Message() << "step " << step);
-          const std::string output = renderer.Encode(page, m.mono_adapter);
-          ExpectOnlyCsiControls(output);
-          emulator.Feed(output);
-          ExpectShows(emulator, page, m.mode, m.mono_adapter, s.rows, s.cols);
-          if (m.mode == ColorMode::kMonochrome || m.mono_adapter) {
-            for (const std::string& field : Parse(output).sgr_fields) {
-              EXPECT_TRUE(field == "0" || field == "1" || field == "22" || field == "4" ||
-                          field == "24" || field == "5" || field == "25" || field == "7" ||
-                          field == "27")
-                  << "colour field " << field;
-            }
-          }
+  for (const TerminalCase& t : kTerminals) {
+    for (const ModeCase& m : kModes) {
+      for (const Size s : sizes) {
+        for (unsigned seed = 1; seed <= 3; ++seed) {
+          SCOPED_TRACE(testing::Message() << t.name << ", " << m.name << ", " << s.rows << "x"
+                                          << s.cols << ", seed " << seed);
+          ReproduceRandomPages(t.caps, m, s.rows, s.cols, seed);
           if (HasFailure()) {
             return;
           }
-          page = ChangedPage(page, random);
         }
       }
     }
@@ -270,47 +322,62 @@ TEST(RendererEmulated, FindsEachLoneChange) {
 
 // The renderer told of a smaller terminal sends nothing beyond it, even on a larger one.
 TEST(RendererEmulated, NeverSendsCellsBeyondTheTerminal) {
-  std::mt19937 random(7);
-  Renderer renderer(ColorMode::kAnsi16);
-  renderer.SetTerminalSize(20, 60);
-  Emulator emulator(25, 80);
-  emulator.Feed(renderer.TakeSequence());
-  Page page = RandomPage(random);
-  for (int step = 0; step < 4; ++step) {
-    emulator.Feed(renderer.Encode(page, false));
-    ExpectShows(emulator, page, ColorMode::kAnsi16, false, 20, 60);
-    page = ChangedPage(page, random);
+  for (const TerminalCase& t : kTerminals) {
+    SCOPED_TRACE(t.name);
+    std::mt19937 random(7);
+    Renderer renderer(ColorMode::kAnsi16, t.caps);
+    renderer.SetTerminalSize(20, 60);
+    Terminal terminal(25, 80, t.caps);
+    terminal.Feed(renderer.TakeSequence());
+    Page page = RandomPage(random);
+    for (int step = 0; step < 4; ++step) {
+      terminal.Feed(renderer.Encode(page, false));
+      ExpectShows(terminal.emulator(), page, ColorMode::kAnsi16, false, 20, 60);
+      page = ChangedPage(page, random);
+    }
   }
 }
 
-// Long runs of blanks are erased (ECH) in their colours; a terminal larger than the page keeps
-// its own colours beyond it; runs whose look an erase cannot give (blink, reverse, underline)
-// are sent as spaces.
+// Every attribute as a run of 30 blanks, two to a row, mid-row, half of them followed by text:
+// six pages, each painted over the one before and read back through the terminal.
+void ExpectBlankRunsOfEveryAttribute(const TerminalCapabilities& caps, const ModeCase& m, int rows,
+                                     int cols) {
+  Renderer renderer(m.mode, caps);
+  renderer.SetTerminalSize(rows, cols);
+  Terminal terminal(rows, cols, caps);
+  terminal.Feed(renderer.TakeSequence());
+  Page page = Filled(Cell(' ', 0x07));
+  for (int first = 0; first < 256; first += 50) {
+    for (int attr = first; attr < std::min(first + 50, 256); ++attr) {
+      const int start = (attr - first) / 2 * 80 + 2 + (attr % 2) * 40;
+      for (int k = 0; k < 31; ++k) {
+        page[start + k] = Cell(k == 30 && attr % 4 < 2 ? 'x' : ' ', attr);
+      }
+    }
+    SCOPED_TRACE(testing::Message() << "attributes from " << first);
+    terminal.Feed(renderer.Encode(page, m.mono_adapter));
+    ExpectShows(terminal.emulator(), page, m.mode, m.mono_adapter, rows, cols);
+    if (testing::Test::HasFailure()) {
+      return;
+    }
+  }
+}
+
+// Long runs of blanks are erased (ECH) where the terminal erases to their look (in their
+// colours with bce, else only in the terminal's own colours); a terminal larger than the page
+// keeps its own colours beyond it; runs whose look an erase cannot give (blink, reverse,
+// underline, bold) are sent as spaces.
 TEST(RendererEmulated, ErasedRunsLookLikeSentBlanks) {
   struct Size {
     int rows, cols;
   };
-  for (const ModeCase& m : kModes) {
-    for (const Size s : {Size{25, 80}, Size{30, 100}, Size{20, 60}}) {
-      SCOPED_TRACE(testing::Message() << m.name << ", " << s.rows << "x" << s.cols);
-      Renderer renderer(m.mode);
-      renderer.SetTerminalSize(s.rows, s.cols);
-      Emulator emulator(s.rows, s.cols);
-      emulator.Feed(renderer.TakeSequence());
-      // Every attribute as a run of 30 blanks, two to a row, mid-row, half of them
-      // followed by text: six pages, each painted over the one before.
-      Page page = Filled(Cell(' ', 0x07));
-      for (int first = 0; first < 256; first += 50) {
-        for (int attr = first; attr < std::min(first + 50, 256); ++attr) {
-          const int start = (attr - first) / 2 * 80 + 2 + (attr % 2) * 40;
-          for (int k = 0; k < 31; ++k) {
-            page[start + k] = Cell(k == 30 && attr % 4 < 2 ? 'x' : ' ', attr);
-          }
-        }
-        SCOPED_TRACE(testing::Message() << "attributes from " << first);
-        emulator.Feed(renderer.Encode(page, m.mono_adapter));
-        ExpectShows(emulator, page, m.mode, m.mono_adapter, s.rows, s.cols);
-        if (testing::Test::HasFailure()) {
+  for (const TerminalCase& t : kTerminals) {
+    for (const ModeCase& m : kModes) {
+      for (const Size s : {Size{25, 80}, Size{30, 100}, Size{20, 60}}) {
+        SCOPED_TRACE(testing::Message()
+                     << t.name << ", " << m.name << ", " << s.rows << "x" << s.cols);
+        ExpectBlankRunsOfEveryAttribute(t.caps, m, s.rows, s.cols);
+        if (HasFailure()) {
           return;
         }
       }
@@ -320,19 +387,22 @@ TEST(RendererEmulated, ErasedRunsLookLikeSentBlanks) {
 
 // After Invalidate the screen is cleared and painted again whatever it showed.
 TEST(RendererEmulated, InvalidateRepaintsOverForeignOutput) {
-  std::mt19937 random(11);
-  const Page page = RandomPage(random);
-  Renderer renderer(ColorMode::kTrueColor);
-  Emulator emulator(30, 90);
-  emulator.Feed(renderer.TakeSequence());
-  emulator.Feed(renderer.Encode(page, false));
-  emulator.Feed("\x1b[0m\x1b[?7h\x1b[2;3Hshell prompt $ \x1b[41mls\r\n\x1b[28;85Hxyz\x1b[5m");
-  EXPECT_EQ(renderer.Encode(page, false), "");  // the renderer cannot know
-  renderer.Invalidate();
-  const std::string repaint = renderer.Encode(page, false);
-  EXPECT_NE(repaint.find("\x1b[2J"), std::string::npos);
-  emulator.Feed(repaint);
-  ExpectShows(emulator, page, ColorMode::kTrueColor, false);
+  for (const TerminalCase& t : kTerminals) {
+    SCOPED_TRACE(t.name);
+    std::mt19937 random(11);
+    const Page page = RandomPage(random);
+    Renderer renderer(ColorMode::kTrueColor, t.caps);
+    Terminal terminal(30, 90, t.caps);
+    terminal.Feed(renderer.TakeSequence());
+    terminal.Feed(renderer.Encode(page, false));
+    terminal.Feed("\x1b[0m\x1b[?7h\x1b[2;3Hshell prompt $ \x1b[41mls\r\n\x1b[28;85Hxyz\x1b[5m");
+    EXPECT_EQ(renderer.Encode(page, false), "");  // the renderer cannot know
+    renderer.Invalidate();
+    const std::string repaint = renderer.Encode(page, false);
+    EXPECT_NE(repaint.find("\x1b[2J"), std::string::npos);
+    terminal.Feed(repaint);
+    ExpectShows(terminal.emulator(), page, ColorMode::kTrueColor, false);
+  }
 }
 
 // --- What a full paint costs -------------------------------------------------------------
@@ -340,8 +410,11 @@ TEST(RendererEmulated, InvalidateRepaintsOverForeignOutput) {
 // A full paint (the first, the one after Invalidate, the one after a resize) must cost no more
 // than a plain way of painting the page from a cleared screen, priced here from the colour
 // rules on their own: the frame marks; after Invalidate the clear (CSI 0m CSI 2J); the page
-// area erased to blank cells (one SGR from an unknown pen, CSI H, CSI n X on every row and
-// CSI B between rows); then every run of adjacent cells that are not the blank cell as one
+// area erased to blank cells where the terminal can (one SGR from an unknown pen, CSI H,
+// CSI n X on every row and CSI B between rows; with ech, and with bce unless the blank cell
+// has the terminal's own colours: then the clear has made the blank cells already, at no
+// cost); then every run of adjacent cells that are not the blank cell (every cell, where
+// nothing made the blank cells) as one
 // CSI r;c H and the cells' glyphs, with one SGR holding the fields that change wherever the
 // look changes. The renderer can only do better (shorter moves, re-sent gaps, erased runs),
 // so a page painted twice, a full page sent without the erase, or a repaint of every cell
@@ -407,18 +480,22 @@ struct PaintBound {
 };
 
 // The plain paint of the page's rows x cols area described above (cleared: after Invalidate).
-PaintBound PlainFullPaint(const Page& page, ColorMode mode, bool mono_adapter, int rows, int cols,
-                          bool cleared) {
+PaintBound PlainFullPaint(const Page& page, ColorMode mode, bool mono_adapter,
+                          const TerminalCapabilities& caps, int rows, int cols, bool cleared) {
   rows = std::min(rows, pc::kRows);
   cols = std::min(cols, pc::kColumns);
   constexpr uint16_t kBlank = 0x0720;
   const Expected blank = ExpectedLook(kBlank, mode, mono_adapter);
-  const bool erasable = !blank.bold && !blank.underline && !blank.blink && !blank.reverse;
+  const bool plain = !blank.bold && !blank.underline && !blank.blink && !blank.reverse;
+  const bool own_colours = blank.fg < 0 && blank.bg < 0;
+  const bool made_by_the_clear = plain && own_colours;
+  const bool erased = !made_by_the_clear && plain && caps.ech && caps.bce;
+  const bool skip_blank_cells = made_by_the_clear || erased;
   PaintBound bound;
   bound.bytes = kBegin.size() + kEnd.size() + (cleared ? 8 : 0);
   bool pen_known = false;
   Expected pen;
-  if (erasable) {
+  if (erased) {
     bound.bytes += SgrBytes(nullptr, blank, mode) + 3;
     bound.bytes +=
         static_cast<size_t>(rows) * (3 + DigitCount(cols)) + (static_cast<size_t>(rows) - 1) * 3;
@@ -429,7 +506,7 @@ PaintBound PlainFullPaint(const Page& page, ColorMode mode, bool mono_adapter, i
     bool in_run = false;
     for (int col = 0; col < cols; ++col) {
       const uint16_t cell = page[row * pc::kColumns + col];
-      if (erasable && cell == kBlank) {
+      if (skip_blank_cells && cell == kBlank) {
         in_run = false;
         continue;
       }
@@ -480,23 +557,26 @@ TEST(RendererPaintCost, FullPaintsCostNoMoreThanAPlainPaint) {
   };
   // Each size differs from the one before, so each resize repaints.
   const Size sizes[] = {{24, 79}, {30, 100}, {20, 60}, {25, 80}};
-  for (const ModeCase& m : kModes) {
-    for (const NamedPage& p : pages) {
-      SCOPED_TRACE(testing::Message() << m.name << ", " << p.name);
-      Renderer renderer(m.mode);
-      const auto expect_within = [&](const std::string& paint, int rows, int cols, bool cleared) {
-        const size_t sent = renderer.Encode(p.page, m.mono_adapter).size();
-        const PaintBound bound =
-            PlainFullPaint(p.page, m.mode, m.mono_adapter, rows, cols, cleared);
-        EXPECT_LE(sent, bound.bytes) << paint << ": " << bound.cells << " cells to send";
-      };
-      expect_within("first paint", pc::kRows, pc::kColumns, false);
-      renderer.Invalidate();
-      expect_within("after Invalidate", pc::kRows, pc::kColumns, true);
-      for (const Size s : sizes) {
-        renderer.SetTerminalSize(s.rows, s.cols);
-        expect_within("after a resize to " + std::to_string(s.rows) + "x" + std::to_string(s.cols),
-                      s.rows, s.cols, true);
+  for (const TerminalCase& t : kTerminals) {
+    for (const ModeCase& m : kModes) {
+      for (const NamedPage& p : pages) {
+        SCOPED_TRACE(testing::Message() << t.name << ", " << m.name << ", " << p.name);
+        Renderer renderer(m.mode, t.caps);
+        const auto expect_within = [&](const std::string& paint, int rows, int cols, bool cleared) {
+          const size_t sent = renderer.Encode(p.page, m.mono_adapter).size();
+          const PaintBound bound =
+              PlainFullPaint(p.page, m.mode, m.mono_adapter, t.caps, rows, cols, cleared);
+          EXPECT_LE(sent, bound.bytes) << paint << ": " << bound.cells << " cells to send";
+        };
+        expect_within("first paint", pc::kRows, pc::kColumns, false);
+        renderer.Invalidate();
+        expect_within("after Invalidate", pc::kRows, pc::kColumns, true);
+        for (const Size s : sizes) {
+          renderer.SetTerminalSize(s.rows, s.cols);
+          expect_within(
+              "after a resize to " + std::to_string(s.rows) + "x" + std::to_string(s.cols), s.rows,
+              s.cols, true);
+        }
       }
     }
   }
@@ -506,20 +586,26 @@ TEST(RendererPaintCost, FullPaintsCostNoMoreThanAPlainPaint) {
 // pen (CSI 0;37;40m, 10; after the clear CSI 37;40m, 8), CSI H (3), CSI 80X on each of the 25
 // rows (125) and CSI B between them (72): 226 bytes; after Invalidate 8 more for the clear and
 // 2 fewer for the pen; on 24 x 79 one row and its CSI B fewer. The message window: the bytes
-// the renderer sends today, some 8 % under the plain paint's 1,931.
+// the renderer sends today, some 8 % under the plain paint's 1,931. Without bce every blank is
+// a space: the marks, CSI H, the pen, 2,000 spaces and CSI r H before each of rows 2-25 (8 x 4
+// + 16 x 5): 2,141 bytes; after Invalidate 8 more and 2 fewer; on 24 x 79, 1,896 spaces. The
+// message window without bce: the bytes sent today.
 TEST(RendererPaintCost, FullPaintsOfFixedPages) {
   struct Case {
     const char* name;
     Page page;
+    bool bce;
     size_t first, after_invalidate, after_resize_to_24x79;
   };
   const Case cases[] = {
-      {"blank", Filled(Cell(' ', 0x07)), 226, 232, 224},
-      {"message window", MessageWindowPage(), 1771, 1777, 1769},
+      {"blank", Filled(Cell(' ', 0x07)), true, 226, 232, 224},
+      {"message window", MessageWindowPage(), true, 1771, 1777, 1769},
+      {"blank without bce", Filled(Cell(' ', 0x07)), false, 2141, 2147, 2038},
+      {"message window without bce", MessageWindowPage(), false, 3002, 3008, 2899},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Renderer renderer(ColorMode::kAnsi16);
+    Renderer renderer(ColorMode::kAnsi16, {.bce = c.bce, .ech = true, .colors = 256});
     EXPECT_EQ(renderer.Encode(c.page, false).size(), c.first);
     renderer.Invalidate();
     EXPECT_EQ(renderer.Encode(c.page, false).size(), c.after_invalidate);
@@ -532,8 +618,8 @@ class RendererTest : public testing::Test {
  protected:
   // Paints base and returns what the next change sends, between the frame marks.
   std::string Change(const Page& base, const Page& next, ColorMode mode = ColorMode::kAnsi16,
-                     bool mono_adapter = false) {
-    Renderer renderer(mode);
+                     bool mono_adapter = false, const TerminalCapabilities& caps = {}) {
+    Renderer renderer(mode, caps);
     renderer.Encode(base, mono_adapter);
     return Body(renderer.Encode(next, mono_adapter));
   }
@@ -668,9 +754,13 @@ TEST_F(RendererTest, ColourFieldsThatChange) {
     SCOPED_TRACE(testing::Message()
                  << "mode " << static_cast<int>(c.mode) << " adapter " << c.mono_adapter << std::hex
                  << " 0x" << int{c.from} << " -> 0x" << int{c.to});
-    Page next = Filled(Cell(' ', c.from));
+    // The last cell drawn in `from`, so that the first paint leaves that pen even where the
+    // cleared screen already shows the blank cells.
+    Page base = Filled(Cell(' ', c.from));
+    base[pc::kPageCells - 1] = Cell('.', c.from);
+    Page next = base;
     next[0] = Cell('X', c.to);
-    EXPECT_EQ(Change(Filled(Cell(' ', c.from)), next, c.mode, c.mono_adapter), c.body);
+    EXPECT_EQ(Change(base, next, c.mode, c.mono_adapter), c.body);
   }
 }
 
@@ -685,7 +775,8 @@ TEST_F(RendererTest, OneColourChangePerChangeOfColour) {
 }
 
 // A changed run of blanks in one colour: erased where that is shorter than sending it, with
-// the move past it that the erase needs; never for a look an erase cannot give.
+// the move past it that the erase needs; never for a look an erase cannot give, never without
+// ech, and without bce only in the terminal's own colours.
 TEST_F(RendererTest, ErasesLongRunsOfBlanks) {
   struct Case {
     const char* what;
@@ -693,13 +784,25 @@ TEST_F(RendererTest, ErasesLongRunsOfBlanks) {
     uint8_t attr;
     char after;  // the cell after the run: 0 unchanged
     std::string body;
+    ColorMode mode = ColorMode::kAnsi16;
+    TerminalCapabilities caps = {};
   };
+  const TerminalCapabilities no_bce = {.bce = false, .ech = true, .colors = 256};
+  const TerminalCapabilities no_ech = {.bce = true, .ech = false, .colors = 16};
+  const TerminalCapabilities neither = {.bce = false, .ech = false, .colors = 256};
+  const ColorMode kNo = ColorMode::kMonochrome;
+  const std::string spaces(39, ' ');
   const Case cases[] = {
       {"long run", 39, 0x4C, 0, "\x1b[6;21H\x1b[91;41m\x1b[39X"},
       {"long run, then text", 39, 0x4C, 'A', "\x1b[6;21H\x1b[91;41m\x1b[39X\x1b[60GA"},
       {"short run", 8, 0x4C, 0, "\x1b[6;21H\x1b[91;41m        "},
       {"as long as the erase", 10, 0x4C, 'A', "\x1b[6;21H\x1b[91;41m          A"},
-      {"blinking", 39, 0xCC, 0, "\x1b[6;21H\x1b[5;91;41m" + std::string(39, ' ')},
+      {"blinking", 39, 0xCC, 0, "\x1b[6;21H\x1b[5;91;41m" + spaces},
+      {"no bce", 39, 0x4C, 0, "\x1b[6;21H\x1b[91;41m" + spaces, ColorMode::kAnsi16, no_bce},
+      {"no ech", 39, 0x4C, 0, "\x1b[6;21H\x1b[91;41m" + spaces, ColorMode::kAnsi16, no_ech},
+      // Grey on blue without colour: a plain blank in the terminal's own colours.
+      {"no bce, own colours", 39, 0x17, 0, "\x1b[6;21H\x1b[0m\x1b[39X", kNo, no_bce},
+      {"no ech, own colours", 39, 0x17, 0, "\x1b[6;21H\x1b[0m" + spaces, kNo, neither},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -710,8 +813,20 @@ TEST_F(RendererTest, ErasesLongRunsOfBlanks) {
     if (c.after != 0) {
       next[5 * 80 + 20 + c.length] = Cell(static_cast<uint8_t>(c.after), c.attr);
     }
-    EXPECT_EQ(Change(blank_, next), c.body);
+    EXPECT_EQ(Change(blank_, next, c.mode, false, c.caps), c.body);
   }
+}
+
+// ECH leaves the cursor at the start of the run: a run straight below it is one CSI B away,
+// or CSI n B over unchanged rows.
+TEST_F(RendererTest, RunsBelowAnEraseAreReachedDownward) {
+  Page next = blank_;
+  for (const int row : {5, 6, 9}) {
+    for (int k = 0; k < 39; ++k) {
+      next[row * 80 + 20 + k] = Cell(' ', 0x4C);
+    }
+  }
+  EXPECT_EQ(Change(blank_, next), "\x1b[6;21H\x1b[91;41m\x1b[39X\x1b[B\x1b[39X\x1b[3B\x1b[39X");
 }
 
 TEST_F(RendererTest, FirstPaintSetsEveryField) {
@@ -723,6 +838,21 @@ TEST_F(RendererTest, FirstPaintSetsEveryField) {
   EXPECT_EQ(body.find("\x1b[2J"), std::string::npos);  // the take sequence cleared already
 }
 
+// Blank cells in colour on a terminal without bce are sent as spaces, every one of them; where
+// they have the terminal's own colours, the clear has made them already and nothing is sent.
+TEST_F(RendererTest, FirstPaintWithoutBackColourErase) {
+  const TerminalCapabilities no_bce = {.bce = false, .ech = true, .colors = 256};
+  Renderer colour(ColorMode::kAnsi16, no_bce);
+  const std::string body = Body(colour.Encode(blank_, false));
+  EXPECT_TRUE(body.starts_with("\x1b[H\x1b[0;37;40m" + std::string(80, ' ') + "\x1b[2H"))
+      << testing::PrintToString(body);
+  EXPECT_EQ(Parse(body).text, std::string(pc::kPageCells, ' '));
+  Renderer no_colour(ColorMode::kMonochrome, no_bce);
+  EXPECT_EQ(no_colour.Encode(blank_, false), "");
+  no_colour.Invalidate();
+  EXPECT_EQ(Body(no_colour.Encode(blank_, false)), "\x1b[0m\x1b[2J");
+}
+
 TEST(Renderer, TakeAndReleaseSequences) {
   const Renderer renderer(ColorMode::kAnsi16);
   EXPECT_EQ(renderer.TakeSequence(), "\x1b[0m\x1b[2J\x1b[H\x1b[?25l\x1b[?7l");
@@ -730,23 +860,31 @@ TEST(Renderer, TakeAndReleaseSequences) {
   EXPECT_EQ(renderer.ReleaseSequence(0, -3), "\x1b[0m\x1b[?7h\x1b[?25h\x1b[1;1H");
 }
 
+// The colour mode from COLORTERM, NO_COLOR and the terminal's number of colours.
 TEST(Renderer, ColorModeFromEnvironment) {
   struct Case {
     const char* colorterm;
     const char* no_color;
+    int colors;
     ColorMode mode;
   };
+  const ColorMode k16 = ColorMode::kAnsi16;
+  const ColorMode k24 = ColorMode::kTrueColor;
+  const ColorMode k8 = ColorMode::kAnsi8;
+  const ColorMode kNo = ColorMode::kMonochrome;
   const Case cases[] = {
-      {nullptr, nullptr, ColorMode::kAnsi16},     {"truecolor", nullptr, ColorMode::kTrueColor},
-      {"24bit", nullptr, ColorMode::kTrueColor},  {"yes", nullptr, ColorMode::kAnsi16},
-      {"", nullptr, ColorMode::kAnsi16},          {nullptr, "1", ColorMode::kMonochrome},
-      {"truecolor", "1", ColorMode::kMonochrome}, {"truecolor", "", ColorMode::kTrueColor},
-      {nullptr, "", ColorMode::kAnsi16},
+      {nullptr, nullptr, 16, k16},    {"truecolor", nullptr, 16, k24}, {"24bit", nullptr, 16, k24},
+      {"yes", nullptr, 16, k16},      {"", nullptr, 16, k16},          {nullptr, "1", 16, kNo},
+      {"truecolor", "1", 16, kNo},    {"truecolor", "", 16, k24},      {nullptr, "", 16, k16},
+      {nullptr, nullptr, 256, k16},   {nullptr, nullptr, 8, k8},       {nullptr, nullptr, 15, k8},
+      {"truecolor", nullptr, 8, k24}, {nullptr, "1", 8, kNo},          {nullptr, nullptr, 7, kNo},
+      {nullptr, nullptr, 0, kNo},     {"truecolor", nullptr, 0, kNo},  {"24bit", "", 2, kNo},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << (c.colorterm ? c.colorterm : "(unset)") << " / "
-                                    << (c.no_color ? c.no_color : "(unset)"));
-    EXPECT_EQ(ColorModeFromEnvironment(c.colorterm, c.no_color), c.mode);
+    SCOPED_TRACE(testing::Message()
+                 << (c.colorterm ? c.colorterm : "(unset)") << " / "
+                 << (c.no_color ? c.no_color : "(unset)") << " / " << c.colors << " colours");
+    EXPECT_EQ(ColorModeFromEnvironment(c.colorterm, c.no_color, c.colors), c.mode);
   }
 }
 

@@ -40,8 +40,9 @@ struct Expected {
   bool bold = false, underline = false, blink = false, reverse = false;
 };
 
-// The look of a page cell (code low byte, attribute high byte) in a colour mode, or under the
-// monochrome adapter's rules.
+// The look of a page cell (code low byte, attribute high byte) in a colour mode (in eight
+// colours, the bright foregrounds bold over the eight base colours), or under the monochrome
+// adapter's rules.
 inline Expected ExpectedLook(uint16_t cell, host::ColorMode mode, bool mono_adapter) {
   const auto attr = static_cast<uint8_t>(cell >> 8);
   const int fg = attr & 15;
@@ -73,6 +74,10 @@ inline Expected ExpectedLook(uint16_t cell, host::ColorMode mode, bool mono_adap
   e.fg = fg;
   e.bg = bg;
   e.blink = (attr & 0x80) != 0;
+  if (mode == host::ColorMode::kAnsi8) {
+    e.fg = fg & 7;  // the bright foregrounds as bold over the base colours
+    e.bold = fg >= 8;
+  }
   return e;
 }
 

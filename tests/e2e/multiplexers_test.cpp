@@ -1,0 +1,216 @@
+// The message windows through two terminal emulators that are programs of their own, as
+// installed, with the TERM each sets inside: GNU screen (defbce off, as shipped), attached to
+// the test's pseudo-terminal and read back from what it draws there, and tmux, detached and
+// read back through capture-pane. Both must be installed (scripts/install-deps.sh); a missing
+// one fails the test.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/pty_session.h"
+#include "e2e/screens.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kScreen = "/usr/bin/screen";
+constexpr const char* kTmux = "/usr/bin/tmux";
+constexpr fs::perms kScript = fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read;
+constexpr fs::perms kText = fs::perms::owner_read | fs::perms::owner_write;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+struct Window {
+  const char* error_dat;
+  const char* fixture;
+  const char* shown_text;  // on the screen once the window is complete
+  const char* key;
+};
+constexpr Window kConfigMissing = {"53", "config_missing.txt", "Press any key", "x"};
+constexpr Window kOtherError = {"62", "other_error.txt", "Press <ESC>", "\x1b"};
+
+// GNU screen with no settings of the user's own but these: no start-up message, no login
+// record, the bell passed on; defbce stays off, as shipped.
+void WriteScreenFiles(ProgramFolder& folder) {
+  folder.Write("screenrc", "startup_message off\ndeflogin off\nvbell off\n", kText);
+  fs::create_directory(folder.path() / "sockets");
+  fs::permissions(folder.path() / "sockets", fs::perms::owner_all);
+  // What TERM screen sets inside is kept, then the program runs in screen's window.
+  folder.Write("in-screen",
+               std::string("#!/bin/sh\nexec ") + kScreen +
+                   " -U -c ./screenrc sh -c 'echo \"$TERM\" >term-inside; exec " ERROR_REPORTER
+                   "'\n",
+               kScript);
+}
+
+TEST(GnuScreen, ShowsMessageWindowsCellByCell) {
+  ASSERT_EQ(access(kScreen, X_OK), 0) << kScreen << " is missing: run scripts/install-deps.sh";
+  struct Case {
+    Window window;
+    int rows, cols;
+  };
+  const Case cases[] = {
+      {kConfigMissing, 25, 80},
+      {kConfigMissing, 30, 100},
+      {kConfigMissing, 20, 60},
+      {kOtherError, 25, 80},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "ERROR.DAT " << c.window.error_dat << " on " << c.cols << "x" << c.rows);
+    ProgramFolder folder(c.window.error_dat);
+    WriteScreenFiles(folder);
+    PtySession session((folder.path() / "in-screen").string(), folder,
+                       {.rows = c.rows,
+                        .cols = c.cols,
+                        .env = {{"SCREENDIR", (folder.path() / "sockets").string()},
+                                {"HOME", folder.path().string()}}});
+    ASSERT_TRUE(session.WaitForScreenText(c.window.shown_text)) << session.screen().ScreenText();
+    ASSERT_TRUE(session.WaitSettled());
+    EXPECT_EQ(ReadFile(folder.path() / "term-inside"), "screen.xterm-256color\n");
+    EXPECT_EQ(ScreenDifferences(session.screen(), screen_fixture::LoadNamed(c.window.fixture)), "");
+    EXPECT_FALSE(folder.Has("ERROR.DAT"));
+    session.Type(c.window.key);
+    const auto exit = session.WaitExit();
+    ASSERT_TRUE(exit.has_value());
+    EXPECT_EQ(exit->exit_status(), 0) << exit->Describe();
+    EXPECT_NE(session.log().find("RB.EXE started"), std::string::npos) << "the hand-over";
+  }
+}
+
+// --- tmux ---------------------------------------------------------------------------------
+
+// Runs tmux with these arguments on the given server socket; returns its standard output, or
+// nullopt when it failed.
+std::optional<std::string> Tmux(const fs::path& socket, std::vector<std::string> args) {
+  args.insert(args.begin(), {kTmux, "-u", "-S", socket.string()});
+  std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
+  for (std::string& arg : args) {
+    argv.push_back(arg.data());
+  }
+  argv.push_back(nullptr);
+  std::vector<std::string> env = ChildEnvironment({});
+  std::vector<char*> envp;
+  envp.reserve(env.size() + 1);
+  for (std::string& entry : env) {
+    envp.push_back(entry.data());
+  }
+  envp.push_back(nullptr);
+  int out[2];
+  if (pipe2(out, O_CLOEXEC) != 0) {
+    return std::nullopt;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  pid_t pid = -1;
+  const int spawned = posix_spawn(&pid, kTmux, &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; spawned == 0 && (n = read(out[0], buffer, sizeof buffer)) != 0;) {
+    if (n > 0) {
+      text.append(buffer, static_cast<size_t>(n));
+    } else if (errno != EINTR) {
+      break;
+    }
+  }
+  close(out[0]);
+  int status = 0;
+  if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0) {
+    return std::nullopt;
+  }
+  return text;
+}
+
+// The pane as an emulator shows it: capture-pane's rows with their SGR sequences, one after
+// the other.
+void ShowPane(const std::string& capture, Emulator& emulator) {
+  std::string bytes = "\x1b[H";
+  std::istringstream rows(capture);
+  std::string row;
+  for (bool first = true; std::getline(rows, row); first = false) {
+    bytes += (first ? "" : "\r\n") + row;
+  }
+  emulator.Feed(bytes);
+}
+
+// The tmux server of one test, ended with it.
+class TmuxServer {
+ public:
+  explicit TmuxServer(const ProgramFolder& folder) : socket_(folder.path() / "tmux.sock") {}
+  ~TmuxServer() { Tmux(socket_, {"kill-server"}); }
+  TmuxServer(const TmuxServer&) = delete;
+  TmuxServer& operator=(const TmuxServer&) = delete;
+  const fs::path& socket() const { return socket_; }
+
+ private:
+  fs::path socket_;
+};
+
+TEST(Tmux, ShowsTheMessageWindowCellByCell) {
+  ASSERT_EQ(access(kTmux, X_OK), 0) << kTmux << " is missing: run scripts/install-deps.sh";
+  ProgramFolder folder(kConfigMissing.error_dat);
+  folder.Write("tmux.conf",
+               "set -g status off\nset -g default-terminal tmux-256color\n"
+               "set -g remain-on-exit on\n",
+               kText);
+  folder.Write("in-tmux", "#!/bin/sh\necho \"$TERM\" >term-inside\nexec " ERROR_REPORTER "\n",
+               kScript);
+  const TmuxServer server(folder);
+  ASSERT_TRUE(Tmux(server.socket(), {"-f", (folder.path() / "tmux.conf").string(), "new-session",
+                                     "-d", "-x", "80", "-y", "25", "-c", folder.path().string(),
+                                     (folder.path() / "in-tmux").string()}));
+  // Complete once the pane shows the window and has not changed for 300 ms.
+  std::string capture;
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  for (std::string before; std::chrono::steady_clock::now() < until; before = capture) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    capture = Tmux(server.socket(), {"capture-pane", "-p", "-e", "-N"}).value_or("");
+    if (capture == before && capture.find(kConfigMissing.shown_text) != std::string::npos) {
+      break;
+    }
+  }
+  EXPECT_EQ(ReadFile(folder.path() / "term-inside"), "tmux-256color\n");
+  Emulator pane(25, 80);
+  ShowPane(capture, pane);
+  EXPECT_EQ(ScreenDifferences(pane, screen_fixture::LoadNamed(kConfigMissing.fixture)), "")
+      << capture;
+  ASSERT_TRUE(Tmux(server.socket(), {"send-keys", kConfigMissing.key}));
+  // The stand-in main application starts, reports and ends; the pane stays (with a line of
+  // tmux's own at its foot, which scrolls the report into the pane's history).
+  std::string ended;
+  until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  while (ended != "1\n" && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ended = Tmux(server.socket(), {"display-message", "-p", "#{pane_dead}"}).value_or("");
+  }
+  EXPECT_EQ(ended, "1\n");
+  const std::string last = Tmux(server.socket(), {"capture-pane", "-p", "-S", "-"}).value_or("");
+  EXPECT_NE(last.find("RB.EXE started"), std::string::npos) << last;
+  EXPECT_FALSE(folder.Has("ERROR.DAT"));
+}
+
+}  // namespace
+}  // namespace e2e
