@@ -48,7 +48,9 @@ include(CMakePackageConfigHelpers)
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/textwinConfigVersion.cmake
                                  VERSION ${TEXTWIN_VERSION}
                                  COMPATIBILITY SameMajorVersion)
-install(FILES ${PROJECT_SOURCE_DIR}/cmake/textwinConfig.cmake
+configure_file(${PROJECT_SOURCE_DIR}/cmake/textwinConfig.cmake.in
+               ${PROJECT_BINARY_DIR}/textwinConfig.cmake @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/textwinConfig.cmake
               ${PROJECT_BINARY_DIR}/textwinConfigVersion.cmake
         DESTINATION ${textwin_package_dir})
 
@@ -60,5 +62,8 @@ list(TRANSFORM textwin_libraries PREPEND -ltextwin- OUTPUT_VARIABLE textwin_link
 list(JOIN textwin_link_flags " " TEXTWIN_PC_LIBS)
 # pkg-config packages the libraries link against, for the Requires.private line.
 set(TEXTWIN_PC_REQUIRES_PRIVATE "")
+if(TEXTWIN_HAVE_TERMINFO)
+  set(TEXTWIN_PC_REQUIRES_PRIVATE "tinfo")
+endif()
 configure_file(${PROJECT_SOURCE_DIR}/cmake/textwin.pc.in ${PROJECT_BINARY_DIR}/textwin.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/textwin.pc DESTINATION ${textwin_pkgconfig_dir})

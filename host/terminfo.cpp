@@ -1,12 +1,16 @@
 #include "host/terminfo.h"
 
+#ifdef TEXTWIN_HAVE_TERMINFO
 #include <unistd.h>
 
 // The terminfo library's header defines many short macros (lines, columns, bell, ...): it is
 // included in this file only, last.
 #include <term.h>
+#endif
 
 namespace host {
+
+#ifdef TEXTWIN_HAVE_TERMINFO
 
 TerminalCapabilities CapabilitiesOf(const char* term) {
   TerminalCapabilities caps;
@@ -29,5 +33,14 @@ TerminalCapabilities CapabilitiesOf(const char* term) {
   del_curterm(loaded);
   return caps;
 }
+
+#else
+
+// Built without the terminfo library: every terminal is taken for an xterm-like one.
+TerminalCapabilities CapabilitiesOf(const char* /*term*/) {
+  return {};
+}
+
+#endif
 
 }  // namespace host

@@ -19,7 +19,8 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 fi
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_BENCHMARKS=ON >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_BENCHMARKS=ON \
+  -DTEXTWIN_TERMINFO=ON >/dev/null
 cmake --build "$build" -j "$(nproc)" --target library_bench measured_run bench_rb_stub error-reporter
 
 echo "=== Library and renderer, against memcpy/memset of the same bytes"
