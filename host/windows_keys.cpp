@@ -1,0 +1,159 @@
+#include "host/windows_keys.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <climits>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "host/windows_pacing.h"
+
+namespace host {
+namespace {
+
+int MillisecondsSince(int64_t then_us, int64_t now_us) {
+  return static_cast<int>(std::clamp<int64_t>((now_us - then_us) / 1000, 0, INT_MAX));
+}
+
+ConsoleKeyEvent EventOf(const KEY_EVENT_RECORD& record) {
+  ConsoleKeyEvent event;
+  event.key_down = record.bKeyDown != 0;
+  event.virtual_key = record.wVirtualKeyCode;
+  event.scan_code = record.wVirtualScanCode;
+  event.character = static_cast<char16_t>(record.uChar.UnicodeChar);
+  event.control_state = record.dwControlKeyState;
+  return event;
+}
+
+}  // namespace
+
+ConsoleKeyReader::ConsoleKeyReader(ConsoleHandle input, int escape_delay_ms)
+    : input_(input), mapper_(escape_delay_ms) {}
+
+KeyWake ConsoleKeyReader::Read(std::vector<pc::Key>& keys) {
+  std::array<INPUT_RECORD, 128> records{};
+  while (keys.empty()) {
+    DWORD timeout = INFINITE;
+    if (mapper_.Pending()) {
+      const int waited = MillisecondsSince(last_event_us_, MonotonicMicros());
+      timeout = static_cast<DWORD>(std::max(0, mapper_.escape_delay_ms() - waited));
+    }
+    const DWORD woken = WaitForSingleObject(static_cast<HANDLE>(input_), timeout);
+    if (woken == WAIT_TIMEOUT) {
+      mapper_.Timeout(keys);
+      continue;
+    }
+    DWORD count = 0;
+    if (woken != WAIT_OBJECT_0 ||
+        ReadConsoleInputW(static_cast<HANDLE>(input_), records.data(),
+                          static_cast<DWORD>(records.size()), &count) == 0) {
+      mapper_.Timeout(keys);
+      return keys.empty() ? KeyWake::kEnded : KeyWake::kKeys;
+    }
+    const int64_t now = MonotonicMicros();
+    // Events read together arrived together: only the first one waited.
+    int since = last_event_us_ != 0 ? MillisecondsSince(last_event_us_, now) : INT_MAX;
+    bool resized = false;
+    for (DWORD i = 0; i < count; ++i) {
+      const INPUT_RECORD& record = records[i];
+      if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
+        resized = true;
+      } else if (record.EventType == KEY_EVENT) {
+        const ConsoleKeyEvent event = EventOf(record.Event.KeyEvent);
+        const int repeat = std::max<int>(1, record.Event.KeyEvent.wRepeatCount);
+        for (int r = 0; r < repeat; ++r) {
+          mapper_.Map(event, since, keys);
+          since = 0;
+        }
+      }
+    }
+    last_event_us_ = now;
+    if (resized) {
+      return KeyWake::kResized;
+    }
+  }
+  return KeyWake::kKeys;
+}
+
+// The reading thread's side: bytes as they came, and whether the input has ended.
+struct StreamKeyReader::Incoming {
+  std::mutex lock;
+  std::condition_variable arrived;
+  std::string bytes;
+  bool ended = false;
+  int64_t last_arrival_us = 0;
+  bool started = false;
+};
+
+StreamKeyReader::StreamKeyReader(int escape_delay_ms)
+    : incoming_(std::make_shared<Incoming>()), decoder_(escape_delay_ms) {}
+
+void StreamKeyReader::Reset() {
+  decoder_ = KeyDecoder(decoder_.escape_delay_ms());
+}
+
+KeyWake StreamKeyReader::Read(std::vector<pc::Key>& keys) {
+  std::unique_lock<std::mutex> hold(incoming_->lock);
+  if (!incoming_->started) {
+    incoming_->started = true;
+    // The thread blocks in ReadFile for the process's whole life; it shares what it reads
+    // through incoming, which it keeps alive itself.
+    std::thread([incoming = incoming_] {
+      HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+      std::array<char, 256> buffer{};
+      for (;;) {
+        DWORD got = 0;
+        const bool read =
+            in != nullptr && in != INVALID_HANDLE_VALUE &&
+            ReadFile(in, buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr) != 0;
+        const std::lock_guard<std::mutex> hold_incoming(incoming->lock);
+        if (!read || got == 0) {
+          incoming->ended = true;
+          incoming->arrived.notify_all();
+          return;
+        }
+        incoming->bytes.append(buffer.data(), got);
+        incoming->last_arrival_us = MonotonicMicros();
+        incoming->arrived.notify_all();
+      }
+    }).detach();
+  }
+  while (keys.empty() && !ended_) {
+    if (incoming_->bytes.empty() && !incoming_->ended) {
+      if (decoder_.Pending()) {
+        const auto delay = std::chrono::milliseconds(decoder_.escape_delay_ms()) -
+                           std::chrono::microseconds(MonotonicMicros() - last_byte_us_);
+        if (!incoming_->arrived.wait_for(
+                hold, delay, [this] { return !incoming_->bytes.empty() || incoming_->ended; })) {
+          decoder_.Timeout(keys);
+          continue;
+        }
+      } else {
+        incoming_->arrived.wait(hold,
+                                [this] { return !incoming_->bytes.empty() || incoming_->ended; });
+      }
+    }
+    const std::string bytes = std::move(incoming_->bytes);
+    incoming_->bytes.clear();
+    if (!bytes.empty()) {
+      const int64_t arrival = incoming_->last_arrival_us;
+      int since = last_byte_us_ != 0 ? MillisecondsSince(last_byte_us_, arrival) : INT_MAX;
+      for (const char byte : bytes) {
+        decoder_.Feed(static_cast<uint8_t>(byte), since, keys);
+        since = 0;
+      }
+      last_byte_us_ = arrival;
+    } else if (incoming_->ended) {
+      decoder_.Timeout(keys);  // what was pending is decoded
+      ended_ = true;
+    }
+  }
+  return keys.empty() ? KeyWake::kEnded : KeyWake::kKeys;
+}
+
+}  // namespace host

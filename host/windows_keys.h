@@ -1,0 +1,55 @@
+// Reads keys on Windows: from the console (blocking in WaitForSingleObject until input events
+// arrive, then ReadConsoleInputW; the events mapped by host/console_keys.h), or, without a
+// console, from standard input's bytes through the terminal's decoder (host/key_decoder.h),
+// read by a thread of their own so that a wait after an Escape can end when the delay is over.
+// Neither spins: every wait sleeps in the system.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "host/console_keys.h"
+#include "host/key_decoder.h"
+#include "host/windows_console.h"
+#include "pc/machine.h"
+
+namespace host {
+
+enum class KeyWake {
+  kKeys,     // at least one key was read
+  kEnded,    // no key can ever come (the input failed or ended)
+  kResized,  // the console's buffer changed size (keys read with it are kept)
+};
+
+class ConsoleKeyReader {
+ public:
+  ConsoleKeyReader(ConsoleHandle input, int escape_delay_ms);
+  // Blocks until one of the above; keys are appended to keys.
+  KeyWake Read(std::vector<pc::Key>& keys);
+  // Forgets a half-read sequence.
+  void Reset() { mapper_.Reset(); }
+
+ private:
+  ConsoleHandle input_;
+  ConsoleKeyMapper mapper_;
+  int64_t last_event_us_ = 0;
+};
+
+class StreamKeyReader {
+ public:
+  explicit StreamKeyReader(int escape_delay_ms);
+  // Blocks until keys or the end of the input; keys are appended to keys.
+  KeyWake Read(std::vector<pc::Key>& keys);
+  bool ended() const { return ended_; }
+  void Reset();
+
+ private:
+  struct Incoming;  // what the reading thread hands over
+  std::shared_ptr<Incoming> incoming_;
+  KeyDecoder decoder_;
+  bool ended_ = false;
+  int64_t last_byte_us_ = 0;
+};
+
+}  // namespace host
