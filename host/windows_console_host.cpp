@@ -189,6 +189,7 @@ void ConsoleHost::BeforeStart() {
     pc::Machine& machine = pc::TheMachine();
     console_.GiveBackWithCursorAt(machine.CursorRow() - 1, machine.CursorColumn() - 1);
   }
+  stream_keys_.Stop();
   std::fflush(nullptr);
   SetHandedOver(true);
 }

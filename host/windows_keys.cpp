@@ -7,9 +7,9 @@
 #include <chrono>
 #include <climits>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include "host/windows_pacing.h"
 
@@ -87,8 +87,51 @@ struct StreamKeyReader::Incoming {
   std::string bytes;
   bool ended = false;
   int64_t last_arrival_us = 0;
-  bool started = false;
+  HANDLE thread = nullptr;  // the reading thread while it reads
+  int generation = 0;       // a stop starts the next: a thread of an older one hands nothing over
 };
+
+namespace {
+
+struct ReaderStart {
+  std::shared_ptr<StreamKeyReader::Incoming> incoming;
+  int generation;
+};
+
+// Reads standard input until it ends (or its reading is stopped), handing the bytes over. It
+// owns one reference to what it shares, so it may outlive its reader.
+DWORD WINAPI ReadStandardInput(void* parameter) {
+  const std::unique_ptr<ReaderStart> start(static_cast<ReaderStart*>(parameter));
+  StreamKeyReader::Incoming& incoming = *start->incoming;
+  HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+  std::array<char, 256> buffer{};
+  for (;;) {
+    {
+      const std::lock_guard<std::mutex> hold(incoming.lock);
+      if (incoming.generation != start->generation) {
+        return 0;
+      }
+    }
+    DWORD got = 0;
+    const bool read =
+        in != nullptr && in != INVALID_HANDLE_VALUE &&
+        ReadFile(in, buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr) != 0;
+    const std::lock_guard<std::mutex> hold(incoming.lock);
+    if (incoming.generation != start->generation) {
+      return 0;  // stopped: what was read belongs to nobody now
+    }
+    if (!read || got == 0) {
+      incoming.ended = true;
+      incoming.arrived.notify_all();
+      return 0;
+    }
+    incoming.bytes.append(buffer.data(), got);
+    incoming.last_arrival_us = MonotonicMicros();
+    incoming.arrived.notify_all();
+  }
+}
+
+}  // namespace
 
 StreamKeyReader::StreamKeyReader(int escape_delay_ms)
     : incoming_(std::make_shared<Incoming>()), decoder_(escape_delay_ms) {}
@@ -97,31 +140,27 @@ void StreamKeyReader::Reset() {
   decoder_ = KeyDecoder(decoder_.escape_delay_ms());
 }
 
+void StreamKeyReader::Stop() {
+  const std::lock_guard<std::mutex> hold(incoming_->lock);
+  ++incoming_->generation;
+  if (incoming_->thread != nullptr) {
+    // The input is the next program's from here on: the pending read ends.
+    CancelSynchronousIo(incoming_->thread);
+    CloseHandle(incoming_->thread);
+    incoming_->thread = nullptr;
+  }
+}
+
 KeyWake StreamKeyReader::Read(std::vector<pc::Key>& keys) {
   std::unique_lock<std::mutex> hold(incoming_->lock);
-  if (!incoming_->started) {
-    incoming_->started = true;
-    // The thread blocks in ReadFile for the process's whole life; it shares what it reads
-    // through incoming, which it keeps alive itself.
-    std::thread([incoming = incoming_] {
-      HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
-      std::array<char, 256> buffer{};
-      for (;;) {
-        DWORD got = 0;
-        const bool read =
-            in != nullptr && in != INVALID_HANDLE_VALUE &&
-            ReadFile(in, buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr) != 0;
-        const std::lock_guard<std::mutex> hold_incoming(incoming->lock);
-        if (!read || got == 0) {
-          incoming->ended = true;
-          incoming->arrived.notify_all();
-          return;
-        }
-        incoming->bytes.append(buffer.data(), got);
-        incoming->last_arrival_us = MonotonicMicros();
-        incoming->arrived.notify_all();
-      }
-    }).detach();
+  if (incoming_->thread == nullptr && !incoming_->ended) {
+    auto start = std::make_unique<ReaderStart>(ReaderStart{incoming_, incoming_->generation});
+    incoming_->thread = CreateThread(nullptr, 0, ReadStandardInput, start.get(), 0, nullptr);
+    if (incoming_->thread != nullptr) {
+      static_cast<void>(start.release());  // the thread owns it now
+    } else {
+      incoming_->ended = true;
+    }
   }
   while (keys.empty() && !ended_) {
     if (incoming_->bytes.empty() && !incoming_->ended) {

@@ -1,7 +1,8 @@
 // Reads keys on Windows: from the console (blocking in WaitForSingleObject until input events
 // arrive, then ReadConsoleInputW; the events mapped by host/console_keys.h), or, without a
 // console, from standard input's bytes through the terminal's decoder (host/key_decoder.h),
-// read by a thread of their own so that a wait after an Escape can end when the delay is over.
+// read by a thread of their own so that a wait after an Escape can end when the delay is over
+// (and stopped before another program takes standard input over).
 // Neither spins: every wait sleeps in the system.
 #pragma once
 
@@ -43,9 +44,13 @@ class StreamKeyReader {
   KeyWake Read(std::vector<pc::Key>& keys);
   bool ended() const { return ended_; }
   void Reset();
+  // Ends the reading of standard input, which another program takes over (a later Read starts
+  // it again).
+  void Stop();
+
+  struct Incoming;  // what the reading thread hands over
 
  private:
-  struct Incoming;  // what the reading thread hands over
   std::shared_ptr<Incoming> incoming_;
   KeyDecoder decoder_;
   bool ended_ = false;
