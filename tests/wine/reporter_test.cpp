@@ -165,6 +165,13 @@ TEST(WineFaults, StopWithTheirTextAWaitForAKeyAndStatusOne) {
   const Case cases[] = {
       {"no ERROR.DAT", std::nullopt, true, nullptr, "File not found", false, false},
       {"an empty ERROR.DAT", "", true, nullptr, "Input past end of file", false, true},
+      {"ERROR.DAT a folder", std::nullopt, true,
+       [](WineFolder& f) { fs::create_directory(f.path() / "ERROR.DAT"); },
+       "Path/File access error", false, true},
+      // Its number is read, but it cannot be deleted: the run stops before any window.
+      {"ERROR.DAT read-only", std::nullopt, true,
+       [](WineFolder& f) { f.folder().Write("ERROR.DAT", "25", fs::perms::owner_read); },
+       "Path/File access error", false, true},
       {"no RB.EXE", "25", false, nullptr, "File not found", true, false},
       {"RB.EXE a folder", "25", false,
        [](WineFolder& f) { fs::create_directory(f.path() / "RB.EXE"); }, "Path/File access error",
