@@ -78,11 +78,13 @@ class WinePrefix : public ::testing::Environment {
     const int lock = open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     ASSERT_GE(lock, 0) << lock_path;
     ASSERT_EQ(flock(lock, LOCK_EX), 0);
+    // The server first, persistent for a minute after the last program ends, so that every
+    // program finds it running (one already running says so and carries on).
+    fs::create_directories(Prefix());
+    RunDetached({kWineserver, "-p60"});
     if (!fs::exists(Prefix() / "system.reg")) {
       EXPECT_EQ(RunDetached({kWineboot, "-i"}), 0) << "wineboot -i failed for " << Prefix();
     }
-    // Persistent for a minute after the last program ends (already running: it says so).
-    RunDetached({kWineserver, "-p60"});
     // The reporter given an argument: it prints its usage line and ends at once.
     EXPECT_EQ(RunDetached({kWine, ErrorReporterExe(), "warm-up"}), 2);
     flock(lock, LOCK_UN);
