@@ -116,18 +116,24 @@ DWORD WINAPI ReadStandardInput(void* parameter) {
     const bool read =
         in != nullptr && in != INVALID_HANDLE_VALUE &&
         ReadFile(in, buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr) != 0;
-    const std::lock_guard<std::mutex> hold(incoming.lock);
-    if (incoming.generation != start->generation) {
-      return 0;  // stopped: what was read belongs to nobody now
-    }
-    if (!read || got == 0) {
+    {
+      const std::lock_guard<std::mutex> hold(incoming.lock);
+      if (incoming.generation != start->generation) {
+        return 0;  // stopped: what was read belongs to nobody now
+      }
+      if (read && got > 0) {
+        incoming.bytes.append(buffer.data(), got);
+        incoming.last_arrival_us = MonotonicMicros();
+        incoming.arrived.notify_all();
+        continue;
+      }
       incoming.ended = true;
       incoming.arrived.notify_all();
-      return 0;
     }
-    incoming.bytes.append(buffer.data(), got);
-    incoming.last_arrival_us = MonotonicMicros();
-    incoming.arrived.notify_all();
+    // The input has ended, and the program ends soon after. A thread that ends while its
+    // process ends is a race wine loses now and then (it kills the process, so the exit
+    // status is lost): this one stays until the process ends.
+    Sleep(INFINITE);
   }
 }
 
