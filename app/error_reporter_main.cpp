@@ -3,14 +3,20 @@
 //
 // It takes no arguments: given any, it prints a usage line on standard error and exits
 // with status 2, touching neither ERROR.DAT nor the terminal. A fatal stop exits with
-// status 1; a run that succeeds never returns (RB.EXE replaces it).
+// status 1; a run that succeeds never returns (RB.EXE replaces it; on Windows, RB.EXE runs
+// on the same console and its exit status is this program's).
 #include <cstdio>
 
-#include "app/posix_platform.h"
 #include "host/fatal_stop.h"
-#include "host/terminal_host.h"
 #include "pc/machine.h"
 #include "reporter/reporter.h"
+#ifdef _WIN32
+#include "app/windows_platform.h"
+#include "host/windows_console_host.h"
+#else
+#include "app/posix_platform.h"
+#include "host/terminal_host.h"
+#endif
 
 int main(int argc, char** argv) {
   if (argc > 1) {
@@ -19,10 +25,15 @@ int main(int argc, char** argv) {
   }
   pc::Machine& machine = pc::TheMachine();
   machine.PowerOn(3);
+#ifdef _WIN32
+  host::ConsoleHost console(host::ConsoleSettingsFromEnvironment());
+  app::WindowsPlatform platform(console, console.interactive());
+#else
   host::TerminalSettings settings = host::SettingsFromEnvironment();
   settings.text_attributes = false;  // without a terminal the reporter writes glyphs only
   host::TerminalHost terminal(settings);
   app::PosixPlatform platform(terminal, host::KeyboardAndScreenAreTerminals());
+#endif
   reporter::MessageCatalogue catalogue;
   reporter::Run(catalogue, platform);
   // The run ends in RB.EXE or in the fatal stop; getting here is a failure all the same.

@@ -5,19 +5,11 @@
 
 #include <string_view>
 
-#include "host/os_status.h"
+#include "app/fault_map.h"
 #include "host/terminal_hooks.h"
 #include "reporter/reporter.h"
 
 namespace app {
-
-// What failed: a file operation, or the start of a program (whose loading has faults of
-// its own).
-enum class Operation { kFile, kProgramStart };
-
-// The fault a failed operation stops with. What has no message of its own (a read error,
-// say) is an access error: the file is there but cannot be used.
-reporter::Fault FaultFor(host::OsStatus status, Operation operation);
 
 class PosixPlatform final : public reporter::Platform {
  public:

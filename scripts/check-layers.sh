@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks the layer rule: each folder includes only its own layer and the layers below it
 #   app -> reporter -> window -> screen -> pc,   app -> host -> pc
-# and only host/ and app/ include the system's POSIX headers. Prints every include that breaks
-# the rule and exits 1 if there is any.
+# and only host/ and app/ include the system's POSIX headers and <windows.h>. Prints every
+# include that breaks the rule and exits 1 if there is any.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,7 +14,7 @@ declare -A allowed=(
   [host]="host pc"
   [app]="app reporter window screen host pc"
 )
-posix='^#include <(unistd|fcntl|termios|signal|poll|pthread|dirent|pty|spawn)\.h>|^#include <(sys|linux)/'
+posix='^#include <(unistd|fcntl|termios|signal|poll|pthread|dirent|pty|spawn|windows)\.h>|^#include <(sys|linux)/'
 posix_folders="host app"
 
 status=0

@@ -1,15 +1,26 @@
 #!/usr/bin/env bash
 # Builds the normal and the ASan+UBSan configuration with warnings as errors and runs every
-# test in both (the layer check among them); checks the sources with clang-format and
-# clang-tidy; then a short fuzz run of every fuzz target, and the commands of docs/library.md
-# with the example programs built against the installed library (scripts/example-check.sh).
+# test in both (the layer check among them, and the Windows programs under wine, cross-built
+# first into build/windows); checks the sources with clang-format and clang-tidy; then a short
+# fuzz run of every fuzz target, and the commands of docs/library.md with the example programs
+# built against the installed library (scripts/example-check.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+scripts/windows-deps.sh
 jobs=$(nproc)
+echo "=== windows"
+cmake --preset windows -DWARNINGS_AS_ERRORS=ON >/dev/null
+cmake --build --preset windows -j "$jobs"
+# A fresh wine prefix: the first wine test makes it.
+prefix=$PWD/build/windows/wineprefix
+if [[ -d $prefix ]]; then
+  WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+  rm -rf "$prefix"
+fi
 for preset in default sanitize; do
   echo "=== $preset"
-  cmake --preset "$preset" -DWARNINGS_AS_ERRORS=ON >/dev/null
+  cmake --preset "$preset" -DWARNINGS_AS_ERRORS=ON -DWINDOWS_BUILD_DIR="$PWD/build/windows" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done

@@ -1,0 +1,102 @@
+#include "host/console_cells.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace host {
+namespace {
+
+uint16_t Cell(uint8_t code, uint8_t attr) {
+  return static_cast<uint16_t>(attr << 8 | code);
+}
+
+PcPage Blank() {
+  PcPage page;
+  page.fill(Cell(' ', 0x07));
+  return page;
+}
+
+std::string Describe(const std::optional<CellArea>& area) {
+  if (!area) {
+    return "none";
+  }
+  char text[64];
+  std::snprintf(text, sizeof text, "rows %d-%d cols %d-%d", area->top, area->bottom, area->left,
+                area->right);
+  return text;
+}
+
+TEST(ConsoleCell, CharacterThroughCodePage437AttributeAsItIs) {
+  struct Case {
+    uint16_t page_cell;
+    BlinkBit blink;
+    ConsoleCell want;
+  };
+  const Case cases[] = {
+      {Cell('A', 0x1E), BlinkBit::kBrightBackground, {u'A', 0x1E}},
+      {Cell(0xC9, 0x4F), BlinkBit::kBrightBackground, {u'\u2554', 0x4F}},  // double corner
+      {Cell(0x01, 0x07), BlinkBit::kBrightBackground, {u'\u263A', 0x07}},  // a PC glyph
+      {Cell(0x00, 0x07), BlinkBit::kBrightBackground, {u' ', 0x07}},
+      {Cell(0xFF, 0x70), BlinkBit::kBrightBackground, {u' ', 0x70}},
+      // The blink bit: the console's background intensity, or nothing.
+      {Cell(' ', 0x88), BlinkBit::kBrightBackground, {u' ', 0x88}},
+      {Cell(' ', 0x88), BlinkBit::kDropped, {u' ', 0x08}},
+      {Cell('x', 0xCE), BlinkBit::kDropped, {u'x', 0x4E}},
+  };
+  for (const Case& c : cases) {
+    const ConsoleCell got = ToConsoleCell(c.page_cell, c.blink);
+    EXPECT_EQ(got, c.want) << std::hex << "cell 0x" << c.page_cell << ": got U+"
+                           << static_cast<int>(got.character) << " 0x" << got.attributes;
+  }
+}
+
+TEST(ChangedArea, TheSmallestRectangleAroundEveryChangeWithinTheVisibleCells) {
+  struct Change {
+    int row;
+    int col;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Change> changes;  // 0-based
+    int rows;
+    int cols;
+    std::optional<CellArea> want;
+  };
+  const Case cases[] = {
+      {"nothing changed", {}, 25, 80, std::nullopt},
+      {"one cell", {{4, 19}}, 25, 80, CellArea{4, 19, 4, 19}},
+      {"two corners", {{3, 60}, {10, 5}}, 25, 80, CellArea{3, 5, 10, 60}},
+      {"the whole page", {{0, 0}, {24, 79}}, 25, 80, CellArea{0, 0, 24, 79}},
+      {"beyond a smaller window", {{20, 70}}, 20, 60, std::nullopt},
+      {"cut to a smaller window", {{2, 2}, {20, 70}}, 20, 60, CellArea{2, 2, 2, 2}},
+  };
+  for (const Case& c : cases) {
+    const PcPage sent = Blank();
+    PcPage page = sent;
+    for (const Change& change : c.changes) {
+      page[static_cast<std::size_t>(change.row) * pc::kColumns +
+           static_cast<std::size_t>(change.col)] = Cell('#', 0x1F);
+    }
+    EXPECT_EQ(Describe(ChangedArea(page, sent, c.rows, c.cols)), Describe(c.want)) << c.what;
+  }
+}
+
+TEST(AreaCells, PageCellsRowByRowAndBlanksBeyondThePage) {
+  PcPage page = Blank();
+  page[0] = Cell('a', 0x1F);
+  page[1] = Cell('b', 0x2F);
+  page[pc::kColumns + 1] = Cell('c', 0x3F);
+  page[pc::kPageCells - 1] = Cell('z', 0x4F);
+  const std::vector<ConsoleCell> corner = AreaCells(page, CellArea{0, 0, 1, 1}, BlinkBit::kDropped);
+  EXPECT_EQ(corner,
+            (std::vector<ConsoleCell>{{u'a', 0x1F}, {u'b', 0x2F}, {u' ', 0x07}, {u'c', 0x3F}}));
+  // A window larger than the page: the last page cell, then blanks to the right and below.
+  const std::vector<ConsoleCell> edge =
+      AreaCells(page, CellArea{24, 79, 25, 80}, BlinkBit::kDropped);
+  EXPECT_EQ(edge, (std::vector<ConsoleCell>{{u'z', 0x4F}, {}, {}, {}}));
+}
+
+}  // namespace
+}  // namespace host

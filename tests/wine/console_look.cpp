@@ -1,0 +1,67 @@
+#include "wine/console_look.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "e2e/pc_colours.h"
+
+namespace wine {
+namespace {
+
+// The colour is CGA colour cga: its ANSI index, or the terminal's default where that stands
+// for it (light grey for the foreground, black for the background).
+bool SameColour(const VTermColor& seen, int cga, bool foreground) {
+  if (VTERM_COLOR_IS_DEFAULT_FG(&seen) || VTERM_COLOR_IS_DEFAULT_BG(&seen)) {
+    return cga == (foreground ? 7 : 0);
+  }
+  return VTERM_COLOR_IS_INDEXED(&seen) && seen.indexed.idx == e2e::AnsiIndex(cga);
+}
+
+}  // namespace
+
+std::string ConsoleCellDifference(const e2e::TermCell& seen, char32_t glyph, uint8_t attr) {
+  std::string difference;
+  if (seen.glyph != glyph) {
+    difference += "glyph '" + e2e::Utf8(seen.glyph) + "' want '" + e2e::Utf8(glyph) + "'; ";
+  }
+  const int fg = attr & 0x0F;
+  const int bg = attr >> 4;
+  if (!SameColour(seen.fg, fg, true)) {
+    difference += "fg " + e2e::DescribeColour(seen.fg) + " want idx " +
+                  std::to_string(e2e::AnsiIndex(fg)) + "; ";
+  }
+  if (!SameColour(seen.bg, bg, false)) {
+    difference += "bg " + e2e::DescribeColour(seen.bg) + " want idx " +
+                  std::to_string(e2e::AnsiIndex(bg)) + "; ";
+  }
+  if (seen.blink || seen.bold || seen.underline != 0 || seen.reverse) {
+    difference += "blink/bold/underline/reverse set; ";
+  }
+  return difference;
+}
+
+std::string ConsoleScreenDifferences(const e2e::Emulator& seen, const screen_fixture::Screen& want,
+                                     int first_row, int last_row, int limit) {
+  std::ostringstream out;
+  int count = 0;
+  const int rows = std::min({last_row, seen.rows(), pc::kRows});
+  const int cols = std::min(seen.cols(), pc::kColumns);
+  for (int row = first_row; row <= rows; ++row) {
+    for (int col = 1; col <= cols; ++col) {
+      const std::string difference =
+          ConsoleCellDifference(seen.Cell(row, col), want.glyph(row, col), want.attr(row, col));
+      if (difference.empty()) {
+        continue;
+      }
+      if (count++ < limit) {
+        out << "row " << row << " col " << col << ": " << difference << "\n";
+      }
+    }
+  }
+  if (count > limit) {
+    out << "... and " << count - limit << " more cells\n";
+  }
+  return out.str();
+}
+
+}  // namespace wine
