@@ -26,7 +26,9 @@ int main(int argc, char** argv) {
   pc::Machine& machine = pc::TheMachine();
   machine.PowerOn(3);
 #ifdef _WIN32
-  host::ConsoleHost console(host::ConsoleSettingsFromEnvironment());
+  host::ConsoleSettings settings = host::SettingsFromEnvironment();
+  settings.text_attributes = false;  // without a console the reporter writes glyphs only
+  host::ConsoleHost console(settings);
   app::WindowsPlatform platform(console, console.interactive());
 #else
   host::TerminalSettings settings = host::SettingsFromEnvironment();

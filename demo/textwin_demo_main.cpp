@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
   }
 #ifdef _WIN32
   pc::TheMachine().PowerOn(3);
-  host::ConsoleHost console(host::ConsoleSettingsFromEnvironment());
+  host::ConsoleHost console(host::SettingsFromEnvironment());
   const auto wait_key = [] { return pc::TheMachine().ReadKey(); };
 #else
   host::Session session;

@@ -22,7 +22,7 @@ ConsoleCell ToConsoleCell(uint16_t page_cell, BlinkBit blink) {
   return ConsoleCell{static_cast<char16_t>(pc::Cp437ToUnicode(code)), attr};
 }
 
-std::optional<CellArea> ChangedArea(const PcPage& page, const PcPage& sent, int rows, int cols) {
+std::optional<CellArea> ChangedArea(const Page& page, const Page& sent, int rows, int cols) {
   rows = std::clamp(rows, 0, pc::kRows);
   cols = std::clamp(cols, 0, pc::kColumns);
   std::optional<CellArea> area;
@@ -50,7 +50,7 @@ std::optional<CellArea> ChangedArea(const PcPage& page, const PcPage& sent, int 
   return area;
 }
 
-std::vector<ConsoleCell> AreaCells(const PcPage& page, CellArea area, BlinkBit blink) {
+std::vector<ConsoleCell> AreaCells(const Page& page, CellArea area, BlinkBit blink) {
   std::vector<ConsoleCell> cells;
   cells.reserve(static_cast<std::size_t>(std::max(0, area.rows() * area.cols())));
   for (int row = area.top; row <= area.bottom; ++row) {

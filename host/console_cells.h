@@ -11,12 +11,10 @@
 #include <optional>
 #include <vector>
 
+#include "host/page.h"
 #include "pc/machine.h"
 
 namespace host {
-
-// Page 0 as the machine holds it: 2,000 cells, character low byte, attribute high byte.
-using PcPage = std::array<uint16_t, pc::kPageCells>;
 
 // What the console makes of bit 7 of an attribute.
 enum class BlinkBit {
@@ -49,10 +47,10 @@ struct CellArea {
 
 // The smallest rectangle inside the first rows x cols cells of the page that holds every cell
 // of page that differs from sent; nullopt when none does.
-std::optional<CellArea> ChangedArea(const PcPage& page, const PcPage& sent, int rows, int cols);
+std::optional<CellArea> ChangedArea(const Page& page, const Page& sent, int rows, int cols);
 
 // The cells of area, row by row, for one write: page cells where the area lies on the page,
 // blank cells (attribute 0x07) where it reaches beyond it.
-std::vector<ConsoleCell> AreaCells(const PcPage& page, CellArea area, BlinkBit blink);
+std::vector<ConsoleCell> AreaCells(const Page& page, CellArea area, BlinkBit blink);
 
 }  // namespace host

@@ -11,12 +11,11 @@
 
 #include "host/ansi_writer.h"
 #include "host/attribute_look.h"
+#include "host/page.h"
 #include "host/terminfo.h"
 #include "pc/machine.h"
 
 namespace host {
-
-using Page = std::array<uint16_t, pc::kPageCells>;  // char low byte, attr high byte
 
 class Renderer {
  public:

@@ -10,37 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "host/output.h"
 #include "host/signals.h"
 
 namespace host {
-namespace {
-
-Page CurrentPage() {
-  Page page;
-  pc::TheMachine().CopyPage(page);
-  return page;
-}
-
-// The last row (1-based) holding anything but power-on blanks; 0 when there is none.
-int LastRowInUse(const Page& page) {
-  constexpr uint16_t kBlankCell = pc::kBlankAttr << 8 | pc::kBlankChar;
-  for (int row = pc::kRows; row >= 1; --row) {
-    const auto begin = page.begin() + static_cast<ptrdiff_t>(row - 1) * pc::kColumns;
-    if (std::any_of(begin, begin + pc::kColumns,
-                    [](uint16_t cell) { return cell != kBlankCell; })) {
-      return row;
-    }
-  }
-  return 0;
-}
-
-// The variable's value; empty where it is unset.
-std::string_view EnvironmentValue(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? value : "";
-}
-
-}  // namespace
 
 TerminalSettings SettingsFromEnvironment() {
   TerminalSettings settings;
@@ -52,8 +25,7 @@ TerminalSettings SettingsFromEnvironment() {
   settings.color_mode = ColorModeFromEnvironment(std::getenv("COLORTERM"), std::getenv("NO_COLOR"),
                                                  settings.capabilities.colors);
   settings.escape_delay_ms = EscapeDelayFromEnvironment(std::getenv("ESCDELAY"));
-  const std::string_view attributes = EnvironmentValue("TEXTWIN_TEXT_ATTRIBUTES");
-  settings.text_attributes = !attributes.empty() && attributes != "0";
+  settings.text_attributes = TextAttributesFromEnvironment();
   return settings;
 }
 

@@ -1,11 +1,11 @@
 #include "host/text_mode.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
-#include "host/tty.h"
+#include "host/output.h"
 #include "pc/cp437.h"
 
 namespace host {
@@ -16,12 +16,6 @@ bool IsBlankGlyph(uint8_t code) {
 }
 
 }  // namespace
-
-Page PowerOnPage() {
-  Page page;
-  page.fill(static_cast<uint16_t>(pc::kBlankAttr << 8 | pc::kBlankChar));
-  return page;
-}
 
 std::string PageText(const Page& page) {
   std::string text;
@@ -95,9 +89,9 @@ std::string PlainConsoleText(std::string_view bytes) {
   return text;
 }
 
-bool OnlyCharactersChanged(const Page& page, const Page& before) {
-  return std::equal(page.begin(), page.end(), before.begin(),
-                    [](uint16_t now, uint16_t then) { return (now >> 8) == (then >> 8); });
+bool TextAttributesFromEnvironment() {
+  const char* value = std::getenv("TEXTWIN_TEXT_ATTRIBUTES");
+  return value != nullptr && std::string_view(value) != "" && std::string_view(value) != "0";
 }
 
 TextMode::TextMode(int text_fd, int message_fd, bool attributes)

@@ -1,18 +1,15 @@
-// Screens as plain text, for when there is no terminal (or TERM=dumb): each screen that waits
-// for a key is written as 25 lines of UTF-8 text, and console output as plain lines. The
-// terminal host hands its work to TextMode then; the console text functions also serve it
-// while the terminal is untouched.
+// Screens as plain text, for when there is no terminal (or TERM=dumb), or on Windows no
+// console: each screen that waits for a key is written as 25 lines of UTF-8 text (with its
+// attributes on request), and console output as plain lines. Both hosts hand their work to
+// TextMode then; the console text function also serves them while the screen is untouched.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "host/renderer.h"
+#include "host/page.h"
 
 namespace host {
-
-// The page power-on leaves: every cell a blank with attribute 0x07.
-Page PowerOnPage();
 
 // A page as plain UTF-8 text: 25 lines of the cells' glyphs, trailing blanks trimmed, each
 // ending in a line feed.
@@ -28,14 +25,15 @@ std::string PageAttributeText(const Page& page);
 // backspace and tab kept, printable ASCII as it is, every other byte as its code page glyph.
 std::string PlainConsoleText(std::string_view bytes);
 
-// Whether page differs from before in characters only: the console stores characters (and
-// scrolls blank rows), so a changed attribute means something else drew on the screen.
-bool OnlyCharactersChanged(const Page& page, const Page& before);
+// Whether the environment asks for each screen's attributes: TEXTWIN_TEXT_ATTRIBUTES set, not
+// empty and not "0".
+bool TextAttributesFromEnvironment();
 
 class TextMode {
  public:
-  // text_fd: where screens go; message_fd: where console text goes; attributes: each screen
-  // is followed by its attributes (PageAttributeText).
+  // text_fd: where screens go; message_fd: where console text goes (descriptors, as
+  // host/output.h writes them); attributes: each screen is followed by its attributes
+  // (PageAttributeText).
   TextMode(int text_fd, int message_fd, bool attributes = false);
 
   // The machine shows page: notes whether the program has drawn a screen of its own.

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <linux/kd.h>
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -60,28 +59,6 @@ TerminalChannel ChooseTerminal(const char* term) {
     channel.owns_display = true;
   }
   return channel;
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = write(fd, bytes.data(), bytes.size());
-    if (written > 0) {
-      bytes.remove_prefix(static_cast<size_t>(written));
-      continue;
-    }
-    if (written < 0 && errno == EINTR) {
-      continue;
-    }
-    if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd wait{fd, POLLOUT, 0};
-      if (poll(&wait, 1, -1) < 0 && errno != EINTR) {
-        return false;
-      }
-      continue;
-    }
-    return false;
-  }
-  return true;
 }
 
 termios RawMode(const termios& original) {

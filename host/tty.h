@@ -1,15 +1,13 @@
 // The terminal as a device: which descriptors show the screen and give the keys, raw mode,
-// whole writes, the window size, the Linux console's speaker and monotonic sleeps. The
-// other system calls of the host are made where they belong: the key reader's poll and read
-// (key_reader), the handlers' signal-safe restore (terminal_state), signal dispositions
+// the window size, the Linux console's speaker and monotonic sleeps. The other system calls
+// of the host are made where they belong: whole writes (output), the key reader's poll and
+// read (key_reader), the handlers' signal-safe restore (terminal_state), signal dispositions
 // (signals), files (posix_files), exec (program_start), the fatal stop's pause (fatal_stop)
 // and the end of the process (terminal_host).
 #pragma once
 
 #include <termios.h>
 #include <time.h>
-
-#include <string_view>
 
 namespace host {
 
@@ -26,10 +24,6 @@ struct TerminalChannel {
 // terminal: standard input when it is that same terminal, else the display descriptor when it
 // was opened for reading, else /dev/tty.
 TerminalChannel ChooseTerminal(const char* term);
-
-// Writes all of bytes, retrying interrupted and partial writes (and waiting while a
-// non-blocking descriptor is full). False when the descriptor fails.
-bool WriteAll(int fd, std::string_view bytes);
 
 // The terminal settings for the program's screen: no echo, no line editing, bytes as they
 // come, no output processing; ISIG stays so Ctrl-C, Ctrl-Z and Ctrl-\ remain signals.

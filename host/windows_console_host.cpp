@@ -7,33 +7,20 @@
 #include <cstdlib>
 #include <vector>
 
+#include "host/output.h"
+
 namespace host {
 namespace {
 
-PcPage CurrentPage() {
-  PcPage page;
-  pc::TheMachine().CopyPage(page);
-  return page;
-}
-
-// The last row (1-based) holding anything but power-on blanks; 0 when there is none.
-int LastRowInUse(const PcPage& page) {
-  constexpr uint16_t kBlankCell = pc::kBlankAttr << 8 | pc::kBlankChar;
-  for (int row = pc::kRows; row >= 1; --row) {
-    const auto begin = page.begin() + static_cast<std::ptrdiff_t>(row - 1) * pc::kColumns;
-    if (std::any_of(begin, begin + pc::kColumns,
-                    [](uint16_t cell) { return cell != kBlankCell; })) {
-      return row;
-    }
-  }
-  return 0;
-}
+constexpr int kStandardOutput = 1;
+constexpr int kStandardError = 2;
 
 }  // namespace
 
-ConsoleSettings ConsoleSettingsFromEnvironment() {
+ConsoleSettings SettingsFromEnvironment() {
   ConsoleSettings settings;
   settings.escape_delay_ms = EscapeDelayFromEnvironment(std::getenv("ESCDELAY"));
+  settings.text_attributes = TextAttributesFromEnvironment();
   return settings;
 }
 
@@ -43,7 +30,8 @@ ConsoleHost::ConsoleHost(ConsoleSettings settings)
       console_(channel_),
       console_keys_(channel_.input, settings.escape_delay_ms),
       stream_keys_(settings.escape_delay_ms),
-      baseline_(BlankPcPage()) {
+      text_(kStandardOutput, kStandardError, settings.text_attributes),
+      baseline_(PowerOnPage()) {
   if (has_console() && settings_.handle_control_events) {
     GuardConsole(&console_);
     InstallControlHandler();
@@ -54,9 +42,7 @@ ConsoleHost::ConsoleHost(ConsoleSettings settings)
 
 ConsoleHost::~ConsoleHost() {
   pc::TheMachine().Attach(nullptr);
-  if (has_console()) {
-    console_.GiveBackAtEnd();
-  }
+  GiveBack();
   if (handler_installed_) {
     RemoveControlHandler();
     GuardConsole(nullptr);
@@ -64,7 +50,7 @@ ConsoleHost::~ConsoleHost() {
   CloseConsole(channel_);
 }
 
-void ConsoleHost::Paint(const PcPage& page) {
+void ConsoleHost::Paint(const Page& page) {
   const int rows = std::min(console_.visible_rows(), pc::kRows);
   const int cols = std::min(console_.visible_cols(), pc::kColumns);
   // The first paint covers the whole window: the page, and blanks beyond it, as the clearing
@@ -81,7 +67,7 @@ void ConsoleHost::Paint(const PcPage& page) {
 }
 
 void ConsoleHost::Show() {
-  const PcPage page = CurrentPage();
+  const Page page = CurrentPage();
   if (!has_console()) {
     text_.Show(page);
     return;
@@ -161,20 +147,26 @@ void ConsoleHost::ReadKeys(int timeout_ms) {
 }
 
 void ConsoleHost::ConsoleOutput(std::string_view bytes) {
-  const PcPage page = CurrentPage();
+  const Page page = CurrentPage();
   if (!has_console()) {
     text_.ConsoleOutput(bytes, page);
     return;
   }
   // Console text on a screen something else drew on takes the console with the text on it.
-  if (console_.taken() || !OnlyConsoleTextChanged(page, baseline_)) {
+  if (console_.taken() || !OnlyCharactersChanged(page, baseline_)) {
     Show();
     return;
   }
   // Until then the console's text is an ordinary line on standard error, and what it put on
   // the modelled screen does not take the console.
-  WriteMessage(bytes);
+  WriteAll(kStandardError, PlainConsoleText(bytes));
   baseline_ = page;
+}
+
+void ConsoleHost::GiveBack() {
+  if (has_console()) {
+    console_.GiveBackAtEnd();
+  }
 }
 
 void ConsoleHost::Exit(int status) {

@@ -4,8 +4,8 @@
 // untouched until the screen first changes, then shows the page at the top-left corner of the
 // console's window and, at every show, writes the rectangle that holds what changed, in one
 // call. Keys come from the console's input events (host/windows_keys.h); without a console the
-// screens go to standard output as text and the keys come from standard input
-// (host/windows_text_mode.h).
+// screens go to standard output as text and the keys come from standard input, in the text
+// mode both hosts share (host/text_mode.h).
 #pragma once
 
 #include <cstdint>
@@ -14,11 +14,12 @@
 
 #include "host/console_cells.h"
 #include "host/key_decoder.h"
+#include "host/page.h"
 #include "host/terminal_hooks.h"
+#include "host/text_mode.h"
 #include "host/windows_console.h"
 #include "host/windows_keys.h"
 #include "host/windows_pacing.h"
-#include "host/windows_text_mode.h"
 #include "pc/machine.h"
 
 namespace host {
@@ -29,10 +30,15 @@ struct ConsoleSettings {
   // console, sends as escape sequences.
   int escape_delay_ms = kDefaultEscapeDelayMs;
   bool handle_control_events = true;  // install the restoring control handler (with a console)
+  // Without a console each screen is written with its attributes too (PageAttributeText in
+  // host/text_mode.h), as the terminal host's text mode does.
+  bool text_attributes = false;
 };
 
-// The settings from the environment: ESCDELAY.
-ConsoleSettings ConsoleSettingsFromEnvironment();
+// The settings from the environment: ESCDELAY, TEXTWIN_TEXT_ATTRIBUTES (set, not empty and not
+// "0": text_attributes). The terminal host's function of the same name gives its own settings,
+// so that host/session.h reads the same on both systems.
+ConsoleSettings SettingsFromEnvironment();
 
 class ConsoleHost final : public pc::Host, public TerminalHooks {
  public:
@@ -70,6 +76,11 @@ class ConsoleHost final : public pc::Host, public TerminalHooks {
   // Drops keys the console holds that the machine has not taken.
   void FlushInput() override;
 
+  // Gives the console back now, as the destructor does: the cursor at the start of the line
+  // after the last row in use, the cursor's look, the modes and the size as found. A later show
+  // takes it again.
+  void GiveBack();
+
   bool has_console() const { return channel_.has_console(); }
   // Keyboard and screen are the console (standard input and output not redirected): the
   // condition for the key wait of a fatal stop.
@@ -77,7 +88,7 @@ class ConsoleHost final : public pc::Host, public TerminalHooks {
   bool taken() const { return console_.taken(); }
 
  private:
-  void Paint(const PcPage& page);
+  void Paint(const Page& page);
   // Reads what keys the input holds, waiting at most timeout_ms for at least one.
   void ReadKeys(int timeout_ms);
   bool InputEnded() const;
@@ -88,10 +99,10 @@ class ConsoleHost final : public pc::Host, public TerminalHooks {
   ConsoleKeyReader console_keys_;
   StreamKeyReader stream_keys_;
   ConsolePacing pacing_;
-  StreamTextMode text_;
+  TextMode text_;
   std::deque<pc::Key> keys_;  // read, not yet handed to the machine
-  PcPage baseline_;           // the page that does not take the console
-  PcPage sent_{};             // what the console shows
+  Page baseline_;             // the page that does not take the console
+  Page sent_{};               // what the console shows
   bool sent_valid_ = false;
   bool handler_installed_ = false;
   bool take_back_after_failed_start_ = false;

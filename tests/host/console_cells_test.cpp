@@ -12,8 +12,8 @@ uint16_t Cell(uint8_t code, uint8_t attr) {
   return static_cast<uint16_t>(attr << 8 | code);
 }
 
-PcPage Blank() {
-  PcPage page;
+Page Blank() {
+  Page page;
   page.fill(Cell(' ', 0x07));
   return page;
 }
@@ -73,8 +73,8 @@ TEST(ChangedArea, TheSmallestRectangleAroundEveryChangeWithinTheVisibleCells) {
       {"cut to a smaller window", {{2, 2}, {20, 70}}, 20, 60, CellArea{2, 2, 2, 2}},
   };
   for (const Case& c : cases) {
-    const PcPage sent = Blank();
-    PcPage page = sent;
+    const Page sent = Blank();
+    Page page = sent;
     for (const Change& change : c.changes) {
       page[static_cast<std::size_t>(change.row) * pc::kColumns +
            static_cast<std::size_t>(change.col)] = Cell('#', 0x1F);
@@ -84,7 +84,7 @@ TEST(ChangedArea, TheSmallestRectangleAroundEveryChangeWithinTheVisibleCells) {
 }
 
 TEST(AreaCells, PageCellsRowByRowAndBlanksBeyondThePage) {
-  PcPage page = Blank();
+  Page page = Blank();
   page[0] = Cell('a', 0x1F);
   page[1] = Cell('b', 0x2F);
   page[pc::kColumns + 1] = Cell('c', 0x3F);

@@ -1,9 +1,7 @@
-// The terminal as a device: the choice of display, raw mode, whole writes, the window size.
+// The terminal as a device: the choice of display, raw mode, the window size.
 #include "host/tty.h"
 
 #include <gtest/gtest.h>
-
-#include <thread>
 
 #include "pty_pair.h"
 
@@ -26,27 +24,6 @@ TEST(TtyTest, RawModeTurnsOffEchoAndEditingButKeepsSignals) {
   EXPECT_EQ(raw.c_cflag & PARENB, 0u);
   EXPECT_EQ(raw.c_cc[VMIN], 1);
   EXPECT_EQ(raw.c_cc[VTIME], 0);
-}
-
-TEST(TtyTest, WriteAllSendsEverythingThroughAFullNonBlockingPipe) {
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  fcntl(fds[1], F_SETFL, O_NONBLOCK);
-  const std::string payload(1 << 20, 'x');  // far more than a pipe holds
-  std::string received;
-  std::thread reader([&] {
-    char buffer[8192];
-    ssize_t count = 0;
-    while ((count = read(fds[0], buffer, sizeof buffer)) > 0) {
-      received.append(buffer, count);
-    }
-  });
-  EXPECT_TRUE(host::WriteAll(fds[1], payload));
-  close(fds[1]);
-  reader.join();
-  close(fds[0]);
-  EXPECT_EQ(received.size(), payload.size());
-  EXPECT_FALSE(host::WriteAll(-1, "x")) << "a failing descriptor is reported";
 }
 
 TEST(TtyTest, QuerySizeReadsTheKernelsWindowSize) {
