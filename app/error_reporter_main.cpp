@@ -7,14 +7,13 @@
 // on the same console and its exit status is this program's).
 #include <cstdio>
 
+#include "app/system_platform.h"
 #include "host/fatal_stop.h"
 #include "pc/machine.h"
 #include "reporter/reporter.h"
 #ifdef _WIN32
-#include "app/windows_platform.h"
 #include "host/windows_console_host.h"
 #else
-#include "app/posix_platform.h"
 #include "host/terminal_host.h"
 #endif
 
@@ -29,12 +28,12 @@ int main(int argc, char** argv) {
   host::ConsoleSettings settings = host::SettingsFromEnvironment();
   settings.text_attributes = false;  // without a console the reporter writes glyphs only
   host::ConsoleHost console(settings);
-  app::WindowsPlatform platform(console, console.interactive());
+  app::SystemPlatform platform(console, console.interactive());
 #else
   host::TerminalSettings settings = host::SettingsFromEnvironment();
   settings.text_attributes = false;  // without a terminal the reporter writes glyphs only
   host::TerminalHost terminal(settings);
-  app::PosixPlatform platform(terminal, host::KeyboardAndScreenAreTerminals());
+  app::SystemPlatform platform(terminal, host::KeyboardAndScreenAreTerminals());
 #endif
   reporter::MessageCatalogue catalogue;
   reporter::Run(catalogue, platform);

@@ -1,11 +1,11 @@
-#include "host/posix_files.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
+
+#include "host/files.h"
 
 namespace host {
 namespace {

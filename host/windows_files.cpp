@@ -1,6 +1,9 @@
-#include "host/windows_files.h"
-
 #include <windows.h>
+
+#include "host/files.h"
+// The system's header names its own call DeleteFile (DeleteFileW); this file defines the
+// host's, and calls the system's by its wide name.
+#undef DeleteFile
 
 #include <array>
 
@@ -32,19 +35,8 @@ class FileHandle {
 
 }  // namespace
 
-std::wstring Widen(std::string_view utf8) {
-  if (utf8.empty()) {
-    return {};
-  }
-  const int size = static_cast<int>(utf8.size());
-  const int wide = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
-  std::wstring text(static_cast<std::size_t>(wide), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, text.data(), wide);
-  return text;
-}
-
-FirstItemRead ReadFirstItemOfFile(std::string_view name) {
-  FirstItemRead out;
+FirstItemResult ReadFirstItem(std::string_view name) {
+  FirstItemResult out;
   if (name.empty() || name.find('\0') != std::string_view::npos) {
     out.result = NotFound();
     return out;
@@ -79,7 +71,7 @@ FirstItemRead ReadFirstItemOfFile(std::string_view name) {
   }
 }
 
-OsResult RemoveFile(std::string_view name) {
+OsResult DeleteFile(std::string_view name) {
   if (name.empty() || name.find('\0') != std::string_view::npos) {
     return NotFound();
   }

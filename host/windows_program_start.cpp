@@ -1,15 +1,13 @@
-#include "host/windows_program_start.h"
-
 #include <windows.h>
 
 #include <string>
 
-#include "host/windows_files.h"
+#include "host/program_start.h"
 #include "host/windows_status.h"
 
 namespace host {
 
-OsResult RunProgramInPlace(std::string_view name, TerminalHooks* terminal) {
+OsResult StartProgram(std::string_view name, TerminalHooks* terminal) {
   if (name.empty() || name.find('\0') != std::string_view::npos ||
       name.find_first_of("\\/:") != std::string_view::npos) {
     return OsResult{OsStatus::kNotFound, ERROR_FILE_NOT_FOUND};

@@ -1,8 +1,11 @@
-// The one map from a Windows error code (GetLastError) to the host-level status that files and
-// program start share with the POSIX host (host/os_status.h).
+// What the Windows host's system calls share: the one map from a Windows error code
+// (GetLastError) to the host-level status that files and program start share with the POSIX
+// host (host/os_status.h), and names as the system's wide calls take them.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "host/os_status.h"
 
@@ -28,5 +31,8 @@ OsStatus StatusForWindowsError(uint32_t error);
 
 // The status of the calling thread's last error, its code kept in OsResult::error.
 OsResult LastWindowsError();
+
+// UTF-8 as UTF-16, for the system's wide calls.
+std::wstring Widen(std::string_view utf8);
 
 }  // namespace host

@@ -1,5 +1,3 @@
-#include "host/posix_files.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -18,6 +16,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "host/files.h"
 
 namespace host {
 namespace {

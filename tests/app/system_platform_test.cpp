@@ -1,4 +1,4 @@
-#include "app/posix_platform.h"
+#include "app/system_platform.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -69,7 +69,7 @@ std::string FaultName(std::optional<Fault> fault) {
 }
 
 // Each test runs in a fresh temporary folder on a freshly powered machine.
-class PosixPlatformTest : public ::testing::Test {
+class SystemPlatformTest : public ::testing::Test {
  protected:
   void SetUp() override {
     machine.PowerOn(3);
@@ -104,8 +104,8 @@ class PosixPlatformTest : public ::testing::Test {
     int flushes = 0;
   };
 
-  PosixPlatform ReportingPlatform(bool interactive = false) {
-    return PosixPlatform(terminal, interactive);
+  SystemPlatform ReportingPlatform(bool interactive = false) {
+    return SystemPlatform(terminal, interactive);
   }
 
   // Runs the platform's fatal stop and gives the exit status the host was asked for.
@@ -126,8 +126,8 @@ class PosixPlatformTest : public ::testing::Test {
   fs::path dir_;
 };
 
-TEST_F(PosixPlatformTest, ReadsTheFirstItemOrTheFaultThatStoppedIt) {
-  PosixPlatform platform = ReportingPlatform();
+TEST_F(SystemPlatformTest, ReadsTheFirstItemOrTheFaultThatStoppedIt) {
+  SystemPlatform platform = ReportingPlatform();
   Write("ERROR.DAT", "  53\r\nnext line");
   reporter::FileItem got = platform.ReadFirstItem("ERROR.DAT");
   EXPECT_EQ(FaultName(got.fault), "no fault");
@@ -161,13 +161,13 @@ TEST_F(PosixPlatformTest, ReadsTheFirstItemOrTheFaultThatStoppedIt) {
   }
 }
 
-TEST_F(PosixPlatformTest, ReadFaultsOfTheSystem) {
+TEST_F(SystemPlatformTest, ReadFaultsOfTheSystem) {
   Write("ERROR.DAT", "53");
   // No descriptor free.
   ChildRun run = InChild([this] {
     // Everything but the read itself is set up before the descriptors run out (the
     // sanitizers' runtime needs descriptors of its own too).
-    PosixPlatform platform = ReportingPlatform();
+    SystemPlatform platform = ReportingPlatform();
     const std::string_view name = "ERROR.DAT";
     const rlimit few{16, 16};
     if (setrlimit(RLIMIT_NOFILE, &few) != 0) {
@@ -195,8 +195,8 @@ TEST_F(PosixPlatformTest, ReadFaultsOfTheSystem) {
   EXPECT_EQ(FaultName(ReportingPlatform().ReadFirstItem("mem").fault), "Path/File access error");
 }
 
-TEST_F(PosixPlatformTest, DeletesOrSaysWhyNot) {
-  PosixPlatform platform = ReportingPlatform();
+TEST_F(SystemPlatformTest, DeletesOrSaysWhyNot) {
+  SystemPlatform platform = ReportingPlatform();
   Write("ERROR.DAT", "53");
   EXPECT_EQ(FaultName(platform.DeleteFile("ERROR.DAT")), "no fault");
   EXPECT_FALSE(fs::exists("ERROR.DAT"));
@@ -208,8 +208,8 @@ TEST_F(PosixPlatformTest, DeletesOrSaysWhyNot) {
   EXPECT_EQ(FaultName(platform.DeleteFile("mem")), "Path/File access error");
 }
 
-TEST_F(PosixPlatformTest, BellAndKeysGoThroughTheMachine) {
-  PosixPlatform platform = ReportingPlatform();
+TEST_F(SystemPlatformTest, BellAndKeysGoThroughTheMachine) {
+  SystemPlatform platform = ReportingPlatform();
   platform.Bell();
   EXPECT_EQ(host.ConsoleText(), "\a");
   EXPECT_EQ(host.Count(pc::HostEvent::kBell), 1);
@@ -222,37 +222,37 @@ TEST_F(PosixPlatformTest, BellAndKeysGoThroughTheMachine) {
   EXPECT_EQ(host.Count(pc::HostEvent::kKeyWait), 1);
 }
 
-TEST_F(PosixPlatformTest, EndOfInputDuringAKeyWaitIsAFatalStop) {
-  PosixPlatform platform = ReportingPlatform();
+TEST_F(SystemPlatformTest, EndOfInputDuringAKeyWaitIsAFatalStop) {
+  SystemPlatform platform = ReportingPlatform();
   EXPECT_EQ(ExitStatusOf([&] { platform.ReadKey(); }), 1);
   EXPECT_TRUE(std::regex_match(
       host.ConsoleText(),
-      std::regex("Input past end of file in module posix_platform at line [0-9]+\r\n")))
+      std::regex("Input past end of file in module system_platform at line [0-9]+\r\n")))
       << host.ConsoleText();
 }
 
-TEST_F(PosixPlatformTest, FatalStopNamesTheFaultAndWhereItHappened) {
-  PosixPlatform quiet = ReportingPlatform(false);
+TEST_F(SystemPlatformTest, FatalStopNamesTheFaultAndWhereItHappened) {
+  SystemPlatform quiet = ReportingPlatform(false);
   const reporter::SourcePlace here = reporter::SourcePlace::current();
   EXPECT_EQ(ExitStatusOf([&] { quiet.FatalStop(Fault::kExecBadFormat, here); }), 1);
   EXPECT_EQ(host.ConsoleText(),
             "run-time error R6006 - bad format on exec in module "
-            "posix_platform_test at line " +
+            "system_platform_test at line " +
                 std::to_string(here.line()) + "\r\n");
   EXPECT_EQ(terminal.flushes, 0);
 
   host.Clear();
-  PosixPlatform watched = ReportingPlatform(true);
+  SystemPlatform watched = ReportingPlatform(true);
   host.Type(pc::CharKey(' '));
   EXPECT_EQ(ExitStatusOf([&] { watched.FatalStop(Fault::kFileNotFound, here); }), 1);
-  EXPECT_EQ(host.ConsoleText(), "File not found in module posix_platform_test at line " +
+  EXPECT_EQ(host.ConsoleText(), "File not found in module system_platform_test at line " +
                                     std::to_string(here.line()) +
                                     "\r\nHit any key to return to system");
   EXPECT_EQ(terminal.flushes, 1);
   EXPECT_EQ(host.Count(pc::HostEvent::kKeyWait), 1);
 }
 
-TEST_F(PosixPlatformTest, RunProgramReplacesTheProcess) {
+TEST_F(SystemPlatformTest, RunProgramReplacesTheProcess) {
   ASSERT_EQ(symlink(RB_STAND_IN, "RB.EXE"), 0);
   const ChildRun run = InChild([this] {
     const Fault fault = ReportingPlatform().RunProgram("RB.EXE");
@@ -269,7 +269,7 @@ struct StartCase {
   Fault fault;
 };
 
-TEST_F(PosixPlatformTest, AFailedStartGivesItsFault) {
+TEST_F(SystemPlatformTest, AFailedStartGivesItsFault) {
   const std::vector<StartCase> cases = {
       {"missing", [] {}, Fault::kFileNotFound},
       {"no execute permission", [] { Write("RB.EXE", "#!/bin/sh\necho started\n"); },
@@ -297,7 +297,7 @@ TEST_F(PosixPlatformTest, AFailedStartGivesItsFault) {
   }
 }
 
-TEST(PosixPlatformMappingTest, HostStatusesMapToTheRunsFaults) {
+TEST(SystemPlatformMappingTest, HostStatusesMapToTheRunsFaults) {
   using host::OsStatus;
   struct Case {
     OsStatus status;

@@ -1,9 +1,9 @@
-#include "app/posix_platform.h"
+#include "app/system_platform.h"
 
 #include <utility>
 
 #include "host/fatal_stop.h"
-#include "host/posix_files.h"
+#include "host/files.h"
 #include "host/program_start.h"
 #include "pc/machine.h"
 
@@ -11,10 +11,10 @@ namespace app {
 
 using reporter::Fault;
 
-PosixPlatform::PosixPlatform(host::TerminalHooks& terminal, bool interactive)
+SystemPlatform::SystemPlatform(host::TerminalHooks& terminal, bool interactive)
     : terminal_(terminal), interactive_(interactive) {}
 
-reporter::FileItem PosixPlatform::ReadFirstItem(std::string_view name) {
+reporter::FileItem SystemPlatform::ReadFirstItem(std::string_view name) {
   host::FirstItemResult read = host::ReadFirstItem(name);
   if (!read.result.ok()) {
     return reporter::FileItem{FaultFor(read.result.status, Operation::kFile), {}};
@@ -23,7 +23,7 @@ reporter::FileItem PosixPlatform::ReadFirstItem(std::string_view name) {
   return reporter::FileItem{std::nullopt, std::move(read.item), empty_field};
 }
 
-std::optional<Fault> PosixPlatform::DeleteFile(std::string_view name) {
+std::optional<Fault> SystemPlatform::DeleteFile(std::string_view name) {
   const host::OsResult result = host::DeleteFile(name);
   if (result.ok()) {
     return std::nullopt;
@@ -31,11 +31,11 @@ std::optional<Fault> PosixPlatform::DeleteFile(std::string_view name) {
   return FaultFor(result.status, Operation::kFile);
 }
 
-void PosixPlatform::Bell() {
+void SystemPlatform::Bell() {
   pc::TheMachine().ConsoleWrite("\a");
 }
 
-pc::Key PosixPlatform::ReadKey() {
+pc::Key SystemPlatform::ReadKey() {
   const std::optional<pc::Key> key = pc::TheMachine().ReadKey();
   if (!key) {
     FatalStop(Fault::kInputPastEnd, reporter::SourcePlace::current());
@@ -43,11 +43,11 @@ pc::Key PosixPlatform::ReadKey() {
   return *key;
 }
 
-Fault PosixPlatform::RunProgram(std::string_view name) {
+Fault SystemPlatform::RunProgram(std::string_view name) {
   return FaultFor(host::StartProgram(name, &terminal_).status, Operation::kProgramStart);
 }
 
-void PosixPlatform::FatalStop(Fault fault, reporter::SourcePlace where) {
+void SystemPlatform::FatalStop(Fault fault, reporter::SourcePlace where) {
   host::FatalStop(reporter::FaultText(fault), host::ModuleName(where.file_name()),
                   static_cast<int>(where.line()), interactive_, &terminal_);
 }
