@@ -11,7 +11,7 @@ namespace host {
 namespace {
 
 // The terminal of the session alive, which the ends that skip its destructor give back.
-TerminalHost* live_terminal = nullptr;
+SessionHost* live_terminal = nullptr;
 std::terminate_handler terminate_found = nullptr;
 bool exit_handler_registered = false;
 
@@ -25,13 +25,13 @@ int SupportedMode(int mode) {
 
 // The settings from the environment, read once the mode is known to be one to start in (the
 // environment's terminal may be opened for them).
-TerminalSettings EnvironmentSettings(int mode) {
+SessionSettings EnvironmentSettings(int mode) {
   SupportedMode(mode);
   return SettingsFromEnvironment();
 }
 
 // Powers the machine on before the terminal host is attached to it.
-TerminalSettings PowerOnWith(TerminalSettings settings, int mode) {
+SessionSettings PowerOnWith(SessionSettings settings, int mode) {
   pc::TheMachine().PowerOn(SupportedMode(mode));
   return settings;
 }
@@ -40,7 +40,7 @@ TerminalSettings PowerOnWith(TerminalSettings settings, int mode) {
 // the terminal given back, the machine detached so that nothing after this takes the
 // terminal again.
 void GiveBackLiveTerminal() {
-  TerminalHost* terminal = live_terminal;
+  SessionHost* terminal = live_terminal;
   live_terminal = nullptr;
   if (terminal == nullptr) {
     return;
@@ -77,7 +77,7 @@ void AtExit() {
 
 Session::Session(int mode) : Session(EnvironmentSettings(mode), mode) {}
 
-Session::Session(TerminalSettings settings, int mode) : terminal_(PowerOnWith(settings, mode)) {
+Session::Session(SessionSettings settings, int mode) : terminal_(PowerOnWith(settings, mode)) {
   live_terminal = &terminal_;
   if (!exit_handler_registered) {
     exit_handler_registered = std::atexit(AtExit) == 0;
