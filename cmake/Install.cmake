@@ -33,11 +33,21 @@ install(TARGETS ${textwin_libraries} textwin
         INCLUDES DESTINATION ${textwin_include_dir})
 
 # The headers a program sees: those of the modelled PC, the screen and the window library, the
-# session and the terminal host, and every header of this tree that they include (found when
-# installing, so a new include needs no change here). The reporter's helpers in host/ stay out.
+# session and its host (the terminal host, on Windows the console host), and every header of
+# this tree that they include (found when installing, so a new include needs no change here),
+# but for the other system's host, which session.h includes under #ifdef. The reporter's
+# helpers in host/ stay out.
+if(WIN32)
+  set(textwin_host_header host/windows_console_host.h)
+  set(textwin_other_system_headers "^host/terminal_host[.]h$")
+else()
+  set(textwin_host_header host/terminal_host.h)
+  set(textwin_other_system_headers "^host/(windows|console)_")
+endif()
 install(CODE "set(TEXTWIN_SOURCE_DIR \"${PROJECT_SOURCE_DIR}\")
 set(TEXTWIN_HEADER_DESTINATION \"${textwin_include_dir}\")
-set(TEXTWIN_HEADER_ROOTS pc/*.h screen/*.h window/*.h host/session.h host/terminal_host.h)")
+set(TEXTWIN_HEADER_ROOTS pc/*.h screen/*.h window/*.h host/session.h ${textwin_host_header})
+set(TEXTWIN_HEADER_SKIP \"${textwin_other_system_headers}\")")
 install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/InstallHeaders.cmake)
 
 install(EXPORT textwinTargets

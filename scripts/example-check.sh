@@ -60,9 +60,12 @@ for library in "${libraries[@]}"; do
 done
 [[ -x $prefix/bin/textwin-demo ]] || fail "textwin-demo is not installed"
 include=$prefix/include/textwin
-for helper in host/posix_files.h host/first_item_scanner.h host/program_start.h \
+for helper in host/files.h host/first_item_scanner.h host/program_start.h \
   host/fatal_stop.h host/os_status.h host/screen_pictures.h host/signals.h reporter app; do
   [[ ! -e $include/$helper ]] || fail "the reporter's $helper is installed"
+done
+for header in "$include"/host/windows_* "$include"/host/console_*; do
+  [[ ! -e $header ]] || fail "the console host's $header is installed on this system"
 done
 export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
 read -ra cflags <<<"$(pkg-config --cflags textwin)"

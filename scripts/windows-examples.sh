@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The library for Windows as a user of it meets it: the Windows build (build/windows, or the
+# folder given) installed as a package into its folder package/, and examples/hello and
+# examples/confirm cross-built against that package into its folder examples/, where the wine
+# tests (tests/wine/examples_test.cpp) run them. Checks that each installed header compiles on
+# its own for Windows and that none of the terminal host's is there. Needs the Windows build
+# done first.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=$(realpath "${1:-build/windows}")
+[[ -f $build/CMakeCache.txt ]] || {
+  echo "windows-examples: no Windows build in $build (cmake --preset windows)" >&2
+  exit 1
+}
+rm -rf "$build/package" "$build/examples"
+cmake --install "$build" --prefix "$build/package" >/dev/null
+include=$build/package/include/textwin
+[[ ! -e $include/host/terminal_host.h ]] || {
+  echo "windows-examples: the terminal host's header is in the Windows package" >&2
+  exit 1
+}
+headers=0
+while IFS= read -r header; do
+  printf '#include "%s"\n' "$header" |
+    x86_64-w64-mingw32-g++-posix -std=c++20 -I"$include" -Wall -Wextra -Werror -fsyntax-only \
+      -x c++ - || {
+    echo "windows-examples: the installed $header does not compile on its own" >&2
+    exit 1
+  }
+  headers=$((headers + 1))
+done < <(cd "$include" && find . -name '*.h' | sed 's|^\./||' | sort)
+echo "$headers installed headers compile on their own for Windows"
+for example in hello confirm; do
+  echo "=== examples/$example for Windows against the installed package"
+  cmake -S "examples/$example" -B "$build/examples/$example" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" -DCMAKE_PREFIX_PATH="$build/package" \
+    -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$build/examples/$example"
+done

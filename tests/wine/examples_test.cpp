@@ -1,0 +1,129 @@
+// The example programs as a Windows user of the library builds them: cross-built against the
+// installed Windows package (scripts/windows-examples.sh puts them under the Windows build's
+// examples/), run under wine. examples/confirm on the console, read back cell by cell;
+// examples/hello without a console, its screens as text and its keys from standard input.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "e2e/pty_session.h"
+#include "wine/console_look.h"
+#include "wine/wine_run.h"
+
+namespace wine {
+namespace {
+
+using std::chrono::milliseconds;
+
+constexpr uint8_t kDialog = 0x1F;  // white on blue
+constexpr uint8_t kLit = 0x30;     // black on cyan: the chosen button
+constexpr uint8_t kNotice = 0x70;  // black on light grey
+
+// The example's program; a failure when scripts/windows-examples.sh has not built it.
+std::string Example(const std::string& name) {
+  const std::string exe = WindowsProgram("examples/" + name + "/" + name + ".exe");
+  if (!std::filesystem::exists(exe)) {
+    ADD_FAILURE() << exe << " is not built: run scripts/windows-examples.sh";
+    return {};
+  }
+  return exe;
+}
+
+// Where the console shows other than glyphs in attr from (row, col) on; empty when it agrees.
+std::string TextDifferences(const e2e::Emulator& screen, int row, int col,
+                            std::u32string_view glyphs, uint8_t attr) {
+  std::string out;
+  for (size_t i = 0; i < glyphs.size(); ++i) {
+    const int at = col + static_cast<int>(i);
+    const std::string difference = ConsoleCellDifference(screen.Cell(row, at), glyphs[i], attr);
+    if (!difference.empty()) {
+      out += "(" + std::to_string(row) + ", " + std::to_string(at) + "): " + difference + "\n";
+    }
+  }
+  return out;
+}
+
+// The dialog, 8 x 44, centred: rows 10-17, columns 19-62.
+void ExpectDialog(const e2e::Emulator& screen, bool yes_chosen) {
+  EXPECT_EQ(
+      TextDifferences(screen, 10, 19, U"╔════════════════ Confirm ═════════════════╗", kDialog),
+      "");
+  EXPECT_EQ(TextDifferences(screen, 12, 20, U"          Delete «Café menu.txt»?", kDialog), "");
+  EXPECT_EQ(
+      TextDifferences(screen, 17, 19, U"╚════════ ←→ choose · Enter · Esc ═════════╝", kDialog),
+      "");
+  EXPECT_EQ(TextDifferences(screen, 15, 31, yes_chosen ? U"[ Yes ]" : U"  Yes  ",
+                            yes_chosen ? kLit : kDialog),
+            "");
+  EXPECT_EQ(TextDifferences(screen, 15, 44, yes_chosen ? U"  No  " : U"[ No ]",
+                            yes_chosen ? kDialog : kLit),
+            "");
+}
+
+TEST(WineExamples, ConfirmOnTheConsoleMovesWithTheKeysAndEnterTakesTheChosenButton) {
+  const std::string exe = Example("confirm");
+  ASSERT_FALSE(exe.empty());
+  WineFolder folder(std::nullopt, false);
+  e2e::PtySession session(folder.Runner(exe), folder.folder(),
+                          {.rows = 25, .cols = 80, .env = WineEnvironment()});
+  ASSERT_TRUE(session.WaitForScreenText("Confirm", milliseconds(20000)));
+  session.WaitSettled(milliseconds(300));
+  {
+    SCOPED_TRACE("opened");
+    ExpectDialog(session.screen(), true);
+  }
+  const struct {
+    const char* name;
+    const char* bytes;
+    bool yes_chosen;
+  } moves[] = {{"Right", "\x1b[C", false}, {"Left", "\x1b[D", true}, {"Right", "\x1b[C", false}};
+  for (const auto& move : moves) {
+    SCOPED_TRACE(move.name);
+    session.Type(move.bytes);
+    session.WaitSettled(milliseconds(300));
+    ExpectDialog(session.screen(), move.yes_chosen);
+  }
+  session.Type("\r");
+  ASSERT_TRUE(session.WaitForScreenText("Press any key", milliseconds(10000)));
+  session.WaitSettled(milliseconds(300));
+  EXPECT_EQ(TextDifferences(session.screen(), 12, 24, U"      Kept «Café menu.txt».", kNotice), "");
+  session.Type("x");
+  const auto exit = session.WaitExit(milliseconds(20000));
+  ASSERT_TRUE(exit.has_value()) << "still running at the deadline";
+  EXPECT_EQ(exit->exit_status(), 0) << exit->Describe();
+  EXPECT_EQ(session.screen().ScreenText().find_first_not_of(" \n"), std::string::npos)
+      << session.screen().ScreenText();
+  EXPECT_TRUE(session.screen().cursor_visible());
+}
+
+TEST(WineExamples, HelloWithoutAConsoleWritesItsTwoScreensAsText) {
+  const std::string exe = Example("hello");
+  ASSERT_FALSE(exe.empty());
+  WineFolder folder(std::nullopt, false);
+  const e2e::PipedRun run = e2e::RunPiped(folder.Runner(exe), folder.folder(), "ab",
+                                          WineEnvironment(), milliseconds(20000));
+  ASSERT_TRUE(run.exit.has_value()) << "still running at the deadline";
+  EXPECT_EQ(run.exit->exit_status(), 0) << run.exit->Describe() << "\n" << run.err;
+  // Each screen is 25 lines: the window, then the second one on top of it.
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < run.out.size();) {
+    const size_t end = run.out.find('\n', at);
+    lines.push_back(run.out.substr(at, end - at));
+    at = end == std::string::npos ? run.out.size() : end + 1;
+  }
+  ASSERT_EQ(lines.size(), 50U) << run.out;
+  const std::string frame = "                   ╔═══════════════ Hello ════════════════╗";
+  EXPECT_EQ(lines[5], frame);
+  EXPECT_EQ(lines[8], "                   ║ A window from the installed library. ║");
+  EXPECT_EQ(lines[25 + 5], frame);
+  EXPECT_NE(lines[25 + 13].find("│  A second one on top.      │"), std::string::npos)
+      << lines[25 + 13];
+}
+
+}  // namespace
+}  // namespace wine
