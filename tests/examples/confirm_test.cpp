@@ -14,14 +14,14 @@
 #include "e2e/pc_colours.h"
 #include "e2e/pty_session.h"
 #include "e2e/screens.h"
+#include "support/confirm_screens.h"
 
 namespace e2e {
 namespace {
 
-constexpr uint8_t kDialog = 0x1F;  // white on blue
-constexpr uint8_t kLit = 0x30;     // black on cyan: the chosen button
+using confirm_screens::kDialog;
+using confirm_screens::kNotice;
 constexpr uint8_t kShadow = 0x88;
-constexpr uint8_t kNotice = 0x70;  // black on light grey
 
 // The example's program, from the environment.
 std::string ExampleProgram() {
@@ -34,38 +34,19 @@ std::string ExampleProgram() {
   return path;
 }
 
-// Where the terminal shows text other than glyphs in attr from (row, col) on; empty when
-// it agrees.
-std::string TextDifferences(const Emulator& screen, int row, int col, std::u32string_view glyphs,
-                            uint8_t attr) {
-  std::string out;
-  for (size_t i = 0; i < glyphs.size(); ++i) {
-    const int at = col + static_cast<int>(i);
-    const std::string difference =
-        CellDifference(screen.Cell(row, at), PcCell{glyphs[i], attr}, Palette::kAnsi16);
-    if (!difference.empty()) {
-      out += "(" + std::to_string(row) + ", " + std::to_string(at) + "): " + difference + "\n";
-    }
-  }
-  return out;
+// A cell as a 16-colour terminal shows it.
+std::string AnsiDifference(const TermCell& seen, char32_t glyph, uint8_t attr) {
+  return CellDifference(seen, PcCell{glyph, attr}, Palette::kAnsi16);
 }
 
-// The dialog, 8 x 44, centred: rows 10-17, columns 19-62, the shadow below and to the right.
+std::string TextDifferences(const Emulator& screen, int row, int col, std::u32string_view glyphs,
+                            uint8_t attr) {
+  return confirm_screens::TextDifferences(screen, row, col, glyphs, attr, AnsiDifference);
+}
+
+// The dialog with its shadow below and to the right.
 void ExpectDialog(const Emulator& screen, bool yes_chosen) {
-  EXPECT_EQ(
-      TextDifferences(screen, 10, 19, U"╔════════════════ Confirm ═════════════════╗", kDialog),
-      "");
-  EXPECT_EQ(TextDifferences(screen, 12, 20, U"          Delete «Café menu.txt»?", kDialog), "");
-  EXPECT_EQ(TextDifferences(screen, 13, 20, U"        It cannot be brought back.", kDialog), "");
-  EXPECT_EQ(
-      TextDifferences(screen, 17, 19, U"╚════════ ←→ choose · Enter · Esc ═════════╝", kDialog),
-      "");
-  EXPECT_EQ(TextDifferences(screen, 15, 31, yes_chosen ? U"[ Yes ]" : U"  Yes  ",
-                            yes_chosen ? kLit : kDialog),
-            "");
-  EXPECT_EQ(TextDifferences(screen, 15, 44, yes_chosen ? U"  No  " : U"[ No ]",
-                            yes_chosen ? kDialog : kLit),
-            "");
+  confirm_screens::ExpectDialog(screen, yes_chosen, AnsiDifference);
   for (int row = 11; row <= 18; ++row) {
     EXPECT_EQ(TextDifferences(screen, row, 63, U" ", kShadow), "") << "side shadow";
   }

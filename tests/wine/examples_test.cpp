@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "e2e/pty_session.h"
+#include "support/confirm_screens.h"
 #include "wine/console_look.h"
 #include "wine/wine_run.h"
 
@@ -20,13 +21,11 @@ namespace {
 
 using std::chrono::milliseconds;
 
-constexpr uint8_t kDialog = 0x1F;  // white on blue
-constexpr uint8_t kLit = 0x30;     // black on cyan: the chosen button
-constexpr uint8_t kNotice = 0x70;  // black on light grey
+using confirm_screens::kNotice;
 
 // The example's program; a failure when scripts/windows-examples.sh has not built it.
 std::string Example(const std::string& name) {
-  const std::string exe = WindowsProgram("examples/" + name + "/" + name + ".exe");
+  std::string exe = WindowsProgram("examples/" + name + "/" + name + ".exe");
   if (!std::filesystem::exists(exe)) {
     ADD_FAILURE() << exe << " is not built: run scripts/windows-examples.sh";
     return {};
@@ -34,35 +33,13 @@ std::string Example(const std::string& name) {
   return exe;
 }
 
-// Where the console shows other than glyphs in attr from (row, col) on; empty when it agrees.
 std::string TextDifferences(const e2e::Emulator& screen, int row, int col,
                             std::u32string_view glyphs, uint8_t attr) {
-  std::string out;
-  for (size_t i = 0; i < glyphs.size(); ++i) {
-    const int at = col + static_cast<int>(i);
-    const std::string difference = ConsoleCellDifference(screen.Cell(row, at), glyphs[i], attr);
-    if (!difference.empty()) {
-      out += "(" + std::to_string(row) + ", " + std::to_string(at) + "): " + difference + "\n";
-    }
-  }
-  return out;
+  return confirm_screens::TextDifferences(screen, row, col, glyphs, attr, ConsoleCellDifference);
 }
 
-// The dialog, 8 x 44, centred: rows 10-17, columns 19-62.
 void ExpectDialog(const e2e::Emulator& screen, bool yes_chosen) {
-  EXPECT_EQ(
-      TextDifferences(screen, 10, 19, U"╔════════════════ Confirm ═════════════════╗", kDialog),
-      "");
-  EXPECT_EQ(TextDifferences(screen, 12, 20, U"          Delete «Café menu.txt»?", kDialog), "");
-  EXPECT_EQ(
-      TextDifferences(screen, 17, 19, U"╚════════ ←→ choose · Enter · Esc ═════════╝", kDialog),
-      "");
-  EXPECT_EQ(TextDifferences(screen, 15, 31, yes_chosen ? U"[ Yes ]" : U"  Yes  ",
-                            yes_chosen ? kLit : kDialog),
-            "");
-  EXPECT_EQ(TextDifferences(screen, 15, 44, yes_chosen ? U"  No  " : U"[ No ]",
-                            yes_chosen ? kDialog : kLit),
-            "");
+  confirm_screens::ExpectDialog(screen, yes_chosen, ConsoleCellDifference);
 }
 
 TEST(WineExamples, ConfirmOnTheConsoleMovesWithTheKeysAndEnterTakesTheChosenButton) {
