@@ -19,16 +19,19 @@ include=$build/package/include/textwin
   echo "windows-examples: the terminal host's header is in the Windows package" >&2
   exit 1
 }
-headers=0
-while IFS= read -r header; do
-  printf '#include "%s"\n' "$header" |
-    x86_64-w64-mingw32-g++-posix -std=c++20 -I"$include" -Wall -Wextra -Werror -fsyntax-only \
+# Each header alone, in parallel; the first that does not compile names itself.
+compile_alone() {
+  printf '#include "%s"\n' "$2" |
+    x86_64-w64-mingw32-g++-posix -std=c++20 -I"$1" -Wall -Wextra -Werror -fsyntax-only \
       -x c++ - || {
-    echo "windows-examples: the installed $header does not compile on its own" >&2
-    exit 1
+    echo "windows-examples: the installed $2 does not compile on its own" >&2
+    exit 255
   }
-  headers=$((headers + 1))
-done < <(cd "$include" && find . -name '*.h' | sed 's|^\./||' | sort)
+}
+export -f compile_alone
+headers=$(cd "$include" && find . -name '*.h' | sed 's|^\./||' | sort)
+xargs -P "$(nproc)" -n 1 bash -c 'compile_alone "$0" "$1"' "$include" <<<"$headers"
+headers=$(wc -l <<<"$headers")
 echo "$headers installed headers compile on their own for Windows"
 for example in hello confirm; do
   echo "=== examples/$example for Windows against the installed package"
