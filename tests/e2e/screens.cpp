@@ -14,6 +14,16 @@ screen_fixture::Screen BlankScreen() {
 
 std::string ScreenDifferences(const Emulator& seen, const screen_fixture::Screen& want,
                               Palette palette, int first_row, int last_row, int limit) {
+  return ScreenDifferences(
+      seen, want,
+      [palette](const TermCell& cell, char32_t glyph, uint8_t attr) {
+        return CellDifference(cell, {glyph, attr}, palette);
+      },
+      first_row, last_row, limit);
+}
+
+std::string ScreenDifferences(const Emulator& seen, const screen_fixture::Screen& want,
+                              const CellJudge& differs, int first_row, int last_row, int limit) {
   std::ostringstream out;
   int count = 0;
   const int rows = std::min({last_row, seen.rows(), pc::kRows});
@@ -21,7 +31,7 @@ std::string ScreenDifferences(const Emulator& seen, const screen_fixture::Screen
   for (int row = first_row; row <= rows; ++row) {
     for (int col = 1; col <= cols; ++col) {
       const std::string difference =
-          CellDifference(seen.Cell(row, col), {want.glyph(row, col), want.attr(row, col)}, palette);
+          differs(seen.Cell(row, col), want.glyph(row, col), want.attr(row, col));
       if (difference.empty()) {
         continue;
       }

@@ -2,6 +2,8 @@
 // sequences in the program's output.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +23,15 @@ screen_fixture::Screen BlankScreen();
 std::string ScreenDifferences(const Emulator& seen, const screen_fixture::Screen& want,
                               Palette palette = Palette::kAnsi16, int first_row = 1,
                               int last_row = 25, int limit = 12);
+
+// What differs between the cell seen and glyph in attr, as a display other than a terminal
+// with a palette shows it (the Windows console under wine); empty when nothing does.
+using CellJudge = std::function<std::string(const TermCell& seen, char32_t glyph, uint8_t attr)>;
+
+// ScreenDifferences with each cell judged by differs.
+std::string ScreenDifferences(const Emulator& seen, const screen_fixture::Screen& want,
+                              const CellJudge& differs, int first_row = 1, int last_row = 25,
+                              int limit = 12);
 
 // The screen's glyph rows as the plain-text dump shows them: UTF-8, trailing blanks dropped.
 std::vector<std::string> GlyphRows(const screen_fixture::Screen& screen);

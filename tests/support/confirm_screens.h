@@ -1,22 +1,18 @@
 // The screens of examples/confirm as an emulator reads them back, for its tests on a terminal
 // (tests/examples) and on the Windows console under wine (tests/wine), which differ in how a
-// cell's colours are judged: each passes its own CellDifference.
+// cell's colours are judged: each passes its own e2e::CellJudge.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
 #include "e2e/emulator.h"
+#include "e2e/screens.h"
 
 namespace confirm_screens {
-
-// What differs between the cell seen and glyph in attr; empty when nothing does.
-using CellDifference =
-    std::function<std::string(const e2e::TermCell& seen, char32_t glyph, uint8_t attr)>;
 
 constexpr uint8_t kDialog = 0x1F;  // white on blue
 constexpr uint8_t kLit = 0x30;     // black on cyan: the chosen button
@@ -25,7 +21,7 @@ constexpr uint8_t kNotice = 0x70;  // black on light grey
 // Where the screen shows other than glyphs in attr from (row, col) on; empty when it agrees.
 inline std::string TextDifferences(const e2e::Emulator& screen, int row, int col,
                                    std::u32string_view glyphs, uint8_t attr,
-                                   const CellDifference& differs) {
+                                   const e2e::CellJudge& differs) {
   std::string out;
   for (size_t i = 0; i < glyphs.size(); ++i) {
     const int at = col + static_cast<int>(i);
@@ -39,7 +35,7 @@ inline std::string TextDifferences(const e2e::Emulator& screen, int row, int col
 
 // The dialog, 8 x 44, centred: rows 10-17, columns 19-62, with one button chosen.
 inline void ExpectDialog(const e2e::Emulator& screen, bool yes_chosen,
-                         const CellDifference& differs) {
+                         const e2e::CellJudge& differs) {
   const auto text = [&](int row, int col, std::u32string_view glyphs, uint8_t attr) {
     return TextDifferences(screen, row, col, glyphs, attr, differs);
   };

@@ -1,9 +1,7 @@
 #include "wine/console_look.h"
 
-#include <algorithm>
-#include <sstream>
-
 #include "e2e/pc_colours.h"
+#include "e2e/screens.h"
 
 namespace wine {
 namespace {
@@ -42,26 +40,7 @@ std::string ConsoleCellDifference(const e2e::TermCell& seen, char32_t glyph, uin
 
 std::string ConsoleScreenDifferences(const e2e::Emulator& seen, const screen_fixture::Screen& want,
                                      int first_row, int last_row, int limit) {
-  std::ostringstream out;
-  int count = 0;
-  const int rows = std::min({last_row, seen.rows(), pc::kRows});
-  const int cols = std::min(seen.cols(), pc::kColumns);
-  for (int row = first_row; row <= rows; ++row) {
-    for (int col = 1; col <= cols; ++col) {
-      const std::string difference =
-          ConsoleCellDifference(seen.Cell(row, col), want.glyph(row, col), want.attr(row, col));
-      if (difference.empty()) {
-        continue;
-      }
-      if (count++ < limit) {
-        out << "row " << row << " col " << col << ": " << difference << "\n";
-      }
-    }
-  }
-  if (count > limit) {
-    out << "... and " << count - limit << " more cells\n";
-  }
-  return out.str();
+  return e2e::ScreenDifferences(seen, want, ConsoleCellDifference, first_row, last_row, limit);
 }
 
 }  // namespace wine
