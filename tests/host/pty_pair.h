@@ -13,9 +13,11 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "host/terminal_host.h"
+#include "pc/machine.h"
 
 namespace host_test {
 
@@ -109,6 +111,52 @@ int RunInChild(Body body, int options = 0, pid_t* child = nullptr) {
   int status = 0;
   waitpid(pid, &status, options);
   return status;
+}
+
+// A terminal host resized during a key wait, in a forked child on the pty: the child paints
+// the page (glyph_of(cell) for each of the 2,000 cells, white on blue; 0 leaves the cell) and
+// waits for a key. The test reads the first paint, resizes the terminal to rows x cols, reads
+// what comes without a key, then types 'x', with which the child ends with status 0.
+struct ResizeRun {
+  std::string first;    // the paint at 80 x 25
+  std::string repaint;  // what the resize brought
+  int status = 0;       // the child's wait status
+};
+template <typename GlyphOf>
+ResizeRun ResizeDuringAKeyWait(PtyPair& pty, int rows, int cols, GlyphOf glyph_of) {
+  pid_t pid = 0;
+  RunInChild(
+      [&] {
+        pty.BecomeControllingTerminal();
+        pc::Machine& machine = pc::TheMachine();
+        machine.PowerOn(3);
+        host::TerminalHost host(SettingsOn(pty.slave, true));
+        for (int cell = 0; cell < pc::kPageCells; ++cell) {
+          if (const int glyph = glyph_of(cell); glyph != 0) {
+            machine.WriteWord(pc::kColorSegment, static_cast<uint16_t>(cell * 2), 0x1F00 + glyph);
+          }
+        }
+        const std::optional<pc::Key> key = machine.ReadKey();
+        _exit(key && key->code == 'x' ? 0 : 1);
+      },
+      0, &pid);
+  ResizeRun run;
+  run.first = pty.Read(200);
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(cols);
+  ioctl(pty.master, TIOCSWINSZ, &size);
+  run.repaint = pty.Read(200);
+  pty.Type("x");
+  // A child that does not end is killed after 5 s, so the test fails instead of hanging.
+  for (int i = 0; i < 500 && waitpid(pid, &run.status, WNOHANG) != pid; ++i) {
+    usleep(10'000);
+  }
+  if (waitpid(pid, &run.status, WNOHANG) == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &run.status, 0);
+  }
+  return run;
 }
 
 }  // namespace host_test

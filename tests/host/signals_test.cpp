@@ -14,6 +14,8 @@
 namespace {
 
 using host_test::PtyPair;
+using host_test::ResizeDuringAKeyWait;
+using host_test::ResizeRun;
 using host_test::SameMode;
 using host_test::SettingsOn;
 
@@ -130,31 +132,12 @@ TEST(SignalsTest, StopGivesTheTerminalBackAndContinueTakesItAgain) {
 
 TEST(SignalsTest, ResizeDuringAKeyWaitRepaintsAtTheNewSize) {
   PtyPair pty;
-  pid_t pid = 0;
-  host_test::RunInChild(
-      [&] {
-        pty.BecomeControllingTerminal();
-        pc::Machine& machine = pc::TheMachine();
-        machine.PowerOn(3);
-        host::TerminalHost host(SettingsOn(pty.slave, true));
-        for (int col = 0; col < pc::kColumns; ++col) {
-          const int glyph = col < 60 ? '0' + col % 10 : 'Z';
-          machine.WriteWord(pc::kColorSegment, static_cast<uint16_t>(col * 2), 0x1F00 + glyph);
-        }
-        const std::optional<pc::Key> key = machine.ReadKey();
-        _exit(key && key->code == 'x' ? 0 : 1);
-      },
-      0, &pid);
-  const std::string first = pty.Read(200);
-  EXPECT_NE(first.find("789ZZZ"), std::string::npos) << "the full row at 80 columns";
-  winsize size{};
-  size.ws_row = 20;
-  size.ws_col = 60;
-  ioctl(pty.master, TIOCSWINSZ, &size);
-  const std::string repaint = pty.Read(200);
-  pty.Type("x");
-  const int status = WaitFor(pid);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  const ResizeRun run = ResizeDuringAKeyWait(pty, 20, 60, [](int cell) {
+    return cell >= pc::kColumns ? 0 : cell < 60 ? '0' + cell % 10 : 'Z';
+  });
+  EXPECT_NE(run.first.find("789ZZZ"), std::string::npos) << "the full row at 80 columns";
+  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << "status " << run.status;
+  const std::string& repaint = run.repaint;
   // The repaint came without a key: the row again, cut at column 60.
   EXPECT_NE(repaint.find("56789"), std::string::npos);
   EXPECT_EQ(repaint.find('Z'), std::string::npos) << "nothing beyond column 60";

@@ -16,6 +16,8 @@
 namespace {
 
 using host_test::PtyPair;
+using host_test::ResizeDuringAKeyWait;
+using host_test::ResizeRun;
 using host_test::SameMode;
 using host_test::SettingsOn;
 
@@ -372,33 +374,13 @@ TEST_F(TerminalHostTest, HandOverCursorStaysOnATerminalOfUnknownOrSmallSize) {
 // alone, with no line feed and nothing past the row's end, so nothing wraps or scrolls.
 TEST(TerminalHostResizeTest, OneRowTerminalShowsOnlyTheTopRow) {
   PtyPair pty;
-  pid_t pid = 0;
-  host_test::RunInChild(
-      [&] {
-        pty.BecomeControllingTerminal();
-        pc::Machine& machine = pc::TheMachine();
-        machine.PowerOn(3);
-        host::TerminalHost host(SettingsOn(pty.slave, true));
-        for (int cell = 0; cell < pc::kPageCells; ++cell) {
-          const int row = cell / pc::kColumns;
-          const int glyph = row == 0 ? 'a' + cell % 26 : '#' + row % 3;  // rows 2-25: # $ %
-          machine.WriteWord(pc::kColorSegment, static_cast<uint16_t>(cell * 2), 0x1F00 + glyph);
-        }
-        const std::optional<pc::Key> key = machine.ReadKey();
-        _exit(key && key->code == 'x' ? 0 : 1);
-      },
-      0, &pid);
-  const std::string first = pty.Read(200);
-  ASSERT_NE(first.find('%'), std::string::npos) << "the whole page at 25 rows";
-  winsize size{};
-  size.ws_row = 1;
-  size.ws_col = 80;
-  ioctl(pty.master, TIOCSWINSZ, &size);
-  const std::string repaint = pty.Read(200);
-  pty.Type("x");
-  int status = 0;
-  waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  const ResizeRun run = ResizeDuringAKeyWait(pty, 1, 80, [](int cell) {
+    const int row = cell / pc::kColumns;
+    return row == 0 ? 'a' + cell % 26 : '#' + row % 3;  // rows 2-25: # $ %
+  });
+  ASSERT_NE(run.first.find('%'), std::string::npos) << "the whole page at 25 rows";
+  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << "status " << run.status;
+  const std::string& repaint = run.repaint;
 
   ASSERT_NE(repaint, "") << "repainted without a key";
   EXPECT_EQ(repaint.find_first_of("#$%"), std::string::npos) << "only row 1 is sent";
