@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <vector>
 
 #include "host/console_keys.h"
@@ -69,6 +70,19 @@ LONG WINAPI OnCrash(EXCEPTION_POINTERS* exception) {
     state->GiveBackForGood();
   }
   return previous_filter != nullptr ? previous_filter(exception) : EXCEPTION_CONTINUE_SEARCH;
+}
+
+using SignalHandler = void (*)(int);
+SignalHandler previous_abort = SIG_DFL;
+
+// std::abort (and so a failed assert) raises SIGABRT, which neither the control handler nor the
+// crash filter sees: the console is given back, then the signal goes on as it was to.
+void OnAbort(int signal_number) {
+  if (ConsoleState* state = guarded.load()) {
+    state->GiveBackForGood();
+  }
+  std::signal(signal_number, previous_abort);
+  std::raise(signal_number);
 }
 
 }  // namespace
@@ -333,12 +347,16 @@ void SetHandedOver(bool value) {
 void InstallControlHandler() {
   SetConsoleCtrlHandler(OnControlEvent, TRUE);
   previous_filter = SetUnhandledExceptionFilter(OnCrash);
+  const SignalHandler found = std::signal(SIGABRT, OnAbort);
+  previous_abort = found != SIG_ERR ? found : SIG_DFL;
 }
 
 void RemoveControlHandler() {
   SetConsoleCtrlHandler(OnControlEvent, FALSE);
   SetUnhandledExceptionFilter(previous_filter);
   previous_filter = nullptr;
+  std::signal(SIGABRT, previous_abort);
+  previous_abort = SIG_DFL;
 }
 
 }  // namespace host

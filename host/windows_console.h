@@ -121,8 +121,8 @@ void GuardConsole(ConsoleState* state);
 // While another program runs on the console, Ctrl-C and Ctrl-Break are its own: the handler
 // lets them pass, and this process goes on waiting for the program's status.
 void SetHandedOver(bool handed_over);
-// Installs and removes the control handler and the crash filter (which gives the console back
-// before the crash takes its course).
+// Installs and removes the control handler, the crash filter and the SIGABRT handler (which
+// give the console back before the crash or the abort takes its course).
 void InstallControlHandler();
 void RemoveControlHandler();
 

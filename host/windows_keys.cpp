@@ -157,6 +157,22 @@ DWORD WINAPI ReadStandardInput(void* parameter) {
   }
 }
 
+// Whether a read of standard input returns at once with bytes (or the end): a file always
+// does, a pipe when it holds bytes. A look without waiting then waits for the reading thread,
+// so that keys already there are seen whatever the thread's timing (under wine, whose pipes
+// are the host's, PeekNamedPipe fails and a pipe is not waited for).
+bool InputReadsAtOnce() {
+  HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+  if (in == nullptr || in == INVALID_HANDLE_VALUE) {
+    return false;
+  }
+  if (GetFileType(in) == FILE_TYPE_DISK) {
+    return true;
+  }
+  DWORD available = 0;
+  return PeekNamedPipe(in, nullptr, 0, nullptr, &available, nullptr) != 0 && available > 0;
+}
+
 }  // namespace
 
 StreamKeyReader::StreamKeyReader(int escape_delay_ms)
@@ -190,6 +206,9 @@ KeyWake StreamKeyReader::Read(std::vector<pc::Key>& keys, int64_t deadline_us) {
   }
   const auto input_or_end = [this] { return !incoming_->bytes.empty() || incoming_->ended; };
   while (keys.empty() && !ended_) {
+    if (incoming_->bytes.empty() && !incoming_->ended && InputReadsAtOnce()) {
+      incoming_->arrived.wait(hold, input_or_end);
+    }
     if (incoming_->bytes.empty() && !incoming_->ended) {
       const int64_t now_us = MonotonicMicros();
       const int64_t escape_end_us = decoder_.Pending()

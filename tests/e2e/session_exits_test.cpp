@@ -35,10 +35,10 @@ std::string RowText(const Emulator& screen, int row) {
 
 TEST(SessionExits, EveryWayOutGivesTheTerminalBackWithTheFinalScreen) {
   const ExitCase cases[] = {
-      {"return", 0, 0, true, true},       {"remove", 0, 0, false, false},
-      {"exit", 0, 0, true, true},         {"throw", -1, SIGABRT, true, true},
-      {"fatal", 1, 0, true, true},        {"end", 3, 0, true, true},
-      {"wait", -1, SIGTERM, true, false},
+      {"return", 0, 0, true, true},        {"remove", 0, 0, false, false},
+      {"exit", 0, 0, true, true},          {"throw", -1, SIGABRT, true, true},
+      {"abort", -1, SIGABRT, true, false}, {"fatal", 1, 0, true, true},
+      {"end", 3, 0, true, true},           {"wait", -1, SIGTERM, true, false},
   };
   for (const ExitCase& c : cases) {
     SCOPED_TRACE(c.way);

@@ -6,9 +6,12 @@
 //   remove        removes the window, then returns from main
 //   exit          std::exit(0)
 //   throw         an exception nobody catches
+//   abort         std::abort() (as a failed assert ends), with "FINAL" not shown
 //   fatal         a fatal stop of the library (the video mode byte is not a text mode)
 //   end           Session::End(3)
 //   wait          waits for a key (the test ends it with a signal)
+//   poll          ends with status 0 when the look at the keyboard (WaitKey(0ms)) found the
+//                 key 'k' already waiting in the input, 4 otherwise
 //   mode          a session started in video mode 5: refused before the terminal is touched
 #include <chrono>
 #include <cstdint>
@@ -39,7 +42,10 @@ int main() {  // NOLINT(bugprone-exception-escape): one way out is an uncaught e
   int16_t frame = 2;
   textwin::WinOpen(5, 10, 7, 40, textwin::ColorAttr(fg, bg), frame, 0, 0);
   textwin::WinCenter(2, "SHOWN AT THE WAIT");
-  session.WaitKey(std::chrono::milliseconds(0));
+  const pc::KeyWait looked = session.WaitKey(std::chrono::milliseconds(0));
+  if (way == "poll") {
+    return looked.has_key() && looked.key.code == 'k' ? 0 : 4;
+  }
   if (way == "wait") {
     session.WaitKey();
     return 2;
@@ -51,6 +57,8 @@ int main() {  // NOLINT(bugprone-exception-escape): one way out is an uncaught e
     std::exit(0);
   } else if (way == "throw") {
     throw std::runtime_error("nobody catches this");
+  } else if (way == "abort") {
+    std::abort();
   } else if (way == "fatal") {
     pc::TheMachine().WriteByte(0, 0x449, 5);
     textwin::WinRemove();

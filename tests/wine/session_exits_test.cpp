@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 
 #include "e2e/pty_session.h"
@@ -37,6 +38,7 @@ TEST(WineSessionExits, EveryWayOutGivesTheConsoleBackWithTheFinalScreen) {
       {"exit", 0, true, true, 12},
       // std::abort's status on Windows, after the runtime's two lines on the exception.
       {"throw", 3, true, true, 14},
+      {"abort", 3, true, false, 12},
       {"fatal", 1, true, true, 12},
       {"end", 3, true, true, 12},
       // Ctrl-C in the wait: STATUS_CONTROL_C_EXIT (0xC000013A), of which the status keeps the
@@ -67,6 +69,24 @@ TEST(WineSessionExits, EveryWayOutGivesTheConsoleBackWithTheFinalScreen) {
     EXPECT_TRUE(screen.cursor_visible());
     EXPECT_EQ(screen.CursorRow(), c.cursor_row) << screen.ScreenText();
     EXPECT_EQ(screen.CursorCol(), 1);
+  }
+}
+
+// Without a console, a look at the keyboard that does not wait still finds the keys standard
+// input holds already (here a file), however soon it comes after the start: the output
+// depends on the input alone.
+TEST(WineSessionExits, ALookWithoutWaitingFindsTheKeysStandardInputHolds) {
+  WineFolder folder(std::nullopt, false);
+  folder.folder().Write("keys", "k", std::filesystem::perms::owner_read);
+  folder.folder().Write("run.sh", "#!/bin/sh\nexec wine '" + SessionExitsExe() + "' < keys\n",
+                        std::filesystem::perms::owner_all);
+  for (int run = 0; run < 10; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    const e2e::PipedRun result =
+        e2e::RunPiped((folder.path() / "run.sh").string(), folder.folder(), "",
+                      WineEnvironment({{"SESSION_END", "poll"}}), milliseconds(20000));
+    ASSERT_TRUE(result.exit.has_value()) << "still running at the deadline";
+    EXPECT_EQ(result.exit->exit_status(), 0) << result.exit->Describe() << "\n" << result.err;
   }
 }
 
