@@ -63,6 +63,10 @@ configure_file(${PROJECT_SOURCE_DIR}/cmake/textwinConfig.cmake.in
 install(FILES ${PROJECT_BINARY_DIR}/textwinConfig.cmake
               ${PROJECT_BINARY_DIR}/textwinConfigVersion.cmake
         DESTINATION ${textwin_package_dir})
+# The Windows package carries the toolchain file it was built with, for the programs built on it.
+if(WIN32)
+  install(FILES ${PROJECT_SOURCE_DIR}/cmake/mingw-w64.cmake DESTINATION ${textwin_package_dir})
+endif()
 
 # textwin.pc finds the prefix from its own place, so the package works wherever it is
 # installed (cmake --install --prefix) or moved.
@@ -74,6 +78,12 @@ list(JOIN textwin_link_flags " " TEXTWIN_PC_LIBS)
 set(TEXTWIN_PC_REQUIRES_PRIVATE "")
 if(TEXTWIN_HAVE_TERMINFO)
   set(TEXTWIN_PC_REQUIRES_PRIVATE "tinfo")
+endif()
+# A Windows program links statically, as the toolchain file has it, so that it needs none of
+# the cross compiler's DLLs.
+set(TEXTWIN_PC_LIBS_PRIVATE "")
+if(WIN32)
+  set(TEXTWIN_PC_LIBS_PRIVATE "-static")
 endif()
 configure_file(${PROJECT_SOURCE_DIR}/cmake/textwin.pc.in ${PROJECT_BINARY_DIR}/textwin.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/textwin.pc DESTINATION ${textwin_pkgconfig_dir})

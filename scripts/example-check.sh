@@ -3,8 +3,9 @@
 # of the tree it runs the page's blocks marked "<!-- checked: NAME -->" as written: the build
 # and install (TEXTWIN_PREFIX is a scratch folder), then the page's program built with its
 # CMakeLists.txt (with the compiler's default standard: the package must bring C++20) and with
-# pkg-config alone. It checks what was installed (the libraries' names, the headers, each of
-# which compiles alone, none of the reporter's helpers, textwin-demo), builds examples/hello
+# pkg-config alone, and the same for Windows (cross-built, run under wine). It checks what was
+# installed (the libraries' names, the headers, each of which compiles alone, none of the
+# reporter's helpers, textwin-demo), builds examples/hello
 # and examples/confirm against the package and runs the programs without a terminal, keys from
 # a pipe, checking the screens they write as text; and runs examples/confirm in a
 # pseudo-terminal through tests/examples (libvterm). CMAKE_BUILD_PARALLEL_LEVEL limits the
@@ -185,6 +186,34 @@ run_headless demo "$prefix/bin/textwin-demo"
 ((status == 0)) || headless_failure demo "exit status $status"
 expect_lines demo 'Frame styles 0-17 and a custom character'
 echo "textwin-demo: the first page, and the end at the end of input"
+
+echo "=== docs/library.md for Windows"
+# The Windows package from the page's commands, the page's program built on it by CMake and by
+# pkg-config, and both programs run under wine without a console, keys from a pipe. Wine uses
+# the tests' prefix where they made one.
+export TEXTWIN_WINDOWS_PREFIX=$work/windows-prefix
+run_doc_block windows-install "$src"
+windows_app=$work/windows-app
+mkdir "$windows_app"
+cp "$app/CMakeLists.txt" "$app/main.cpp" "$windows_app/"
+run_doc_block windows-consumer-build "$windows_app"
+run_doc_block windows-consumer-pkg-config "$windows_app"
+export WINEDEBUG=-all LANG=C.UTF-8 WINEPREFIX=$PWD/build/windows/wineprefix
+if [[ ! -f $WINEPREFIX/system.reg ]]; then
+  WINEPREFIX=$work/wineprefix
+  wineboot -i >/dev/null 2>&1 || fail "wineboot -i failed for $WINEPREFIX"
+fi
+for name in windows-cmake windows-pkg-config; do
+  exe=$windows_app/app.exe
+  [[ $name == windows-cmake ]] && exe=$windows_app/build-windows/app.exe
+  printf '#!/bin/sh\nexec wine "%s"\n' "$exe" >"$work/$name.sh"
+  chmod +x "$work/$name.sh"
+  run_headless "$name" "$work/$name.sh" 'Grüße from a window in the middle' 'x'
+  ((status == 0)) || headless_failure "$name" "exit status $status"
+  expect_lines "$name" '╔════════════════ Hello ═══════════════╗' \
+    '║  Grüße from a window in the middle   ║'
+  echo "the page's program for Windows, $name: one screen, exit status 0"
+done
 
 echo "=== examples/confirm in a pseudo-terminal"
 cmake -S "$src" -B "$work/tests" -G Ninja -DBUILD_TESTING=ON -DWARNINGS_AS_ERRORS=ON >/dev/null

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds the normal and the ASan+UBSan configuration with warnings as errors and runs every
 # test in both (the layer check among them, and the Windows programs under wine, cross-built
-# first into build/windows, with the examples built against the installed Windows package);
-# checks the sources with clang-format and clang-tidy; then a short fuzz run of every fuzz
-# target, and the commands of docs/library.md with the example programs built against the
-# installed library (scripts/example-check.sh).
+# first into build/windows, with the examples built against the installed Windows package
+# before the wine tests run); checks the sources with clang-format and clang-tidy; then a short
+# fuzz run of every fuzz target, and the commands of docs/library.md with the example programs
+# built against the installed library, for Linux and for Windows (scripts/example-check.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -13,7 +13,6 @@ jobs=$(nproc)
 echo "=== windows"
 cmake --preset windows -DWARNINGS_AS_ERRORS=ON >/dev/null
 cmake --build --preset windows -j "$jobs"
-scripts/windows-examples.sh build/windows
 # A fresh wine prefix: the first wine test makes it.
 prefix=$PWD/build/windows/wineprefix
 if [[ -d $prefix ]]; then

@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # The library for Windows as a user of it meets it: the Windows build (build/windows, or the
-# folder given) installed as a package into its folder package/, and examples/hello and
-# examples/confirm cross-built against that package into its folder examples/, where the wine
-# tests (tests/wine/examples_test.cpp) run them. Checks that each installed header compiles on
-# its own for Windows and that none of the terminal host's is there. Needs the Windows build
-# done first.
+# folder given) brought up to date and installed as a package into its folder package/, and
+# examples/hello and examples/confirm cross-built against that package, with the toolchain file
+# it carries, into its folder examples/, where the wine tests (tests/wine/examples_test.cpp) run
+# them. Checks that each installed header compiles on its own for Windows and that none of the
+# terminal host's is there. The wine tests run this first (their fixture windows_build).
 set -euo pipefail
+build=$(realpath "${1:-$(dirname "$0")/../build/windows}")
 cd "$(dirname "$0")/.."
-build=$(realpath "${1:-build/windows}")
 [[ -f $build/CMakeCache.txt ]] || {
   echo "windows-examples: no Windows build in $build (cmake --preset windows)" >&2
   exit 1
 }
-rm -rf "$build/package" "$build/examples"
+cmake --build "$build"
+rm -rf "$build/package"
 cmake --install "$build" --prefix "$build/package" >/dev/null
 include=$build/package/include/textwin
 [[ ! -e $include/host/terminal_host.h ]] || {
@@ -36,7 +37,8 @@ echo "$headers installed headers compile on their own for Windows"
 for example in hello confirm; do
   echo "=== examples/$example for Windows against the installed package"
   cmake -S "examples/$example" -B "$build/examples/$example" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" -DCMAKE_PREFIX_PATH="$build/package" \
+    -DCMAKE_TOOLCHAIN_FILE="$build/package/lib/cmake/textwin/mingw-w64.cmake" \
+    -DCMAKE_PREFIX_PATH="$build/package" \
     -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build "$build/examples/$example"
 done
