@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <mutex>
 #include <vector>
 
 #include "host/console_keys.h"
@@ -51,7 +52,19 @@ HANDLE OpenConsoleFile(const wchar_t* name) {
   return handle;
 }
 
-std::atomic<ConsoleState*> guarded{nullptr};
+// The console state the handlers give back, and the lock they take to use it: a handler that
+// has found the state keeps the lock until the process ends, so GuardConsole(nullptr) in the
+// host's destructor cannot take the state away (and destroy it) under a handler.
+std::mutex guard_lock;
+ConsoleState* guarded = nullptr;
+
+// For the handlers, which end the process next: the lock is never released.
+void GiveBackGuardedForGood() {
+  guard_lock.lock();
+  if (guarded != nullptr) {
+    guarded->GiveBackForGood();
+  }
+}
 std::atomic<bool> handed_over{false};
 LPTOP_LEVEL_EXCEPTION_FILTER previous_filter = nullptr;
 
@@ -59,16 +72,12 @@ BOOL WINAPI OnControlEvent(DWORD event) {
   if (handed_over.load() && (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT)) {
     return TRUE;  // the other program's to handle; its status is what this process ends with
   }
-  if (ConsoleState* state = guarded.load()) {
-    state->GiveBackForGood();
-  }
+  GiveBackGuardedForGood();
   ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT));
 }
 
 LONG WINAPI OnCrash(EXCEPTION_POINTERS* exception) {
-  if (ConsoleState* state = guarded.load()) {
-    state->GiveBackForGood();
-  }
+  GiveBackGuardedForGood();
   return previous_filter != nullptr ? previous_filter(exception) : EXCEPTION_CONTINUE_SEARCH;
 }
 
@@ -78,9 +87,7 @@ SignalHandler previous_abort = SIG_DFL;
 // std::abort (and so a failed assert) raises SIGABRT, which neither the control handler nor the
 // crash filter sees: the console is given back, then the signal goes on as it was to.
 void OnAbort(int signal_number) {
-  if (ConsoleState* state = guarded.load()) {
-    state->GiveBackForGood();
-  }
+  GiveBackGuardedForGood();
   std::signal(signal_number, previous_abort);
   std::raise(signal_number);
 }
@@ -337,7 +344,8 @@ void ConsoleState::FlushInput() {
 }
 
 void GuardConsole(ConsoleState* state) {
-  guarded.store(state);
+  const std::lock_guard<std::mutex> hold(guard_lock);
+  guarded = state;
 }
 
 void SetHandedOver(bool value) {
