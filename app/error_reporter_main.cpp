@@ -8,14 +8,10 @@
 #include <cstdio>
 
 #include "app/system_platform.h"
-#include "host/fatal_stop.h"
+#include "host/mirror.h"
 #include "pc/machine.h"
+#include "platform/fatal_stop.h"
 #include "reporter/reporter.h"
-#ifdef _WIN32
-#include "host/windows_console_host.h"
-#else
-#include "host/terminal_host.h"
-#endif
 
 int main(int argc, char** argv) {
   if (argc > 1) {
@@ -24,19 +20,12 @@ int main(int argc, char** argv) {
   }
   pc::Machine& machine = pc::TheMachine();
   machine.PowerOn(3);
-#ifdef _WIN32
-  host::ConsoleSettings settings = host::SettingsFromEnvironment();
-  settings.text_attributes = false;  // without a console the reporter writes glyphs only
-  host::ConsoleHost console(settings);
-  app::SystemPlatform platform(console, console.interactive());
-#else
-  host::TerminalSettings settings = host::SettingsFromEnvironment();
-  settings.text_attributes = false;  // without a terminal the reporter writes glyphs only
-  host::TerminalHost terminal(settings);
-  app::SystemPlatform platform(terminal, host::KeyboardAndScreenAreTerminals());
-#endif
+  host::Settings settings = host::SettingsFromEnvironment();
+  settings.text_attributes = false;  // without a display the reporter writes glyphs only
+  host::Mirror mirror(settings);
+  app::SystemPlatform services(mirror, platform::KeyboardAndScreenAreTerminals());
   reporter::MessageCatalogue catalogue;
-  reporter::Run(catalogue, platform);
+  reporter::Run(catalogue, services);
   // The run ends in RB.EXE or in the fatal stop; getting here is a failure all the same.
   machine.Exit(1);
 }

@@ -4,18 +4,18 @@ namespace app {
 
 using reporter::Fault;
 
-Fault FaultFor(host::OsStatus status, Operation operation) {
+Fault FaultFor(platform::OsStatus status, Operation operation) {
   const bool start = operation == Operation::kProgramStart;
   switch (status) {
-    case host::OsStatus::kNotFound:
+    case platform::OsStatus::kNotFound:
       return Fault::kFileNotFound;
-    case host::OsStatus::kTooManyFiles:
+    case platform::OsStatus::kTooManyFiles:
       return Fault::kTooManyFiles;
-    case host::OsStatus::kNoMemory:
+    case platform::OsStatus::kNoMemory:
       return start ? Fault::kExecNoMemory : Fault::kOutOfMemory;
-    case host::OsStatus::kBadFormat:
+    case platform::OsStatus::kBadFormat:
       return start ? Fault::kExecBadFormat : Fault::kPathFileAccess;
-    case host::OsStatus::kBadEnvironment:
+    case platform::OsStatus::kBadEnvironment:
       return start ? Fault::kExecBadEnvironment : Fault::kPathFileAccess;
     default:
       return Fault::kPathFileAccess;

@@ -2,7 +2,7 @@
 // (host/os_status.h) to the run's faults, shared by the POSIX and the Windows platform.
 #pragma once
 
-#include "host/os_status.h"
+#include "platform/status.h"
 #include "reporter/reporter.h"
 
 namespace app {
@@ -13,6 +13,6 @@ enum class Operation { kFile, kProgramStart };
 
 // The fault a failed operation stops with. What has no message of its own (a read error,
 // say) is an access error: the file is there but cannot be used.
-reporter::Fault FaultFor(host::OsStatus status, Operation operation);
+reporter::Fault FaultFor(platform::OsStatus status, Operation operation);
 
 }  // namespace app

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "host/renderer.h"
-#include "host/screen_pictures.h"
 #include "pc/machine.h"
+#include "pictures/screen_pictures.h"
 #include "reporter/reporter.h"
 #include "window/window.h"
 
@@ -64,8 +64,8 @@ int main(int argc, char** argv) {
     host::Page page{};
     machine.CopyPage(page);
     const std::string base = folder + "/" + picture.name;
-    if (!WriteFile(base + ".html", host::PageToHtml(page, picture.title)) ||
-        !WriteFile(base + ".ans", host::PageToAnsi(page))) {
+    if (!WriteFile(base + ".html", pictures::PageToHtml(page, picture.title)) ||
+        !WriteFile(base + ".ans", pictures::PageToAnsi(page))) {
       return 1;
     }
   }

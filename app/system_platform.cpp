@@ -2,20 +2,20 @@
 
 #include <utility>
 
-#include "host/fatal_stop.h"
-#include "host/files.h"
-#include "host/program_start.h"
 #include "pc/machine.h"
+#include "platform/fatal_stop.h"
+#include "platform/files.h"
+#include "platform/program_start.h"
 
 namespace app {
 
 using reporter::Fault;
 
-SystemPlatform::SystemPlatform(host::TerminalHooks& terminal, bool interactive)
-    : terminal_(terminal), interactive_(interactive) {}
+SystemPlatform::SystemPlatform(pc::HandOver& display, bool interactive)
+    : display_(display), interactive_(interactive) {}
 
 reporter::FileItem SystemPlatform::ReadFirstItem(std::string_view name) {
-  host::FirstItemResult read = host::ReadFirstItem(name);
+  platform::FirstItemResult read = platform::ReadFirstItem(name);
   if (!read.result.ok()) {
     return reporter::FileItem{FaultFor(read.result.status, Operation::kFile), {}};
   }
@@ -24,7 +24,7 @@ reporter::FileItem SystemPlatform::ReadFirstItem(std::string_view name) {
 }
 
 std::optional<Fault> SystemPlatform::DeleteFile(std::string_view name) {
-  const host::OsResult result = host::DeleteFile(name);
+  const platform::OsResult result = platform::DeleteFile(name);
   if (result.ok()) {
     return std::nullopt;
   }
@@ -44,12 +44,12 @@ pc::Key SystemPlatform::ReadKey() {
 }
 
 Fault SystemPlatform::RunProgram(std::string_view name) {
-  return FaultFor(host::StartProgram(name, &terminal_).status, Operation::kProgramStart);
+  return FaultFor(platform::StartProgram(name, &display_).status, Operation::kProgramStart);
 }
 
 void SystemPlatform::FatalStop(Fault fault, reporter::SourcePlace where) {
-  host::FatalStop(reporter::FaultText(fault), host::ModuleName(where.file_name()),
-                  static_cast<int>(where.line()), interactive_, &terminal_);
+  platform::FatalStop(reporter::FaultText(fault), platform::ModuleName(where.file_name()),
+                      static_cast<int>(where.line()), interactive_, &display_);
 }
 
 }  // namespace app

@@ -32,22 +32,13 @@ install(TARGETS ${textwin_libraries} textwin
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
         INCLUDES DESTINATION ${textwin_include_dir})
 
-# The headers a program sees: those of the modelled PC, the screen and the window library, the
-# session and its host (the terminal host, on Windows the console host), and every header of
-# this tree that they include (found when installing, so a new include needs no change here),
-# but for the other system's host, which session.h includes under #ifdef. The reporter's
-# helpers in host/ stay out.
-if(WIN32)
-  set(textwin_host_header host/windows_console_host.h)
-  set(textwin_other_system_headers "^host/terminal_host[.]h$")
-else()
-  set(textwin_host_header host/terminal_host.h)
-  set(textwin_other_system_headers "^host/(windows|console)_")
-endif()
+# The headers a program sees: those of the modelled PC, the screen and the window library and
+# the session, and every header of this tree that they include (found when installing, so a new
+# include needs no change here). They are the same on every system: no device's own header is
+# among them, nor the platform layer (the reporter's services).
 install(CODE "set(TEXTWIN_SOURCE_DIR \"${PROJECT_SOURCE_DIR}\")
 set(TEXTWIN_HEADER_DESTINATION \"${textwin_include_dir}\")
-set(TEXTWIN_HEADER_ROOTS pc/*.h screen/*.h window/*.h host/session.h ${textwin_host_header})
-set(TEXTWIN_HEADER_SKIP \"${textwin_other_system_headers}\")")
+set(TEXTWIN_HEADER_ROOTS pc/*.h screen/*.h window/*.h host/session.h)")
 install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/InstallHeaders.cmake)
 
 install(EXPORT textwinTargets

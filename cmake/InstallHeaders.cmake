@@ -1,8 +1,7 @@
 # Part of cmake --install (see Install.cmake): installs the headers TEXTWIN_HEADER_ROOTS name
 # (paths or globs relative to TEXTWIN_SOURCE_DIR) and every header of the tree they include,
 # followed to the end, under TEXTWIN_HEADER_DESTINATION (relative to the prefix), each in the
-# folder it has in the tree. Included headers that match the regular expression
-# TEXTWIN_HEADER_SKIP (those of the other system, included under #ifdef) are left out.
+# folder it has in the tree.
 cmake_policy(VERSION 3.25)
 set(pending)
 foreach(root IN LISTS TEXTWIN_HEADER_ROOTS)
@@ -16,7 +15,7 @@ endforeach()
 set(headers)
 while(pending)
   list(POP_FRONT pending header)
-  if(header IN_LIST headers OR header MATCHES "${TEXTWIN_HEADER_SKIP}")
+  if(header IN_LIST headers)
     continue()
   endif()
   if(NOT EXISTS ${TEXTWIN_SOURCE_DIR}/${header})

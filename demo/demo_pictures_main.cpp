@@ -11,8 +11,8 @@
 
 #include "demo/pages.h"
 #include "host/renderer.h"
-#include "host/screen_pictures.h"
 #include "pc/machine.h"
+#include "pictures/screen_pictures.h"
 #include "window/window.h"
 
 namespace {
@@ -76,8 +76,8 @@ int main(int argc, char** argv) {
     });
     const std::string base = folder + "/demo_" + argv[arg];
     const std::string title = "textwin-demo: " + std::string(demo::Pages()[index].title);
-    if (!WriteFile(base + ".html", host::PageToHtml(page, title)) ||
-        !WriteFile(base + ".ans", host::PageToAnsi(page))) {
+    if (!WriteFile(base + ".html", pictures::PageToHtml(page, title)) ||
+        !WriteFile(base + ".ans", pictures::PageToAnsi(page))) {
       return 1;
     }
   }

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/first_item_scanner.h"
+#include "platform/first_item_scanner.h"
 #include "reporter/reporter.h"
 
 namespace {
@@ -38,15 +38,15 @@ Reference ReadDirectly(std::string_view file) {
   }
   ref.found = i < file.size();
   while (i < file.size() && !IsSeparator(file[i]) && file[i] != ',' &&
-         ref.item.size() < host::kMaxItemBytes) {
+         ref.item.size() < platform::kMaxItemBytes) {
     ref.item += file[i++];
   }
   return ref;
 }
 
 // The file cut into pieces whose sizes come from the first byte (1 to 256 bytes, varying).
-host::FirstItemScanner ScanInPieces(std::string_view file, uint8_t seed) {
-  host::FirstItemScanner scanner;
+platform::FirstItemScanner ScanInPieces(std::string_view file, uint8_t seed) {
+  platform::FirstItemScanner scanner;
   std::size_t at = 0;
   unsigned size = seed;
   while (at < file.size() && !scanner.complete()) {
@@ -90,9 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   const std::string_view file(reinterpret_cast<const char*>(data) + 1, size - 1);
 
-  host::FirstItemScanner whole;
+  platform::FirstItemScanner whole;
   whole.Take(file);
-  const host::FirstItemScanner pieces = ScanInPieces(file, data[0]);
+  const platform::FirstItemScanner pieces = ScanInPieces(file, data[0]);
   const Reference ref = ReadDirectly(file);
   if (whole.item() != ref.item || whole.found() != ref.found) {
     Fail("item differs from a direct reading", whole.item());

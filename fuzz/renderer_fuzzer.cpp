@@ -15,7 +15,7 @@
 #include <string>
 
 #include "host/renderer.h"
-#include "host/terminfo.h"
+#include "host/terminal_capabilities.h"
 #include "support/erase_in_own_colours.h"
 #include "support/expected_look.h"
 #include "support/vterm_emulator.h"

@@ -6,12 +6,9 @@
 #include <array>
 #include <cstdint>
 
-namespace host {
+#include "host/settings.h"
 
-// How the terminal shows colours: the 16 standard ANSI colours, the 24-bit VGA palette, no
-// colour at all (bold, underline and reverse mark what colour would), or the eight base ANSI
-// colours (the bright foregrounds as bold over them).
-enum class ColorMode { kAnsi16, kTrueColor, kMonochrome, kAnsi8 };
+namespace host {
 
 // NO_COLOR set and not empty, or a terminal of fewer than 8 colours -> kMonochrome; else
 // COLORTERM "truecolor"/"24bit" -> kTrueColor; else 8 to 15 colours -> kAnsi8; else kAnsi16.

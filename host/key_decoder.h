@@ -15,11 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "host/settings.h"
 #include "pc/machine.h"
 
 namespace host {
-
-inline constexpr int kDefaultEscapeDelayMs = 25;
 
 // The ESCDELAY value in ms: a whole decimal number; nullptr, empty or garbage -> 25.
 int EscapeDelayFromEnvironment(const char* escdelay);

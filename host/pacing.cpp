@@ -1,31 +1,24 @@
 #include "host/pacing.h"
 
-#include "host/tty.h"
-
 namespace host {
 namespace {
 
-constexpr long long kNanosPerMs = 1'000'000;
 constexpr int kClickHz = 2000;  // what the speaker sounds while port 0x61 holds it on
 
 }  // namespace
-
-Pacing::Pacing(TerminalState& terminal, bool speaker) : terminal_(terminal), speaker_(speaker) {}
 
 void Pacing::Tone(int frequency_hz, int duration_us) {
   if (duration_us <= 0) {
     return;
   }
-  const timespec end = AddNanoseconds(MonotonicNow(), static_cast<long long>(duration_us) * 1000);
-  const bool sound = speaker_ && frequency_hz > 0;
+  const Clock::time_point end = Clock::now() + std::chrono::microseconds(duration_us);
+  const bool sound = device_.has_speaker() && frequency_hz > 0;
   if (sound) {
-    terminal_.SetSpeakerSounding(true);
-    SetSpeaker(terminal_.fd(), frequency_hz);
+    device_.SetSpeaker(frequency_hz);
   }
-  SleepUntil(end);
+  device_.SleepUntil(end);
   if (sound) {
-    SetSpeaker(terminal_.fd(), 0);
-    terminal_.SetSpeakerSounding(false);
+    device_.SetSpeaker(0);
   }
 }
 
@@ -35,22 +28,22 @@ void Pacing::SpeakerPort(uint8_t value) {
   const bool was_on = (port_ & 0x02) != 0;
   const bool on = (value & 0x02) != 0;
   port_ = value;
-  if (!speaker_ || was_on == on) {
+  if (!device_.has_speaker() || was_on == on) {
     return;
   }
-  terminal_.SetSpeakerSounding(on);
-  SetSpeaker(terminal_.fd(), on ? kClickHz : 0);
+  device_.SetSpeaker(on ? kClickHz : 0);
 }
 
 void Pacing::FramePause() {
   // Frames follow each other at a fixed pace: a frame drawn within the pause of the one
   // before keeps that rhythm; after a longer gap the pause starts now.
-  const timespec now = MonotonicNow();
-  const long long pause = static_cast<long long>(kFramePauseMs) * kNanosPerMs;
-  const long long since = NanosecondsBetween(frame_deadline_, now);
-  const timespec start = since >= 0 && since < pause ? frame_deadline_ : now;
-  frame_deadline_ = AddNanoseconds(start, pause);
-  SleepUntil(frame_deadline_);
+  const Clock::time_point now = Clock::now();
+  constexpr auto kPause = std::chrono::milliseconds(kFramePauseMs);
+  const auto since = now - frame_deadline_;
+  const Clock::time_point start =
+      since >= Clock::duration::zero() && since < kPause ? frame_deadline_ : now;
+  frame_deadline_ = start + kPause;
+  device_.SleepUntil(frame_deadline_);
 }
 
 }  // namespace host

@@ -1,14 +1,12 @@
-// The pace of sound and animation: tones keep their duration (and sound on the PC speaker
-// where the terminal is a Linux virtual console that allows it), the speaker port's clicks
-// follow the program's own timing, and animation frames follow each other kFramePauseMs
-// apart, by the monotonic clock.
+// The pace of sound and animation on every device: tones keep their duration (sounding on the
+// device's speaker where it has one), the speaker port's clicks follow the program's own timing,
+// and animation frames follow each other kFramePauseMs apart by the monotonic clock.
 #pragma once
-
-#include <time.h>
 
 #include <cstdint>
 
-#include "host/terminal_state.h"
+#include "host/clock.h"
+#include "host/device.h"
 
 namespace host {
 
@@ -17,9 +15,7 @@ inline constexpr int kFramePauseMs = 10;
 
 class Pacing {
  public:
-  // speaker: terminal's descriptor drives the PC speaker (SpeakerAvailable). While the
-  // speaker sounds, terminal notes it, so that every way out silences it.
-  Pacing(TerminalState& terminal, bool speaker);
+  explicit Pacing(Device& device) : device_(device) {}
 
   // Plays frequency_hz (0: silence) for duration_us, returning when it is over.
   void Tone(int frequency_hz, int duration_us);
@@ -29,10 +25,9 @@ class Pacing {
   void FramePause();
 
  private:
-  TerminalState& terminal_;
-  bool speaker_;
+  Device& device_;
   uint8_t port_ = 0;
-  timespec frame_deadline_{};
+  Clock::time_point frame_deadline_{};
 };
 
 }  // namespace host

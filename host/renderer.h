@@ -12,7 +12,7 @@
 #include "host/ansi_writer.h"
 #include "host/attribute_look.h"
 #include "host/page.h"
-#include "host/terminfo.h"
+#include "host/terminal_capabilities.h"
 #include "pc/machine.h"
 
 namespace host {

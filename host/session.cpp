@@ -6,12 +6,13 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace host {
 namespace {
 
 // The terminal of the session alive, which the ends that skip its destructor give back.
-SessionHost* live_terminal = nullptr;
+Mirror* live_terminal = nullptr;
 std::terminate_handler terminate_found = nullptr;
 bool exit_handler_registered = false;
 
@@ -23,24 +24,24 @@ int SupportedMode(int mode) {
   return mode;
 }
 
-// The settings from the environment, read once the mode is known to be one to start in (the
-// environment's terminal may be opened for them).
-SessionSettings EnvironmentSettings(int mode) {
+// The settings from the environment, read once the mode is known to be one to start in.
+Settings EnvironmentSettings(int mode) {
   SupportedMode(mode);
   return SettingsFromEnvironment();
 }
 
-// Powers the machine on before the terminal host is attached to it.
-SessionSettings PowerOnWith(SessionSettings settings, int mode) {
+// Powers the machine on before the mirror is attached to it.
+template <typename T>
+T&& PowerOnWith(T&& what, int mode) {
   pc::TheMachine().PowerOn(SupportedMode(mode));
-  return settings;
+  return std::forward<T>(what);
 }
 
 // The end of a program that does not run the session's destructor: the final screen shown,
 // the terminal given back, the machine detached so that nothing after this takes the
 // terminal again.
 void GiveBackLiveTerminal() {
-  SessionHost* terminal = live_terminal;
+  Mirror* terminal = live_terminal;
   live_terminal = nullptr;
   if (terminal == nullptr) {
     return;
@@ -77,8 +78,17 @@ void AtExit() {
 
 Session::Session(int mode) : Session(EnvironmentSettings(mode), mode) {}
 
-Session::Session(SessionSettings settings, int mode) : terminal_(PowerOnWith(settings, mode)) {
-  live_terminal = &terminal_;
+Session::Session(const Settings& settings, int mode) : mirror_(PowerOnWith(settings, mode)) {
+  Begin();
+}
+
+Session::Session(std::unique_ptr<Device> device, int mode)
+    : mirror_(PowerOnWith(std::move(device), mode), TextOutput{}) {
+  Begin();
+}
+
+void Session::Begin() {
+  live_terminal = &mirror_;
   if (!exit_handler_registered) {
     exit_handler_registered = std::atexit(AtExit) == 0;
   }
@@ -89,13 +99,13 @@ Session::Session(SessionSettings settings, int mode) : terminal_(PowerOnWith(set
 }
 
 Session::~Session() {
-  if (live_terminal == &terminal_) {
+  if (live_terminal == &mirror_) {
     live_terminal = nullptr;
   }
   if (std::get_terminate() == OnTerminate) {
     std::set_terminate(terminate_found);
   }
-  terminal_.Show();
+  mirror_.Show();
 }
 
 std::optional<pc::Key> Session::WaitKey() {

@@ -1,8 +1,8 @@
 // A program's run on the modelled PC mirrored onto the terminal, in one object: it powers the
-// machine on in colour text mode and attaches the terminal host (on Windows the console host)
-// with the settings from the environment. Open windows and print with the window library, wait for
-// keys here, and end with End (or let the session go out of scope to give the terminal back and
-// carry on).
+// machine on in colour text mode and attaches the mirror (host/mirror.h) on the system's device
+// (the terminal on POSIX, the console on Windows) with the settings from the environment. Open
+// windows and print with the window library, wait for keys here, and end with End (or let the
+// session go out of scope to give the terminal back and carry on).
 //
 //   host::Session session;
 //   int16_t fg = 15, bg = 1, frame = 1;
@@ -15,38 +15,38 @@
 // found: End, a fatal stop and the end of the session's scope (a return from main) show the
 // final screen first; so does std::exit (an atexit handler); an exception nobody catches
 // gives the terminal back after showing the screen and then goes on as it would have
-// (std::set_terminate); a signal is handled by the terminal host's handlers, Ctrl-C and
-// Ctrl-Break on Windows by the console host's control handler.
+// (std::set_terminate); a signal is handled by the terminal device's handlers, Ctrl-C and
+// Ctrl-Break on Windows by the console device's control handler.
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <optional>
 
+#include "host/device.h"
+#include "host/mirror.h"
+#include "host/settings.h"
 #include "pc/machine.h"
-#ifdef _WIN32
-#include "host/windows_console_host.h"
-#else
-#include "host/terminal_host.h"
-#endif
 
 namespace host {
 
-// The host a session runs on, and its settings (each host's SettingsFromEnvironment gives
-// them from the environment).
-#ifdef _WIN32
-using SessionHost = ConsoleHost;
-using SessionSettings = ConsoleSettings;
-#else
-using SessionHost = TerminalHost;
-using SessionSettings = TerminalSettings;
-#endif
+// The names of the host and its settings before the mirror served every system, kept for one
+// release: each is the mirror, or the one settings struct, on every system.
+using SessionHost = Mirror;
+using SessionSettings = Settings;
+using TerminalHost = Mirror;
+using TerminalSettings = Settings;
+using ConsoleHost = Mirror;
+using ConsoleSettings = Settings;
 
 class Session {
  public:
   // mode: 2 or 3 (colour) or 7 (monochrome). Any other mode is refused with
   // std::invalid_argument, before anything reaches the terminal or the machine.
   explicit Session(int mode = 3);
-  explicit Session(SessionSettings settings, int mode = 3);
+  explicit Session(const Settings& settings, int mode = 3);
+  // On a device of the program's choosing (host/device.h) rather than the system's.
+  explicit Session(std::unique_ptr<Device> device, int mode = 3);
   // Shows the final screen and gives the terminal back (the cursor on the line after the
   // last row used).
   ~Session();
@@ -54,8 +54,9 @@ class Session {
   Session& operator=(const Session&) = delete;
 
   pc::Machine& machine() { return pc::TheMachine(); }
-  // The host that mirrors the machine: the terminal host, on Windows the console host.
-  SessionHost& terminal() { return terminal_; }
+  // The host that mirrors the machine. terminal() is its name before, kept for one release.
+  Mirror& mirror() { return mirror_; }
+  Mirror& terminal() { return mirror_; }
 
   // Shows the screen and waits for the next key. nullopt: no key can ever come (the input
   // has ended, e.g. standard input at its end when there is no terminal).
@@ -71,7 +72,10 @@ class Session {
   [[noreturn]] void End(int status = 0);
 
  private:
-  SessionHost terminal_;
+  // What every constructor ends with: the ends that skip the destructor give the display back.
+  void Begin();
+
+  Mirror mirror_;
 };
 
 }  // namespace host

@@ -12,14 +12,14 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/rect.h"
+
 namespace pc {
 
 inline constexpr uint16_t kColorSegment = 0xB800;
 inline constexpr uint16_t kMonoSegment = 0xB000;
 inline constexpr uint16_t kStatusPort = 0x3DA;
 inline constexpr uint16_t kSpeakerPort = 0x61;
-inline constexpr int kRows = 25;
-inline constexpr int kColumns = 80;
 inline constexpr int kPageCells = kRows * kColumns;
 inline constexpr int kRowBytes = 2 * kColumns;  // one row of the page in video memory
 inline constexpr uint8_t kBlankChar = 0x20;

@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Checks the layer rule: each folder includes only its own layer and the layers below it
-#   app -> reporter -> window -> screen -> pc,   app -> host -> pc
-# and only host/ and app/ include the system's POSIX headers and <windows.h>. Prints every
-# include that breaks the rule and exits 1 if there is any.
+# Checks the layer rule: each folder includes only its own layer and the layers it may use
+#   app -> reporter -> window -> screen -> pc
+#   app -> platform -> pc                      (the reporter's services of the system)
+#   app -> host -> pc                          (host/: the shared part; host/terminal/ and
+#                                               host/console/: the devices, over the shared part)
+#   app, demo -> pictures -> host
+# platform/ and host/ know nothing of each other, nor do the two devices. System headers
+# (POSIX's, <windows.h>, <io.h>) only in platform/, the device folders and app/: the shared part
+# of the host builds everywhere. Prints every include that breaks the rule and exits 1 if any.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,31 +16,53 @@ declare -A allowed=(
   [screen]="screen pc"
   [window]="window screen pc"
   [reporter]="reporter window screen pc"
+  [platform]="platform pc"
   [host]="host pc"
-  [app]="app reporter window screen host pc"
+  [host/terminal]="host/terminal host pc"
+  [host/console]="host/console host pc"
+  [pictures]="pictures host pc"
+  [app]="app reporter window screen platform host host/terminal host/console pictures pc"
 )
-posix='^#include <(unistd|fcntl|termios|signal|poll|pthread|dirent|pty|spawn|windows)\.h>|^#include <(sys|linux)/'
-posix_folders="host app"
+system='^#include <(unistd|fcntl|termios|signal|poll|pthread|dirent|pty|spawn|windows|io)\.h>|^#include <(sys|linux)/'
+system_folders="platform host/terminal host/console app"
+
+# The layer an include names: "host/terminal/tty.h" is host/terminal's, "host/page.h" host's.
+layer_of() {
+  local path=$1
+  case $path in
+    host/terminal/* | host/console/*) echo "${path%/*}" ;;
+    *) echo "${path%%/*}" ;;
+  esac
+}
 
 status=0
 for folder in "${!allowed[@]}"; do
   for file in "$folder"/*.h "$folder"/*.cpp; do
     [[ -e $file ]] || continue
     while IFS=: read -r line text; do
-      layer=$(sed -E 's/^#include "([^/"]+)\/.*/\1/' <<<"$text")
+      included=$(sed -E 's/^#include "([^"]+)".*/\1/' <<<"$text")
+      layer=$(layer_of "$included")
       if [[ " ${allowed[$folder]} " != *" $layer "* ]]; then
         echo "$file:$line: $folder/ may not include $layer/: $text"
         status=1
       fi
     done < <(grep -nE '^#include "[^/"]+/' "$file" || true)
-    if [[ " $posix_folders " != *" $folder "* ]]; then
+    if [[ " $system_folders " != *" $folder "* ]]; then
       while IFS= read -r hit; do
-        echo "$file:$hit: only host/ and app/ include system headers of the platform"
+        echo "$file:$hit: only ${system_folders// /, } include the system's headers"
         status=1
-      done < <(grep -nE "$posix" "$file" || true)
+      done < <(grep -nE "$system" "$file" || true)
     fi
   done
 done
+# Every folder that holds sources is one of the layers above.
+while IFS= read -r folder; do
+  if [[ -z ${allowed[$folder]+x} ]]; then
+    echo "$folder/: a folder of sources that is no layer of this check"
+    status=1
+  fi
+done < <(git ls-files 'pc/*' 'screen/*' 'window/*' 'reporter/*' 'platform/*' 'host/*' \
+           'pictures/*' 'app/*' | grep -E '\.(h|cpp)$' | xargs -n1 dirname | sort -u)
 if ((status == 0)); then
   echo "check-layers: every include keeps to the layers"
 fi

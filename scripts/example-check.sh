@@ -61,12 +61,9 @@ for library in "${libraries[@]}"; do
 done
 [[ -x $prefix/bin/textwin-demo ]] || fail "textwin-demo is not installed"
 include=$prefix/include/textwin
-for helper in host/files.h host/first_item_scanner.h host/program_start.h \
-  host/fatal_stop.h host/os_status.h host/screen_pictures.h host/signals.h reporter app; do
-  [[ ! -e $include/$helper ]] || fail "the reporter's $helper is installed"
-done
-for header in "$include"/host/windows_* "$include"/host/console_*; do
-  [[ ! -e $header ]] || fail "the console host's $header is installed on this system"
+# The same headers on every system: none of a device's own, nor of the reporter's layers.
+for folder in host/terminal host/console platform pictures reporter app; do
+  [[ ! -e $include/$folder ]] || fail "$folder/ is installed"
 done
 export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
 read -ra cflags <<<"$(pkg-config --cflags textwin)"
@@ -216,7 +213,7 @@ for name in windows-cmake windows-pkg-config; do
 done
 
 echo "=== examples/confirm in a pseudo-terminal"
-cmake -S "$src" -B "$work/tests" -G Ninja -DBUILD_TESTING=ON -DWARNINGS_AS_ERRORS=ON >/dev/null
+cmake -S "$src" -B "$work/tests" -G Ninja -DBUILD_TESTING=ON -DTEXTWIN_WARNINGS_AS_ERRORS=ON >/dev/null
 cmake --build "$work/tests" --target example_tests
 TEXTWIN_CONFIRM_EXAMPLE=$work/confirm/confirm "$work/tests/tests/example_tests"
 

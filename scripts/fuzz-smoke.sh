@@ -11,7 +11,7 @@ targets=(error_dat_fuzzer key_decoder_fuzzer pack_block_fuzzer window_ops_fuzzer
 
 scripts/install-deps.sh
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DBUILD_FUZZERS=ON -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=OFF -DWARNINGS_AS_ERRORS=ON >/dev/null
+  -DTEXTWIN_BUILD_FUZZERS=ON -DBUILD_TESTING=OFF -DTEXTWIN_BUILD_BENCHMARKS=OFF -DTEXTWIN_WARNINGS_AS_ERRORS=ON >/dev/null
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 
 findings="$build/findings"

@@ -19,7 +19,7 @@ clang-format --dry-run --Werror "${files[@]}"
 echo "=== clang-tidy: the sources of $build/compile_commands.json"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-folders='pc|screen|window|reporter|host|app|demo|tests|bench|examples'
+folders='pc|screen|window|reporter|platform|host|pictures|app|demo|tests|bench|examples'
 run-clang-tidy -p "$build" -j "$(nproc)" -quiet "^$PWD/($folders)/.*\.cpp$" >"$log" 2>&1 || {
   cat "$log"
   echo "lint: clang-tidy failed" >&2
@@ -44,7 +44,7 @@ if [[ -f $windows/compile_commands.json ]]; then
     args+=("-extra-arg=-isystem$dir")
   done
   run-clang-tidy -p "$windows" -j "$(nproc)" -quiet "${args[@]}" \
-    "^$PWD/(host|app|demo|tests)/.*\.cpp$" >"$log" 2>&1 || {
+    "^$PWD/(platform|host|app|demo|tests)/.*\.cpp$" >"$log" 2>&1 || {
     cat "$log"
     echo "lint: clang-tidy failed on the Windows sources" >&2
     exit 1

@@ -13,7 +13,7 @@ fi
 
 build=build/pictures
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
-  -DBUILD_BENCHMARKS=OFF >/dev/null
+  -DTEXTWIN_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build "$build" --target screen-pictures demo-pictures
 out=docs/pictures
 mkdir -p "$out"

@@ -11,7 +11,7 @@ scripts/install-deps.sh
 scripts/windows-deps.sh
 jobs=$(nproc)
 echo "=== windows"
-cmake --preset windows -DWARNINGS_AS_ERRORS=ON >/dev/null
+cmake --preset windows -DTEXTWIN_WARNINGS_AS_ERRORS=ON >/dev/null
 cmake --build --preset windows -j "$jobs"
 # A fresh wine prefix: the first wine test makes it.
 prefix=$PWD/build/windows/wineprefix
@@ -21,7 +21,7 @@ if [[ -d $prefix ]]; then
 fi
 for preset in default sanitize; do
   echo "=== $preset"
-  cmake --preset "$preset" -DWARNINGS_AS_ERRORS=ON -DWINDOWS_BUILD_DIR="$PWD/build/windows" >/dev/null
+  cmake --preset "$preset" -DTEXTWIN_WARNINGS_AS_ERRORS=ON -DTEXTWIN_WINDOWS_BUILD_DIR="$PWD/build/windows" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done

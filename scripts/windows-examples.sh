@@ -3,8 +3,8 @@
 # folder given) brought up to date and installed as a package into its folder package/, and
 # examples/hello and examples/confirm cross-built against that package, with the toolchain file
 # it carries, into its folder examples/, where the wine tests (tests/wine/examples_test.cpp) run
-# them. Checks that each installed header compiles on its own for Windows and that none of the
-# terminal host's is there. The wine tests run this first (their fixture windows_build).
+# them. Checks that each installed header compiles on its own for Windows and that no device's own
+# header is there. The wine tests run this first (their fixture windows_build).
 set -euo pipefail
 build=$(realpath "${1:-$(dirname "$0")/../build/windows}")
 cd "$(dirname "$0")/.."
@@ -16,8 +16,8 @@ cmake --build "$build"
 rm -rf "$build/package"
 cmake --install "$build" --prefix "$build/package" >/dev/null
 include=$build/package/include/textwin
-[[ ! -e $include/host/terminal_host.h ]] || {
-  echo "windows-examples: the terminal host's header is in the Windows package" >&2
+[[ ! -e $include/host/terminal && ! -e $include/host/console ]] || {
+  echo "windows-examples: a device's own headers are in the Windows package" >&2
   exit 1
 }
 # Each header alone, in parallel; the first that does not compile names itself.

@@ -8,10 +8,16 @@
 #include <span>
 #include <string_view>
 
+#include "pc/rect.h"
 #include "screen/screen.h"
-#include "window/rect.h"
 
 namespace textwin {
+
+// The page's rectangles (pc/rect.h), by their short names in the library.
+using pc::CutToPage;
+using pc::Intersect;
+using pc::kPage;
+using pc::Rect;
 
 // One open window, eleven fields in this order.
 struct WindowRecord {

@@ -96,7 +96,7 @@ class SystemPlatformTest : public ::testing::Test {
 
   // A terminal whose start hooks report themselves on standard output and whose input
   // flushes are counted.
-  class ReportingTerminal final : public host::TerminalHooks {
+  class ReportingTerminal final : public pc::HandOver {
    public:
     void BeforeStart() override { Say("before\n"); }
     void AfterFailedStart() override { Say("after\n"); }
@@ -298,7 +298,7 @@ TEST_F(SystemPlatformTest, AFailedStartGivesItsFault) {
 }
 
 TEST(SystemPlatformMappingTest, HostStatusesMapToTheRunsFaults) {
-  using host::OsStatus;
+  using platform::OsStatus;
   struct Case {
     OsStatus status;
     Fault file;

@@ -2,10 +2,10 @@
 // fault in the end-to-end tests' own machinery shows up apart from the program's.
 #include <gtest/gtest.h>
 
-#include "e2e/paint_cost.h"
-#include "e2e/pc_colours.h"
-#include "e2e/pty_session.h"
-#include "e2e/screens.h"
+#include "support/paint_cost.h"
+#include "support/pc_colours.h"
+#include "support/pty_session.h"
+#include "support/screens.h"
 
 namespace e2e {
 namespace {

@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "e2e/pty_session.h"
-#include "e2e/screens.h"
+#include "support/pty_session.h"
+#include "support/screens.h"
 
 namespace e2e {
 namespace {

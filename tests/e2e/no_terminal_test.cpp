@@ -4,8 +4,8 @@
 
 #include <sstream>
 
-#include "e2e/pty_session.h"
-#include "e2e/screens.h"
+#include "support/pty_session.h"
+#include "support/screens.h"
 
 namespace e2e {
 namespace {

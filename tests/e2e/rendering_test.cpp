@@ -1,8 +1,8 @@
 // How the screen reaches terminals of other sizes and colour abilities.
 #include <gtest/gtest.h>
 
-#include "e2e/pty_session.h"
-#include "e2e/screens.h"
+#include "support/pty_session.h"
+#include "support/screens.h"
 
 namespace e2e {
 namespace {

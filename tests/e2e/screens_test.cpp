@@ -1,13 +1,13 @@
 // Every message window as the terminal shows it, cell by cell, with the bell in its place in
 // the output, the restart notice after the key and the main application started last.
-#include "e2e/screens.h"
+#include "support/screens.h"
 
 #include <gtest/gtest.h>
 
 #include <iostream>
 
-#include "e2e/paint_cost.h"
-#include "e2e/pty_session.h"
+#include "support/paint_cost.h"
+#include "support/pty_session.h"
 
 namespace e2e {
 namespace {

@@ -6,9 +6,9 @@
 
 #include <csignal>
 
-#include "e2e/pty_session.h"
-#include "e2e/run_end.h"
-#include "e2e/screens.h"
+#include "support/pty_session.h"
+#include "support/run_end.h"
+#include "support/screens.h"
 
 namespace e2e {
 namespace {

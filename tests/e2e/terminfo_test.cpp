@@ -7,11 +7,11 @@
 #include <iostream>
 #include <optional>
 
-#include "e2e/look_differences.h"
-#include "e2e/paint_cost.h"
-#include "e2e/pty_session.h"
-#include "e2e/screens.h"
 #include "support/erase_in_own_colours.h"
+#include "support/look_differences.h"
+#include "support/paint_cost.h"
+#include "support/pty_session.h"
+#include "support/screens.h"
 
 namespace e2e {
 namespace {

@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "e2e/pc_colours.h"
-#include "e2e/pty_session.h"
-#include "e2e/screens.h"
 #include "support/confirm_screens.h"
+#include "support/pc_colours.h"
+#include "support/pty_session.h"
+#include "support/screens.h"
 
 namespace e2e {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "host/renderer.h"
-#include "host/terminfo.h"
+#include "host/terminal_capabilities.h"
 #include "support/vterm_emulator.h"
 
 namespace host {

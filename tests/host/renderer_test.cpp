@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/terminfo.h"
+#include "host/terminal_capabilities.h"
 #include "pc/cp437.h"
 #include "support/erase_in_own_colours.h"
 #include "support/expected_look.h"

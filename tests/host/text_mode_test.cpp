@@ -12,7 +12,8 @@
 #include <sstream>
 #include <string>
 
-#include "host/terminal_host.h"
+#include "host/mirror.h"
+#include "host/terminal/terminal_device.h"
 #include "pc/cp437.h"
 #include "support/screen_fixture.h"
 
@@ -139,11 +140,10 @@ TEST(PageAttributeTextTest, OnlyWhereTheSettingOrTheEnvironmentAsksForIt) {
     fcntl(text[0], F_SETFL, O_NONBLOCK);
     pc::TheMachine().PowerOn(3);
     {
-      host::TerminalSettings settings;
-      settings.channel.key_fd = keys[0];
-      settings.text_fd = text[1];
-      settings.text_attributes = on;
-      host::TerminalHost host(settings);
+      host::TerminalOptions options;
+      options.channel.key_fd = keys[0];
+      host::Mirror host(std::make_unique<host::TerminalDevice>(options),
+                        host::TextOutput{.text_fd = text[1], .attributes = on});
       pc::TheMachine().WriteWord(pc::kColorSegment, 0, 0x4F41);
       ASSERT_EQ(write(keys[1], "k", 1), 1);
       EXPECT_EQ(pc::TheMachine().ReadKey(), pc::CharKey('k'));

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "e2e/emulator.h"
-#include "e2e/screens.h"
+#include "support/emulator.h"
+#include "support/screens.h"
 
 namespace confirm_screens {
 

@@ -1,7 +1,7 @@
 #include "wine/console_look.h"
 
-#include "e2e/pc_colours.h"
-#include "e2e/screens.h"
+#include "support/pc_colours.h"
+#include "support/screens.h"
 
 namespace wine {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "e2e/emulator.h"
+#include "support/emulator.h"
 #include "support/screen_fixture.h"
 
 namespace wine {

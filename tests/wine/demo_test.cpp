@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "e2e/pty_session.h"
 #include "support/demo_fixture.h"
+#include "support/pty_session.h"
 #include "wine/wine_run.h"
 
 namespace wine {

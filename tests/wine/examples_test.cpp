@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "e2e/pty_session.h"
 #include "support/confirm_screens.h"
+#include "support/pty_session.h"
 #include "wine/console_look.h"
 #include "wine/wine_run.h"
 

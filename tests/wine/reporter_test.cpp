@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <thread>
 
-#include "e2e/pty_session.h"
-#include "e2e/run_end.h"
-#include "e2e/screens.h"
+#include "support/pty_session.h"
+#include "support/run_end.h"
+#include "support/screens.h"
 #include "wine/console_look.h"
 #include "wine/wine_run.h"
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "e2e/pty_session.h"
+#include "support/pty_session.h"
 #include "wine/wine_run.h"
 
 namespace wine {

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <string>
 
-#include "e2e/pty_session.h"
+#include "support/pty_session.h"
 #include "wine/wine_run.h"
 
 namespace wine {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "e2e/pty_session.h"
+#include "support/pty_session.h"
 
 namespace wine {
 

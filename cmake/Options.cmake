@@ -1,0 +1,50 @@
+# The project's switches. Everything but the libraries and the programs is off unless asked
+# for, so a configure needs only a compiler. The presets "default" and "sanitize" (and
+# scripts/test.sh) turn on what a developer builds; each switch that is on needs its
+# dependencies and fails without them.
+option(BUILD_TESTING "Build the tests (GoogleTest, libvterm)" OFF)
+option(TEXTWIN_BUILD_BENCHMARKS "Build the benchmarks (Google Benchmark)" OFF)
+option(TEXTWIN_BUILD_FUZZERS "Build the libFuzzer targets (clang)" OFF)
+option(TEXTWIN_SANITIZE "Build everything with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(TEXTWIN_WARNINGS_AS_ERRORS "Treat compiler warnings as errors" OFF)
+
+# The switches' names before they took the project's prefix, still taken for one release.
+foreach(old_name BUILD_BENCHMARKS BUILD_FUZZERS SANITIZE WARNINGS_AS_ERRORS)
+  if(DEFINED CACHE{${old_name}})
+    message(DEPRECATION "${old_name} is now TEXTWIN_${old_name}")
+    set(TEXTWIN_${old_name} ${${old_name}} CACHE BOOL "" FORCE)
+    unset(${old_name} CACHE)
+  endif()
+endforeach()
+
+add_compile_options(-Wall -Wextra)
+if(TEXTWIN_WARNINGS_AS_ERRORS)
+  add_compile_options(-Werror)
+endif()
+# GCC 12 reports -Wrestrict on ordinary std::string concatenation when optimising at -O3
+# (a known false positive of that release).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  add_compile_options(-Wno-restrict)
+endif()
+
+# The sanitizers, and bounds-checked standard containers (a read past a std::array inside a
+# struct is not caught by the sanitizers alone).
+if(TEXTWIN_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
+                      -fno-omit-frame-pointer -D_GLIBCXX_ASSERTIONS)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# libFuzzer targets (clang only, see fuzz/): the whole tree is then built with coverage
+# instrumentation, ASan and UBSan, and bounds-checked standard containers.
+if(TEXTWIN_BUILD_FUZZERS)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
+                      -fno-omit-frame-pointer -D_GLIBCXX_ASSERTIONS)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+# Sanitized builds cannot link statically.
+if(TEXTWIN_SANITIZE OR TEXTWIN_BUILD_FUZZERS)
+  set(TEXTWIN_SANITIZED ON)
+else()
+  set(TEXTWIN_SANITIZED OFF)
+endif()

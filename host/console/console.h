@@ -1,0 +1,138 @@
+// The Windows console as a device, and its state while the program uses it: which handles show
+// the screen and give the keys, the console's settings as found (input and output modes,
+// cursor, window and buffer size) and how they come back, the page's place in the console's
+// buffer, cell writes, the bell, and the control handler that gives the console back on
+// Ctrl-C, Ctrl-Break and the closing of its window, as the POSIX host's signal handlers give
+// the terminal back. No system header leaks from here: the handles are plain pointers.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <span>
+#include <string_view>
+
+#include "host/console/cell_mapping.h"
+#include "pc/rect.h"
+
+namespace host {
+
+using ConsoleHandle = void*;
+
+// Where the screen is drawn and where keys come from.
+struct ConsoleChannel {
+  ConsoleHandle output = nullptr;  // a console screen buffer, or nullptr: no console
+  ConsoleHandle input = nullptr;   // the console's input
+  bool owns_output = false;        // opened here (CONOUT$, CONIN$) and closed at the end
+  bool owns_input = false;
+  // Standard input and standard output are the console themselves (not redirected).
+  bool interactive = false;
+  bool has_console() const { return output != nullptr && input != nullptr; }
+};
+
+// Standard output if it is a console, else the process's console (CONOUT$) if it has one;
+// keys from standard input if it is a console, else CONIN$. Both or neither: a console
+// without its input (or the other way round) counts as none.
+ConsoleChannel FindConsole();
+void CloseConsole(ConsoleChannel& channel);
+
+// The console's state while the program uses it. Every call holds one lock, which the control
+// handler takes too, so the handler never gives the console back in the middle of a write, and
+// nothing is written once it has.
+class ConsoleState {
+ public:
+  explicit ConsoleState(const ConsoleChannel& channel);
+  ConsoleState(const ConsoleState&) = delete;
+  ConsoleState& operator=(const ConsoleState&) = delete;
+
+  bool taken() const { return taken_; }
+
+  // The input mode for reading keys: Ctrl-C and Ctrl-Break as control events (not keys),
+  // buffer size events, no line editing, echo, mouse or terminal-form input. The modes as
+  // found are saved the first time.
+  void EnterKeyMode();
+  // The modes as found again (keys read while the screen is not taken).
+  void LeaveKeyMode();
+
+  // Takes the console for the program's screen: key mode, the cursor hidden, and where the
+  // console's window is smaller than 80 x 25, the window (and the buffer, if need be) grown to
+  // 80 x 25 as far as the console allows. The page then lies at the window's top-left corner.
+  void Take();
+  // The rows and columns from the page's corner to the window's far edges (the page shows
+  // the part of them within 25 x 80).
+  int visible_rows() const { return visible_rows_; }
+  int visible_cols() const { return visible_cols_; }
+  // Reads the window's place and size again (after a buffer size event); true when either
+  // changed, so the screen is to be painted anew.
+  bool FollowWindow();
+
+  // Writes cells (row by row) into area, a rectangle of the page, with one call.
+  void Write(std::span<const ConsoleCell> cells, pc::Rect area);
+  // The console bell.
+  void Bell();
+  // Text at the console's cursor, while the screen is not taken (lines end in CR LF).
+  void WriteText(std::u16string_view text);
+
+  // Where the cursor goes when the console is given back at the end: the start of page row
+  // `row` (rows beyond 25 lie below the page). Kept ready for the control handler.
+  void SetEndRow(int row);
+  // Gives the console back: the cursor at the start of the end row (scrolling once where that
+  // lies below the buffer) or at a position of the page, the cursor's look, the modes and the
+  // window and buffer size as found. Afterwards nothing is marked in force.
+  void GiveBackAtEnd();
+  void GiveBackWithCursorAt(pc::Position cursor);
+  // The same from the control handler or a crash: the lock is taken and never released, so
+  // nothing is drawn after it.
+  void GiveBackForGood();
+
+  // Drops keys the console holds that nobody has read.
+  void FlushInput();
+
+ private:
+  enum class Cursor { kEndRow, kAt, kLeave };
+  void SaveAsFound();
+  // row0, col0: the cursor's page cell, counted from 0, for kAt.
+  void GiveBackLocked(Cursor cursor, int row0, int col0);
+  void RestoreSize();
+
+  ConsoleChannel channel_;
+  mutable std::recursive_mutex lock_;
+  bool found_saved_ = false;
+  bool key_mode_ = false;
+  bool taken_ = false;
+  bool size_changed_ = false;
+  bool given_up_ = false;  // given back for good: nothing more is done
+  // As found.
+  uint32_t input_mode_ = 0;
+  uint32_t output_mode_ = 0;
+  bool cursor_visible_ = true;
+  uint32_t cursor_size_ = 25;
+  int buffer_cols_ = 0;
+  int buffer_rows_ = 0;
+  // The window as found, in the buffer's coordinates (counted from 0, as the console's).
+  struct BufferWindow {
+    int top0 = 0;
+    int left0 = 0;
+    int rows = 0;
+    int cols = 0;
+  };
+  BufferWindow window_{};
+  // While taken.
+  int origin_row0_ = 0;  // the page's corner in the buffer's coordinates
+  int origin_col0_ = 0;
+  int visible_rows_ = pc::kRows;
+  int visible_cols_ = pc::kColumns;
+  int end_row0_ = 0;
+};
+
+// The control handler's charge: it gives the console back (for good) and ends the process with
+// the status of a Ctrl-C death. nullptr: no console to give back.
+void GuardConsole(ConsoleState* state);
+// While another program runs on the console, Ctrl-C and Ctrl-Break are its own: the handler
+// lets them pass, and this process goes on waiting for the program's status.
+void SetHandedOver(bool handed_over);
+// Installs and removes the control handler, the crash filter and the SIGABRT handler (which
+// give the console back before the crash or the abort takes its course).
+void InstallControlHandler();
+void RemoveControlHandler();
+
+}  // namespace host

@@ -1,0 +1,155 @@
+#include "host/mirror.h"
+
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "host/output.h"
+
+namespace host {
+
+Mirror::Mirror(const Settings& settings)
+    : Mirror(OpenSystemDevice(settings), TextOutput{.attributes = settings.text_attributes}) {}
+
+Mirror::Mirror(std::unique_ptr<Device> device, TextOutput text)
+    : device_(std::move(device)),
+      output_(text),
+      text_(text.text_fd, text.message_fd, text.attributes),
+      pacing_(*device_),
+      baseline_(PowerOnPage()) {
+  pc::TheMachine().Attach(this);
+}
+
+Mirror::~Mirror() {
+  pc::TheMachine().Attach(nullptr);
+  GiveBack();
+}
+
+bool Mirror::PrepareShow(const Page& page) {
+  device_->FollowChanges();
+  if (!device_->taken()) {
+    if (page == baseline_) {
+      return false;
+    }
+    device_->Take(page);
+  }
+  return true;
+}
+
+void Mirror::Show() {
+  const Page page = CurrentPage();
+  if (!device_->present()) {
+    text_.Show(page);
+    return;
+  }
+  if (PrepareShow(page)) {
+    device_->Paint(page);
+  }
+}
+
+void Mirror::Bell() {
+  device_->Bell();
+}
+
+void Mirror::Tone(int frequency_hz, int duration_us) {
+  pacing_.Tone(frequency_hz, duration_us);
+}
+
+void Mirror::SpeakerPort(uint8_t value) {
+  pacing_.SpeakerPort(value);
+}
+
+void Mirror::FramePause() {
+  pacing_.FramePause();
+}
+
+pc::KeyWait Mirror::WaitForKey(int timeout_ms) {
+  // A look without a wait writes no screen as text: only a wait does.
+  if (!device_->present() && timeout_ms != 0) {
+    text_.BeforeKeyWait(CurrentPage());
+  }
+  if (typed_.empty()) {
+    ReadTypedKeys(timeout_ms);
+  }
+  // One key a wait, so that every wait shows its screen, whatever the timing of the input.
+  if (typed_.empty()) {
+    return device_->input_ended() ? pc::kInputEnded : pc::kNoKeyInTime;
+  }
+  const pc::Key key = typed_.front();
+  typed_.pop_front();
+  return pc::KeyTyped(key);
+}
+
+void Mirror::ReadTypedKeys(int timeout_ms) {
+  if (device_->input_ended()) {
+    return;
+  }
+  const Deadline deadline = DeadlineIn(timeout_ms);
+  device_->BeginKeyWait();
+  std::vector<pc::Key> keys;
+  while (device_->ReadKeys(keys, deadline) == Wake::kChanged) {
+    Show();  // a resize or a continue during the wait repaints at once
+  }
+  device_->EndKeyWait();
+  typed_.insert(typed_.end(), keys.begin(), keys.end());
+}
+
+void Mirror::ConsoleOutput(std::string_view bytes) {
+  const Page page = CurrentPage();
+  if (!device_->present()) {
+    text_.ConsoleOutput(bytes, page);
+    return;
+  }
+  // Console text on a screen something else drew on takes the display with the text on it.
+  if (device_->taken() || !OnlyCharactersChanged(page, baseline_)) {
+    Show();
+    return;
+  }
+  // Until then the console's text is an ordinary line on the message descriptor, and what
+  // it put on the modelled screen does not take the display.
+  WriteAll(output_.message_fd, PlainConsoleText(bytes));
+  baseline_ = page;
+}
+
+void Mirror::GiveBack() {
+  if (device_->present()) {
+    device_->GiveBack(CurrentPage(), false, std::nullopt);
+  }
+}
+
+void Mirror::Exit(int status) {
+  // The machine has shown the screen; a change of the display since may still ask for a paint.
+  if (device_->present()) {
+    const Page page = CurrentPage();
+    device_->GiveBack(page, PrepareShow(page), std::nullopt);
+  }
+  device_->EndProcess(status);
+  std::abort();  // a device's EndProcess never returns
+}
+
+void Mirror::BeforeStart() {
+  take_back_after_failed_start_ = false;
+  if (device_->present()) {
+    const Page page = CurrentPage();
+    const bool paint = PrepareShow(page);
+    take_back_after_failed_start_ = device_->taken();
+    const pc::Machine& machine = pc::TheMachine();
+    device_->GiveBack(page, paint, pc::Position{machine.CursorRow(), machine.CursorColumn()});
+  }
+  device_->HandOver();
+}
+
+void Mirror::AfterFailedStart() {
+  device_->ResumeAfterHandOver();
+  if (take_back_after_failed_start_) {
+    device_->Take(CurrentPage());
+    device_->Invalidate();
+  }
+}
+
+void Mirror::FlushInput() {
+  device_->FlushInput();
+  typed_.clear();
+}
+
+}  // namespace host

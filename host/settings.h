@@ -1,0 +1,42 @@
+// What a program may choose of how its machine is mirrored, for every device alike (a field a
+// device has no use for is ignored there), and those choices as the environment makes them.
+#pragma once
+
+#include <optional>
+
+namespace host {
+
+// How a terminal shows colours: the 16 standard ANSI colours, the 24-bit VGA palette, no colour
+// at all (bold, underline and reverse mark what colour would), or the eight base ANSI colours
+// (the bright foregrounds as bold over them).
+enum class ColorMode { kAnsi16, kTrueColor, kMonochrome, kAnsi8 };
+
+// What the Windows console makes of bit 7 of an attribute.
+enum class BlinkBit {
+  kBrightBackground,  // the console's background intensity (the PC's blink-disabled reading)
+  kDropped,           // not shown: the background from bits 4-6 alone
+};
+
+inline constexpr int kDefaultEscapeDelayMs = 25;
+
+struct Settings {
+  // A terminal's colours; nullopt: as the environment and the terminal's entry say (NO_COLOR,
+  // COLORTERM, the entry's colour count: host/attribute_look.h's ColorModeFromEnvironment).
+  std::optional<ColorMode> color_mode;
+  // The console's reading of the blink bit.
+  BlinkBit blink = BlinkBit::kBrightBackground;
+  // How long an Escape byte waits for the rest of a key's sequence before it is the Escape key.
+  int escape_delay_ms = kDefaultEscapeDelayMs;
+  // Keys come from standard input even where there is a terminal (the screen still goes to the
+  // terminal): for programs driven by a script or a pipe. POSIX only.
+  bool keys_from_standard_input = false;
+  // Without a display each screen is written with its attributes too (PageAttributeText in
+  // host/text_mode.h): a legend and a grid of one symbol per cell after the 25 glyph lines.
+  bool text_attributes = false;
+};
+
+// The settings from the environment: ESCDELAY (milliseconds) and TEXTWIN_TEXT_ATTRIBUTES (set,
+// not empty and not "0": text_attributes); the colours are left to the device.
+Settings SettingsFromEnvironment();
+
+}  // namespace host

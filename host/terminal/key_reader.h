@@ -1,0 +1,40 @@
+// Reads keys from the keyboard's descriptor (the terminal, or standard input without one):
+// waits in the kernel (poll, never a busy loop) until bytes arrive or a deadline passes,
+// times the bytes for the decoder (an Escape followed by nothing within the delay is the
+// Escape key, even across waits), and wakes for the signal events the host must see during
+// a wait (host/signals.h).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "host/clock.h"
+#include "host/key_decoder.h"
+#include "pc/machine.h"
+
+namespace host {
+
+class KeyReader {
+ public:
+  KeyReader(int fd, int escape_delay_ms);
+
+  // Waits until at least one key is decoded, the input ends (what was pending is decoded), a
+  // signal event wakes the wait (kChanged: the wake descriptor drained) or deadline passes (a
+  // deadline already past only looks); decoded keys are appended to keys.
+  Wake Read(std::vector<pc::Key>& keys, Deadline deadline = std::nullopt);
+  bool ended() const { return ended_; }
+  // Forgets a half-read sequence.
+  void Reset();
+
+ private:
+  void Feed(const uint8_t* bytes, std::size_t count, std::vector<pc::Key>& keys);
+
+  int fd_;
+  KeyDecoder decoder_;
+  bool ended_ = false;
+  bool have_last_byte_ = false;
+  Clock::time_point last_byte_{};
+};
+
+}  // namespace host

@@ -1,0 +1,169 @@
+#include "platform/fatal_stop.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "pc/recording_host.h"
+
+namespace platform {
+namespace {
+
+using pc::HostEvent;
+
+// A terminal whose input flush runs a check.
+class FlushingTerminal final : public pc::HandOver {
+ public:
+  explicit FlushingTerminal(std::function<void()> on_flush) : on_flush_(std::move(on_flush)) {}
+  void BeforeStart() override {}
+  void AfterFailedStart() override {}
+  void FlushInput() override { on_flush_(); }
+
+ private:
+  std::function<void()> on_flush_;
+};
+
+class FatalStopTest : public ::testing::Test {
+ protected:
+  void SetUp() override { pc::TheMachine().PowerOn(3); }
+
+  // Runs the stop and gives the exit status the host was asked for.
+  int Stop(bool interactive, const std::function<void()>& flush = {}) {
+    FlushingTerminal terminal(flush);
+    try {
+      FatalStop("File not found", "run", 42, interactive, flush ? &terminal : nullptr);
+    } catch (const pc::ProgramExit& exit) {
+      return exit.status;
+    }
+  }
+
+  // The row of the screen as text, without trailing blanks.
+  std::string Row(int row) const {
+    std::string text;
+    for (int col = 0; col < pc::kColumns; ++col) {
+      text += static_cast<char>(machine.PageCell((row - 1) * pc::kColumns + col) & 0xFF);
+    }
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+  }
+
+  pc::Machine& machine = pc::TheMachine();
+  pc::RecordingHost host;
+};
+
+TEST_F(FatalStopTest, WritesOneLineAndEndsWithStatusOneWhenNobodyWatches) {
+  machine.PushKey(pc::CharKey('x'));  // left alone: there is no key wait
+  EXPECT_EQ(Stop(false), 1);
+  EXPECT_EQ(host.ConsoleText(), "File not found in module run at line 42\r\n");
+  EXPECT_EQ(host.Count(HostEvent::kKeyWait), 0);
+  EXPECT_TRUE(machine.KeyWaiting());
+  EXPECT_EQ(Row(1), "File not found in module run at line 42");
+  EXPECT_EQ(machine.CursorRow(), 2);
+  EXPECT_EQ(machine.CursorColumn(), 1);
+  EXPECT_EQ(host.records().back().event, HostEvent::kExit);
+}
+
+TEST_F(FatalStopTest, InteractiveStopEmptiesTheKeyboardAndWaitsForANewKey) {
+  machine.PushKey(pc::CharKey('x'));  // typed before the stop: must not dismiss it
+  host.Type(pc::CharKey('y'));
+  std::vector<std::string> order;
+  const int status = Stop(true, [&] {
+    order.push_back(host.ConsoleText());
+    order.push_back(machine.KeyWaiting() ? "keys still waiting" : "keyboard empty");
+  });
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(host.ConsoleText(),
+            "File not found in module run at line 42\r\nHit any key to return to system");
+  // The terminal's input was dropped after the prompt, then the machine's buffer.
+  ASSERT_EQ(order.size(), 2u);
+  EXPECT_EQ(order[0], host.ConsoleText());
+  EXPECT_EQ(order[1], "keys still waiting");
+  EXPECT_EQ(host.Count(HostEvent::kKeyWait), 1);  // 'x' was flushed, 'y' was waited for
+  EXPECT_FALSE(machine.KeyWaiting());
+  EXPECT_EQ(Row(2), "Hit any key to return to system");
+}
+
+TEST_F(FatalStopTest, EndOfInputEndsTheInteractiveWait) {
+  EXPECT_EQ(Stop(true), 1);  // no flush hook, no key: still ends
+  EXPECT_EQ(host.Count(HostEvent::kKeyWait), 1);
+}
+
+// A host whose Exit really ends the process with the status, as a program's host does.
+class ExitingHost : public pc::RecordingHost {
+ public:
+  [[noreturn]] void Exit(int status) override { _exit(status); }
+};
+
+TEST(FatalStopExitTest, TheProcessEndsWithStatusOne) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    ExitingHost host;
+    pc::TheMachine().PowerOn(3);
+    FatalStop("Overflow", "intake", 7, false);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+TEST(FatalStopTerminalTest, InteractiveOnlyWhenKeyboardAndScreenAreTerminals) {
+  struct Case {
+    const char* what;
+    bool input_tty;
+    bool output_tty;
+    bool interactive;
+  };
+  const std::vector<Case> cases = {
+      {"both terminals", true, true, true},
+      {"input redirected", false, true, false},
+      {"output redirected", true, false, false},
+      {"neither", false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const std::string slave_name = ptsname(master);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const int terminal = open(slave_name.c_str(), O_RDWR | O_NOCTTY);
+      const int null = open("/dev/null", O_RDWR);
+      if (terminal < 0 || null < 0) {
+        _exit(90);
+      }
+      dup2(c.input_tty ? terminal : null, STDIN_FILENO);
+      dup2(c.output_tty ? terminal : null, STDOUT_FILENO);
+      _exit(KeyboardAndScreenAreTerminals() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    close(master);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.interactive ? 1 : 0);
+  }
+}
+
+TEST(FatalStopModuleTest, ModuleIsTheSourceFileStem) {
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"reporter/run.cpp", "run"}, {"/work/main/app/posix_platform.cpp", "posix_platform"},
+      {"intake.cpp", "intake"},    {"dir.d/file", "file"},
+      {"a\\b\\c.cc", "c"},         {"archive.tar.gz", "archive.tar"},
+      {".hidden", ".hidden"},      {"", ""},
+  };
+  for (const auto& [file, module] : cases) {
+    SCOPED_TRACE(file);
+    EXPECT_EQ(ModuleName(file), module);
+  }
+}
+
+}  // namespace
+}  // namespace platform
