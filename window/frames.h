@@ -1,8 +1,8 @@
 // The frame styles: one row a style, with its name and the code page 437 characters it draws
 // its frame with. What the library knows of frame styles is made from this table: the initial
 // FrameChars (window/state.cpp), the number of styles and the custom slot, how the bottom edge
-// is drawn (window/draw.cpp), and the styles the typed interface accepts and names
-// (window/typed.h).
+// is drawn (window/draw.cpp), the styles the typed interface accepts and names
+// (window/typed.h), and the table of docs/library.md (tests/window/frames_test.cpp compares it).
 #pragma once
 
 #include <array>

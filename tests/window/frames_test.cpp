@@ -2,8 +2,12 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
 #include <string>
+#include <vector>
 
+#include "pc/cp437.h"
 #include "pc/machine.h"
 #include "pc/recording_host.h"
 #include "support/window_page.h"
@@ -71,6 +75,59 @@ TEST(FramesTest, OwnBottomEdgeIsTheRowsAndTheRestIsFrameChars) {
     EXPECT_EQ(CellAt(4, 4) & 0xFF, c.bottom_edge);
   }
   ResetLibrary();
+}
+
+// A part as docs/library.md writes it: the code, then its glyph unless that is a blank.
+std::string DocCell(uint8_t code) {
+  std::array<char, 8> hex{};
+  std::snprintf(hex.data(), hex.size(), "0x%02X", code);
+  std::string cell = hex.data();
+  if (pc::Cp437ToUnicode(code) != U' ') {
+    cell += " " + std::string(pc::Cp437ToUtf8(code));
+  }
+  return cell;
+}
+
+// The line of docs/library.md's table of frame styles for style.
+std::string DocRow(int style) {
+  const FrameStyle& row = kFrameStyleTable[style];
+  std::string line = "| " + std::to_string(style) + " | `" + std::string(row.name) + "` |";
+  for (const uint8_t code : row.parts) {
+    line += " " + DocCell(code) + " |";
+  }
+  line += " " +
+          (row.bottom_edge == kEdgePart ? "edge" : DocCell(static_cast<uint8_t>(row.bottom_edge))) +
+          " |";
+  return line;
+}
+
+// docs/library.md's table of frame styles has one line for each row of kFrameStyleTable, in
+// order, with its name and characters, and no other line.
+TEST(FramesTest, LibraryPageTableIsTheSourceTable) {
+  const std::string kHeader =
+      "| style | `Frame::` | top-left | top-right | bottom-left | bottom-right | side | edge | "
+      "bottom edge |";
+  std::ifstream doc(LIBRARY_DOC);
+  ASSERT_TRUE(doc) << "cannot read " << LIBRARY_DOC;
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(doc, line);) {
+    lines.push_back(line);
+  }
+  size_t at = 0;
+  while (at < lines.size() && lines[at] != kHeader) {
+    ++at;
+  }
+  ASSERT_LT(at + 1, lines.size()) << "docs/library.md has no line " << kHeader;
+  EXPECT_EQ(lines[at + 1], "|---|---|---|---|---|---|---|---|---|");
+  at += 2;
+  for (int style = 0; style < kFrameStyles; ++style, ++at) {
+    ASSERT_LT(at, lines.size()) << "the table ends before style " << style;
+    EXPECT_EQ(lines[at], DocRow(style)) << "style " << style << "'s line should be\n"
+                                        << DocRow(style);
+  }
+  if (at < lines.size()) {
+    EXPECT_NE(lines[at].rfind('|', 0), 0u) << "a line after the last style: " << lines[at];
+  }
 }
 
 }  // namespace
