@@ -41,18 +41,20 @@ void Header(std::string_view text) {
   textwin::ScreenWrite(1, 1, kHeaderAttr, line, 0);
 }
 
+// Every style of the frame-style table, then a custom frame.
 bool Frames(const NextKey& next) {
   constexpr int kPerRow = 6;
-  for (int style = 0; style <= 18; ++style) {
+  for (int style = 0; style <= textwin::kFrameStyles; ++style) {
     const int row = 3 + (style / kPerRow) * 5;
     const int col = 2 + (style % kPerRow) * 13;
     // The last one is a custom frame: 256 plus the character (here 0x04, a diamond).
-    const int frame = style < 18 ? style : 256 + 0x04;
-    Open(row, col, 5, 12, Attr(15, 1), frame);
-    textwin::WinCenter(2, style < 18 ? "style " + std::to_string(style) : "256+4");
+    const bool custom = style == textwin::kFrameStyles;
+    Open(row, col, 5, 12, Attr(15, 1), custom ? 256 + 0x04 : style);
+    textwin::WinCenter(2, custom ? "256+4" : "style " + std::to_string(style));
   }
   textwin::ScreenWrite(24, 2, kDesktopAttr,
-                       "Style 17 is the custom slot: blank until a style of 256+c puts c in it.",
+                       "Style " + std::to_string(textwin::kCustomFrameStyle) +
+                           " is the custom slot: blank until a style of 256+c puts c in it.",
                        0);
   const bool go_on = next();
   RemoveAll();
@@ -218,6 +220,8 @@ bool Stack(const NextKey& next) {
   return next();
 }
 
+// The title of the frames page names the styles of the table.
+static_assert(textwin::kFrameStyles == 18, "the frames page's title says styles 0-17");
 constexpr std::array<Page, 9> kPages = {{
     {"frames", "Frame styles 0-17 and a custom character", Frames},
     {"shadows", "Shadow positions 0-4", Shadows},

@@ -10,8 +10,7 @@ namespace textwin {
 namespace {
 
 constexpr uint8_t kBlank = 0x20;
-constexpr uint16_t kShadowCell = 0x8820;        // a space in attribute 0x88
-constexpr int kTerminatorEntry = kFrameStyles;  // the zero byte after entry 17
+constexpr uint16_t kShadowCell = 0x8820;  // a space in attribute 0x88
 constexpr int kMaxStep = 4;
 
 uint16_t MakeCell(int attr, int character) {
@@ -45,10 +44,10 @@ void FillRect(Rect rect, uint16_t cell, int snow) {
   }
 }
 
-// The FrameChars column for a style: 0-17 index their own entry, anything else the
-// terminating zero byte.
+// The FrameChars column for a style: each style of the table its own entry, anything else
+// the terminator entry's zero byte.
 int FrameEntry(int style) {
-  return style >= 0 && style < kFrameStyles ? style : kTerminatorEntry;
+  return style >= 0 && style < kFrameStyles ? style : kFrameTerminatorEntry;
 }
 
 // The frame of rect in style, which is already past the custom rewrite: the top and bottom
@@ -58,13 +57,11 @@ void FrameRect(Rect rect, int attr, int style, int snow) {
   const auto& chars = Library().FrameChars;
   const int entry = FrameEntry(style);
   auto part = [&](FramePart p) { return MakeCell(attr, chars[p][entry]); };
-  uint16_t bottom_edge = part(kEdge);
-  if (style == 9) {
-    bottom_edge = MakeCell(attr, 0x20);
-  }
-  if (style == 10) {
-    bottom_edge = MakeCell(attr, 0xDC);
-  }
+  // The bottom edge is the edge part unless the style's row gives it a character of its own.
+  const int own_bottom_edge =
+      entry == kFrameTerminatorEntry ? kEdgePart : kFrameStyleTable[entry].bottom_edge;
+  const uint16_t bottom_edge =
+      own_bottom_edge == kEdgePart ? part(kEdge) : MakeCell(attr, own_bottom_edge);
   const int top = rect.top;
   const int left = rect.left;
   const int bottom = rect.bottom() - 1;

@@ -61,8 +61,8 @@ void CheckWindow(std::string_view call, int height, int width, int16_t attr, Fra
   CheckAttr(call, attr);
   const int style = Number(frame);
   if (!(style >= 0 && style < kFrameStyles) && !(style >= 256 && style <= 511)) {
-    Refuse(call, "frame " + std::to_string(style) +
-                     " is not a frame style (0-17, or CustomFrame's 256-511)");
+    Refuse(call, "frame " + std::to_string(style) + " is not a frame style (0-" +
+                     std::to_string(kFrameStyles - 1) + ", or CustomFrame's 256-511)");
   }
   CheckRange(call, "shadow", Number(shadow), 0, 4, "a shadow position is 0-4");
   CheckRange(call, "explode", Number(explode), 0, 9, "an explode mode is 0-9");

@@ -13,8 +13,11 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 #include <type_traits>
+
+#include "window/frames.h"
 
 namespace textwin {
 
@@ -41,26 +44,27 @@ enum class Color : int16_t {
 // Whether the foreground blinks (the attribute's bit 7).
 enum class Blink : int16_t { kOff = 0, kOn = 1 };
 
-// The frame styles, one for each column of FrameChars.
+// The frame styles: each is the style of the row of kFrameStyleTable (window/frames.h) that
+// has its name, where its characters are (checked below).
 enum class Frame : int16_t {
-  kNone = 0,                // no frame: the whole rectangle is the window's blank
-  kSingle = 1,              // ┌─┐
-  kDouble = 2,              // ╔═╗
-  kDoubleSides = 3,         // ╓─╖ double sides, single top and bottom
-  kDoubleEdges = 4,         // ╒═╕ single sides, double top and bottom
-  kLightShade = 5,          // ░ all round
-  kMediumShade = 6,         // ▒ all round
-  kDarkShade = 7,           // ▓ all round
-  kFullBlock = 8,           // █ all round
-  kHalfBlockTop = 9,        // ▀ along the top, the rest blank
-  kHalfBlockEdges = 10,     // ▀ along the top, ▄ along the bottom
-  kSingleEdgesOnly = 11,    // ─ top and bottom only
-  kDoubleEdgesOnly = 12,    // ═ top and bottom only
-  kSingleSidesOnly = 13,    // │ sides only
-  kDoubleSidesOnly = 14,    // ║ sides only
-  kSingleArrowCorner = 15,  // single line with ◄ as the top-left corner
-  kDoubleArrowCorner = 16,  // double line with ◄ as the top-left corner
-  kCustom = 17,             // the last custom character (blank until a custom frame was drawn)
+  kNone = 0,  // no frame: the whole rectangle is the window's blank
+  kSingle = 1,
+  kDouble = 2,
+  kDoubleSides = 3,  // double sides, single top and bottom
+  kDoubleEdges = 4,  // single sides, double top and bottom
+  kLightShade = 5,
+  kMediumShade = 6,
+  kDarkShade = 7,
+  kFullBlock = 8,
+  kHalfBlockTop = 9,
+  kHalfBlockEdges = 10,
+  kSingleEdgesOnly = 11,
+  kDoubleEdgesOnly = 12,
+  kSingleSidesOnly = 13,
+  kDoubleSidesOnly = 14,
+  kSingleArrowCorner = 15,
+  kDoubleArrowCorner = 16,
+  kCustom = 17,  // the last custom character (blank until a custom frame was drawn)
 };
 
 // A frame of one character all round, given by its code page 437 code: frame style 256 + code,
@@ -112,6 +116,52 @@ requires std::is_enum_v<Name> && std::is_same_v<std::underlying_type_t<Name>, in
 constexpr int16_t Number(Name name) {
   return static_cast<int16_t>(name);
 }
+
+namespace detail {
+// Every Frame name with the name of its row in kFrameStyleTable.
+struct FrameName {
+  Frame frame;
+  std::string_view name;
+};
+inline constexpr FrameName kFrameNames[] = {
+    {Frame::kNone, "kNone"},
+    {Frame::kSingle, "kSingle"},
+    {Frame::kDouble, "kDouble"},
+    {Frame::kDoubleSides, "kDoubleSides"},
+    {Frame::kDoubleEdges, "kDoubleEdges"},
+    {Frame::kLightShade, "kLightShade"},
+    {Frame::kMediumShade, "kMediumShade"},
+    {Frame::kDarkShade, "kDarkShade"},
+    {Frame::kFullBlock, "kFullBlock"},
+    {Frame::kHalfBlockTop, "kHalfBlockTop"},
+    {Frame::kHalfBlockEdges, "kHalfBlockEdges"},
+    {Frame::kSingleEdgesOnly, "kSingleEdgesOnly"},
+    {Frame::kDoubleEdgesOnly, "kDoubleEdgesOnly"},
+    {Frame::kSingleSidesOnly, "kSingleSidesOnly"},
+    {Frame::kDoubleSidesOnly, "kDoubleSidesOnly"},
+    {Frame::kSingleArrowCorner, "kSingleArrowCorner"},
+    {Frame::kDoubleArrowCorner, "kDoubleArrowCorner"},
+    {Frame::kCustom, "kCustom"},
+};
+// Each name's number is the style of the row of its name, and no name comes twice.
+constexpr bool FrameNamesAreTheirRows() {
+  for (const FrameName& named : kFrameNames) {
+    if (FrameStyleNamed(named.name) < 0 || Number(named.frame) != FrameStyleNamed(named.name)) {
+      return false;
+    }
+    for (const FrameName& other : kFrameNames) {
+      if (&other != &named && other.frame == named.frame) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+}  // namespace detail
+static_assert(std::size(detail::kFrameNames) == kFrameStyles,
+              "every frame style of kFrameStyleTable has a Frame name, and only those");
+static_assert(detail::FrameNamesAreTheirRows(),
+              "each Frame name stands for the style of the row of kFrameStyleTable of its name");
 
 namespace typed {
 

@@ -10,6 +10,7 @@
 
 #include "pc/rect.h"
 #include "screen/screen.h"
+#include "window/frames.h"
 
 namespace textwin {
 
@@ -39,13 +40,6 @@ inline constexpr int kWindowTableEntries = 31;  // indices 0-30
 inline constexpr int kMaxOpenWindows = 29;
 inline constexpr int kSaveBufferWords = 16001;   // indices 0-16000
 inline constexpr int kRegionBufferCells = 2049;  // indices 0-2048
-inline constexpr int kFrameStyles = 18;          // 0-17; 17 is the custom slot
-inline constexpr int kCustomFrameStyle = 17;
-
-// Positions within a FrameChars row set.
-enum FramePart { kTopLeft, kTopRight, kBottomLeft, kBottomRight, kSide, kEdge, kFrameParts };
-
-using FrameCharTable = std::array<std::array<uint8_t, kFrameStyles + 1>, kFrameParts>;
 
 // A screen cell: character in the low byte, attribute in the high byte.
 using Cell = uint16_t;
