@@ -22,13 +22,14 @@ void AppendNumber(int n, std::string& out) {
 }
 
 // CSI n G (CSI G for the first column).
-int MoveInRowCost(int col) {
-  return 3 + (col == 0 ? 0 : Digits(col + 1));
+int MoveInRowCost(int col0) {
+  return 3 + (col0 == 0 ? 0 : Digits(col0 + 1));
 }
 
 // CSI r;c H, CSI r H in the first column, CSI H at home.
-int AbsoluteMoveCost(int row, int col) {
-  return col == 0 ? 3 + (row == 0 ? 0 : Digits(row + 1)) : 4 + Digits(row + 1) + Digits(col + 1);
+int AbsoluteMoveCost(int row0, int col0) {
+  return col0 == 0 ? 3 + (row0 == 0 ? 0 : Digits(row0 + 1))
+                   : 4 + Digits(row0 + 1) + Digits(col0 + 1);
 }
 
 // CSI B, CSI n B for n rows down.
@@ -153,51 +154,52 @@ void AnsiWriter::SendPen(const Pen& pen) {
   pen_known_ = true;
 }
 
-bool AnsiWriter::CursorAbove(int row, int col) const {
-  return cursor_row_ >= 0 && cursor_row_ < row && cursor_col_ == col;
+bool AnsiWriter::CursorAbove(int row0, int col0) const {
+  return cursor_row0_ >= 0 && cursor_row0_ < row0 && cursor_col0_ == col0;
 }
 
-int AnsiWriter::MoveCost(int row, int col) const {
-  int cost = AbsoluteMoveCost(row, col);
-  if (CursorOnRow(row)) {
-    cost = std::min(cost, MoveInRowCost(col));
+int AnsiWriter::MoveCost(int row0, int col0) const {
+  int cost = AbsoluteMoveCost(row0, col0);
+  if (CursorOnRow(row0)) {
+    cost = std::min(cost, MoveInRowCost(col0));
   }
-  if (CursorAbove(row, col)) {
-    cost = std::min(cost, DownCost(row - cursor_row_));
+  if (CursorAbove(row0, col0)) {
+    cost = std::min(cost, DownCost(row0 - cursor_row0_));
   }
   return cost;
 }
 
-void AnsiWriter::MoveTo(int row, int col) {
+void AnsiWriter::MoveTo(int row0, int col0) {
   out_ += "\x1b[";
-  if (CursorOnRow(row) && MoveInRowCost(col) <= AbsoluteMoveCost(row, col)) {
-    if (col != 0) {
-      AppendNumber(col + 1, out_);
+  if (CursorOnRow(row0) && MoveInRowCost(col0) <= AbsoluteMoveCost(row0, col0)) {
+    if (col0 != 0) {
+      AppendNumber(col0 + 1, out_);
     }
     out_ += 'G';
-  } else if (CursorAbove(row, col) && DownCost(row - cursor_row_) < AbsoluteMoveCost(row, col)) {
-    if (row - cursor_row_ > 1) {
-      AppendNumber(row - cursor_row_, out_);
+  } else if (CursorAbove(row0, col0) &&
+             DownCost(row0 - cursor_row0_) < AbsoluteMoveCost(row0, col0)) {
+    if (row0 - cursor_row0_ > 1) {
+      AppendNumber(row0 - cursor_row0_, out_);
     }
     out_ += 'B';
   } else {
-    if (row != 0 || col != 0) {
-      AppendNumber(row + 1, out_);
-      if (col != 0) {
+    if (row0 != 0 || col0 != 0) {
+      AppendNumber(row0 + 1, out_);
+      if (col0 != 0) {
         out_ += ';';
-        AppendNumber(col + 1, out_);
+        AppendNumber(col0 + 1, out_);
       }
     }
     out_ += 'H';
   }
-  cursor_row_ = row;
-  cursor_col_ = col;
+  cursor_row0_ = row0;
+  cursor_col0_ = col0;
 }
 
 void AnsiWriter::Down() {
   out_ += "\x1b[B";
-  if (cursor_row_ >= 0) {
-    ++cursor_row_;
+  if (cursor_row0_ >= 0) {
+    ++cursor_row0_;
   }
 }
 

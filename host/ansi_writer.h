@@ -26,9 +26,6 @@ class AnsiWriter {
  public:
   explicit AnsiWriter(ColorMode mode) : mode_(mode) {}
 
-  // The terminal's width in columns. Auto-wrap is off, so a glyph in the last column leaves
-  // the cursor there; the writer then treats the cursor as unknown.
-  void SetWidth(int cols) { width_ = cols; }
   // The terminal may show anything: pen and cursor unknown.
   void Forget();
 
@@ -46,45 +43,50 @@ class AnsiWriter {
       SendPen(pen);
     }
   }
-  // Bytes of the shortest move to (row, col), 0-based: CSI n G on the cursor's row, CSI n B
+  // The writer counts the terminal's cells from 0, as its sequences number them from 1: row0
+  // and col0 are a page cell's row and column less one.
+  // Bytes of the shortest move to (row0, col0): CSI n G on the cursor's row, CSI n B
   // straight down from it (where an erase left it), else CSI r;c H (CSI r H in the first
   // column, CSI H at home).
-  int MoveCost(int row, int col) const;
+  int MoveCost(int row0, int col0) const;
   // That move. It is sent even where the cursor already is: where no move is needed, the
   // caller sends none.
-  void MoveTo(int row, int col);
+  void MoveTo(int row0, int col0);
   // One row down (CSI B).
   void Down();
   // Erases `count` cells from the cursor (CSI n X); the cursor stays.
   void Erase(int count);
   static int EraseCost(int count);
-  // A glyph (UTF-8) at the cursor, which moves one cell right.
-  void Put(std::string_view glyph) {
+  // A glyph (UTF-8) at the cursor, which moves one cell right. Auto-wrap is off, so a glyph in
+  // the terminal's last column leaves the cursor there; the writer then treats the cursor as
+  // unknown.
+  void Put(std::string_view glyph, bool in_last_column) {
     out_ += glyph;
-    if (cursor_row_ >= 0 && ++cursor_col_ >= width_) {
+    if (in_last_column) {
       ForgetCursor();
+    } else if (cursor_row0_ >= 0) {
+      ++cursor_col0_;
     }
   }
 
   bool pen_known() const { return pen_known_; }
   const Pen& pen() const { return pen_; }
-  bool CursorAt(int row, int col) const { return cursor_row_ == row && cursor_col_ == col; }
-  bool CursorOnRow(int row) const { return cursor_row_ == row && cursor_col_ >= 0; }
-  int cursor_col() const { return cursor_col_; }
+  bool CursorAt(int row0, int col0) const { return cursor_row0_ == row0 && cursor_col0_ == col0; }
+  bool CursorOnRow(int row0) const { return cursor_row0_ == row0 && cursor_col0_ >= 0; }
+  int cursor_col0() const { return cursor_col0_; }
 
  private:
   void SendPen(const Pen& pen);
-  void ForgetCursor() { cursor_row_ = cursor_col_ = -1; }
-  // The cursor is known, in column col of a row above row.
-  bool CursorAbove(int row, int col) const;
+  void ForgetCursor() { cursor_row0_ = cursor_col0_ = -1; }
+  // The cursor is known, in column col0 of a row above row0.
+  bool CursorAbove(int row0, int col0) const;
 
   std::string out_;
   ColorMode mode_;
-  int width_ = 80;
   bool pen_known_ = false;
   Pen pen_{};
-  int cursor_row_ = -1;  // 0-based; -1: unknown
-  int cursor_col_ = -1;
+  int cursor_row0_ = -1;  // -1: unknown
+  int cursor_col0_ = -1;
 };
 
 }  // namespace host

@@ -46,12 +46,11 @@ Renderer::Renderer(ColorMode mode, const TerminalCapabilities& caps)
       mono_looks_(LooksOf(mode, true)) {}
 
 void Renderer::SetTerminalSize(int rows, int cols) {
-  rows = std::max(rows, 0);
-  cols = std::max(cols, 0);
+  rows = rows > 0 ? rows : pc::kRows;
+  cols = cols > 0 ? cols : pc::kColumns;
   if (rows != rows_ || cols != cols_) {
     rows_ = rows;
     cols_ = cols;
-    writer_.SetWidth(cols);
     Invalidate();
   }
 }
@@ -80,16 +79,16 @@ std::string Renderer::Encode(const Page& page, bool mono_adapter) {
     }
     repaint_all = !EraseToBlankCells(rows, cols, looks);
   }
-  for (int row = 0; row < rows; ++row) {
-    const int row_start = row * pc::kColumns;
-    for (int col = 0; col < cols;) {
+  for (int row0 = 0; row0 < rows; ++row0) {
+    const int row_start = row0 * pc::kColumns;
+    for (int col0 = 0; col0 < cols;) {
       if (!repaint_all) {
-        col = NextChange(page.data() + row_start, sent_.data() + row_start, col, cols);
-        if (col == cols) {
-          break;  // the rest of the row is as sent
+        col0 = NextChange(page.data() + row_start, sent_.data() + row_start, col0, cols);
+        if (col0 == cols) {
+          break;  // the rest of the row0 is as sent
         }
       }
-      col += SendCell(page, row, col, cols, looks, repaint_all);
+      col0 += SendCell(page, row0, col0, cols, looks, repaint_all);
     }
   }
   sent_valid_ = true;
@@ -112,11 +111,11 @@ bool Renderer::EraseToBlankCells(int rows, int cols, const LookTable& looks) {
     return false;
   }
   writer_.SetPen(blank.pen);
-  // Row by row (ECH, then one row down): nothing beyond the page area changes, whatever
+  // Row by row0 (ECH, then one row0 down): nothing beyond the page area changes, whatever
   // the terminal's real size, and nothing scrolls.
   writer_.MoveTo(0, 0);
-  for (int row = 0; row < rows; ++row) {
-    if (row > 0) {
+  for (int row0 = 0; row0 < rows; ++row0) {
+    if (row0 > 0) {
       writer_.Down();
     }
     writer_.Erase(cols);
@@ -126,44 +125,44 @@ bool Renderer::EraseToBlankCells(int rows, int cols, const LookTable& looks) {
 }
 
 // Inline: it runs for every cell sent, and a call per cell shows in a full page's time.
-inline int Renderer::SendCell(const Page& page, int row, int col, int cols, const LookTable& looks,
-                              bool repaint_all) {
-  const int index = row * pc::kColumns + col;
+inline int Renderer::SendCell(const Page& page, int row0, int col0, int cols,
+                              const LookTable& looks, bool repaint_all) {
+  const int index = row0 * pc::kColumns + col0;
   const uint16_t cell = page[index];
   const Look& look = looks[cell >> 8];
-  if (!writer_.CursorAt(row, col)) {
-    GoTo(row, col, looks);
+  if (!writer_.CursorAt(row0, col0)) {
+    GoTo(row0, col0, looks);
   }
   writer_.SetPen(look.pen);
   const std::string_view glyph = GlyphOf(cell, look);
   if (!repaint_all && glyph == " ") {
-    if (const int erased = EraseRun(page, row, col, cols, looks); erased > 0) {
+    if (const int erased = EraseRun(page, row0, col0, cols, looks); erased > 0) {
       return erased;
     }
   }
-  writer_.Put(glyph);
+  writer_.Put(glyph, col0 + 1 == cols_);
   sent_[index] = cell;
   return 1;
 }
 
-void Renderer::GoTo(int row, int col, const LookTable& looks) {
-  if (!ResendIsShorter(row, col, writer_.MoveCost(row, col), looks)) {
-    writer_.MoveTo(row, col);
+void Renderer::GoTo(int row0, int col0, const LookTable& looks) {
+  if (!ResendIsShorter(row0, col0, writer_.MoveCost(row0, col0), looks)) {
+    writer_.MoveTo(row0, col0);
     return;
   }
-  for (int gap = writer_.cursor_col(); gap < col; ++gap) {
-    const uint16_t cell = sent_[row * pc::kColumns + gap];
-    writer_.Put(GlyphOf(cell, looks[cell >> 8]));
+  for (int gap = writer_.cursor_col0(); gap < col0; ++gap) {
+    const uint16_t cell = sent_[row0 * pc::kColumns + gap];
+    writer_.Put(GlyphOf(cell, looks[cell >> 8]), gap + 1 == cols_);
   }
 }
 
-bool Renderer::ResendIsShorter(int row, int col, int move_cost, const LookTable& looks) const {
-  if (!writer_.CursorOnRow(row) || writer_.cursor_col() >= col || !writer_.pen_known()) {
+bool Renderer::ResendIsShorter(int row0, int col0, int move_cost, const LookTable& looks) const {
+  if (!writer_.CursorOnRow(row0) || writer_.cursor_col0() >= col0 || !writer_.pen_known()) {
     return false;
   }
   int bytes = 0;
-  for (int gap = writer_.cursor_col(); gap < col; ++gap) {
-    const uint16_t cell = sent_[row * pc::kColumns + gap];
+  for (int gap = writer_.cursor_col0(); gap < col0; ++gap) {
+    const uint16_t cell = sent_[row0 * pc::kColumns + gap];
     const Look& look = looks[cell >> 8];
     bytes += static_cast<int>(GlyphOf(cell, look).size());
     if (look.pen != writer_.pen() || bytes >= move_cost) {
@@ -173,16 +172,16 @@ bool Renderer::ResendIsShorter(int row, int col, int move_cost, const LookTable&
   return true;
 }
 
-int Renderer::EraseRun(const Page& page, int row, int col, int cols, const LookTable& looks) {
+int Renderer::EraseRun(const Page& page, int row0, int col0, int cols, const LookTable& looks) {
   const Pen& pen = writer_.pen();
   if (!caps_.ech || !EraseDrawsAs(pen, caps_.bce)) {
     return 0;
   }
-  const int row_start = row * pc::kColumns;
+  const int row_start = row0 * pc::kColumns;
   int length = 0;
-  while (col + length < cols) {
-    const uint16_t cell = page[row_start + col + length];
-    if (length > 0 && cell == sent_[row_start + col + length]) {
+  while (col0 + length < cols) {
+    const uint16_t cell = page[row_start + col0 + length];
+    if (length > 0 && cell == sent_[row_start + col0 + length]) {
       break;  // the run's alternative is to send its changed cells only
     }
     const Look& look = looks[cell >> 8];
@@ -191,14 +190,14 @@ int Renderer::EraseRun(const Page& page, int row, int col, int cols, const LookT
     }
     ++length;
   }
-  // ECH leaves the cursor where it is: what follows in the row needs a move.
-  const int end = col + length;
-  if (AnsiWriter::EraseCost(length) + (end < cols ? writer_.MoveCost(row, end) : 0) >= length) {
+  // ECH leaves the cursor where it is: what follows in the row0 needs a move.
+  const int end = col0 + length;
+  if (AnsiWriter::EraseCost(length) + (end < cols ? writer_.MoveCost(row0, end) : 0) >= length) {
     return 0;
   }
   writer_.Erase(length);
-  std::copy(page.begin() + row_start + col, page.begin() + row_start + end,
-            sent_.begin() + row_start + col);
+  std::copy(page.begin() + row_start + col0, page.begin() + row_start + end,
+            sent_.begin() + row_start + col0);
   return length;
 }
 

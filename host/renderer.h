@@ -24,8 +24,12 @@ class Renderer {
   // itself, which without bce means only cells in the terminal's own colours.
   explicit Renderer(ColorMode mode, const TerminalCapabilities& caps = {});
 
-  // Only cells inside rows x cols are ever sent; default 25 x 80. A new size repaints.
+  // The terminal's size, held here for the device and the writer alike: only cells inside
+  // rows x cols are ever sent. A size of 0 (or less) is unknown and taken as the page's (25
+  // rows, 80 columns); the default is the page's. A new size repaints.
   void SetTerminalSize(int rows, int cols);
+  int rows() const { return rows_; }
+  int cols() const { return cols_; }
   // The terminal's contents are unknown (resize, resume): the next Encode clears the screen
   // and repaints every visible cell.
   void Invalidate();
@@ -53,21 +57,21 @@ class Renderer {
   // screen already is where blank cells have the terminal's own colours; else an erase where
   // caps_ allow it), so that they need not be sent. False: the whole area must be painted.
   bool EraseToBlankCells(int rows, int cols, const LookTable& looks);
-  // Sends the changed cell at (row, col), or the run of blanks from it that an erase paints;
+  // Sends the changed cell at (row0, col0), or the run of blanks from it that an erase paints;
   // returns the number of cells sent. cols: the columns of the page area.
-  int SendCell(const Page& page, int row, int col, int cols, const LookTable& looks,
+  int SendCell(const Page& page, int row0, int col0, int cols, const LookTable& looks,
                bool repaint_all);
-  // Takes the cursor to (row, col): by re-sending the unchanged cells before it where that is
+  // Takes the cursor to (row0, col0): by re-sending the unchanged cells before it where that is
   // shorter, else by the shortest move.
-  void GoTo(int row, int col, const LookTable& looks);
-  // The resend rule: the cursor is on `row` before `col`, the cells from it up to `col` (all
+  void GoTo(int row0, int col0, const LookTable& looks);
+  // The resend rule: the cursor is on `row0` before `col0`, the cells from it up to `col0` (all
   // unchanged) are drawn with the current pen, and their glyphs take fewer bytes than a move
   // of move_cost bytes.
-  bool ResendIsShorter(int row, int col, int move_cost, const LookTable& looks) const;
-  // At the cursor, (row, col), in the pen of the blank there: erases the run of changed cells
+  bool ResendIsShorter(int row0, int col0, int move_cost, const LookTable& looks) const;
+  // At the cursor, (row0, col0), in the pen of the blank there: erases the run of changed cells
   // from there that look like spaces in that pen, where the terminal erases to that look and
   // that is shorter than sending them. Returns the cells erased (0: none).
-  int EraseRun(const Page& page, int row, int col, int cols, const LookTable& looks);
+  int EraseRun(const Page& page, int row0, int col0, int cols, const LookTable& looks);
 
   TerminalCapabilities caps_;
   int rows_ = pc::kRows;

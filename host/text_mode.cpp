@@ -7,6 +7,7 @@
 
 #include "host/output.h"
 #include "pc/cp437.h"
+#include "pc/utf8.h"
 
 namespace host {
 namespace {
@@ -42,8 +43,7 @@ std::string AttributeSymbol(int index) {
   if (index < static_cast<int>(kAscii.size())) {
     return std::string(1, kAscii[static_cast<size_t>(index)]);
   }
-  const int code = 0x100 + index - static_cast<int>(kAscii.size());  // below U+0800: 2 bytes
-  return {static_cast<char>(0xC0 | (code >> 6)), static_cast<char>(0x80 | (code & 0x3F))};
+  return pc::Utf8(static_cast<char32_t>(0x100 + index - static_cast<int>(kAscii.size())));
 }
 
 }  // namespace

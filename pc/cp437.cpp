@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "pc/utf8.h"
+
 namespace pc {
 namespace {
 
@@ -51,35 +53,6 @@ constexpr std::array<char32_t, 256> MakeCodePoints() {
 
 constexpr std::array<char32_t, 256> kCodePoints = MakeCodePoints();
 
-// The lengths and second-byte ranges of well-formed UTF-8 sequences by lead byte (no overlong
-// forms, no surrogates, nothing past U+10FFFF); length 0: the byte starts no sequence.
-struct Lead {
-  int length;
-  uint8_t second_low;
-  uint8_t second_high;
-  char32_t bits;
-};
-
-Lead LeadOf(uint8_t byte) {
-  if (byte < 0x80) {
-    return {1, 0, 0, byte};
-  }
-  if (byte >= 0xC2 && byte <= 0xDF) {
-    return {2, 0x80, 0xBF, char32_t{byte} & 0x1F};
-  }
-  if (byte >= 0xE0 && byte <= 0xEF) {
-    const uint8_t low = byte == 0xE0 ? 0xA0 : 0x80;
-    const uint8_t high = byte == 0xED ? 0x9F : 0xBF;
-    return {3, low, high, char32_t{byte} & 0x0F};
-  }
-  if (byte >= 0xF0 && byte <= 0xF4) {
-    const uint8_t low = byte == 0xF0 ? 0x90 : 0x80;
-    const uint8_t high = byte == 0xF4 ? 0x8F : 0xBF;
-    return {4, low, high, char32_t{byte} & 0x07};
-  }
-  return {0, 0, 0, 0};
-}
-
 }  // namespace
 
 std::string_view Cp437ToUtf8(uint8_t code) {
@@ -108,34 +81,10 @@ std::optional<uint8_t> UnicodeToCp437(char32_t ch) {
 std::string Utf8ToCp437(std::string_view utf8) {
   std::string bytes;
   bytes.reserve(utf8.size());
-  size_t i = 0;
-  while (i < utf8.size()) {
-    const Lead lead = LeadOf(static_cast<uint8_t>(utf8[i]));
-    ++i;
-    if (lead.length == 0) {
-      bytes += '?';
-      continue;
-    }
-    // Takes continuation bytes while they can still make a valid sequence; a byte that
-    // cannot is left for the next character.
-    char32_t ch = lead.bits;
-    int taken = 1;
-    while (taken < lead.length && i < utf8.size()) {
-      const auto byte = static_cast<uint8_t>(utf8[i]);
-      const uint8_t low = taken == 1 ? lead.second_low : 0x80;
-      const uint8_t high = taken == 1 ? lead.second_high : 0xBF;
-      if (byte < low || byte > high) {
-        break;
-      }
-      ch = (ch << 6) | (byte & 0x3F);
-      ++taken;
-      ++i;
-    }
-    if (taken < lead.length) {
-      bytes += '?';
-      continue;
-    }
-    bytes += static_cast<char>(UnicodeToCp437(ch).value_or('?'));
+  while (!utf8.empty()) {
+    const Utf8Char next = FirstUtf8Char(utf8);
+    bytes += next.valid ? static_cast<char>(UnicodeToCp437(next.ch).value_or('?')) : '?';
+    utf8.remove_prefix(next.length);
   }
   return bytes;
 }

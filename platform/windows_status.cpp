@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "pc/utf8.h"
+
 namespace platform {
 
 OsStatus StatusForWindowsError(uint32_t error) {
@@ -58,14 +60,8 @@ OsResult LastWindowsError() {
 }
 
 std::wstring Widen(std::string_view utf8) {
-  if (utf8.empty()) {
-    return {};
-  }
-  const int size = static_cast<int>(utf8.size());
-  const int wide = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
-  std::wstring text(static_cast<std::size_t>(wide), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, text.data(), wide);
-  return text;
+  const std::u16string text = pc::Utf8ToUtf16(utf8);
+  return {text.begin(), text.end()};
 }
 
 }  // namespace platform

@@ -1,6 +1,6 @@
-// What the Windows host's system calls share: the one map from a Windows error code
-// (GetLastError) to the host-level status that files and program start share with the POSIX
-// host (host/os_status.h), and names as the system's wide calls take them.
+// The Windows form of the status map: a Windows error code (GetLastError) as the status that
+// files and program start share on every system (platform/status.h); and names as the system's
+// wide calls take them.
 #pragma once
 
 #include <cstdint>
@@ -32,7 +32,7 @@ OsStatus StatusForWindowsError(uint32_t error);
 // The status of the calling thread's last error, its code kept in OsResult::error.
 OsResult LastWindowsError();
 
-// UTF-8 as UTF-16, for the system's wide calls.
+// UTF-8 as UTF-16 (pc/utf8.h), for the system's wide calls.
 std::wstring Widen(std::string_view utf8);
 
 }  // namespace platform

@@ -1,9 +1,9 @@
 // The Windows console as a device, and its state while the program uses it: which handles show
 // the screen and give the keys, the console's settings as found (input and output modes,
 // cursor, window and buffer size) and how they come back, the page's place in the console's
-// buffer, cell writes, the bell, and the control handler that gives the console back on
-// Ctrl-C, Ctrl-Break and the closing of its window, as the POSIX host's signal handlers give
-// the terminal back. No system header leaks from here: the handles are plain pointers.
+// buffer, cell writes and the bell; the control handler gives it back on Ctrl-C, Ctrl-Break and
+// the closing of its window (host/console/control_handler.h). No system header leaks from
+// here: the handles are plain pointers.
 #pragma once
 
 #include <cstdint>
@@ -123,16 +123,5 @@ class ConsoleState {
   int visible_cols_ = pc::kColumns;
   int end_row0_ = 0;
 };
-
-// The control handler's charge: it gives the console back (for good) and ends the process with
-// the status of a Ctrl-C death. nullptr: no console to give back.
-void GuardConsole(ConsoleState* state);
-// While another program runs on the console, Ctrl-C and Ctrl-Break are its own: the handler
-// lets them pass, and this process goes on waiting for the program's status.
-void SetHandedOver(bool handed_over);
-// Installs and removes the control handler, the crash filter and the SIGABRT handler (which
-// give the console back before the crash or the abort takes its course).
-void InstallControlHandler();
-void RemoveControlHandler();
 
 }  // namespace host

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "host/console/cell_mapping.h"
+#include "host/console/control_handler.h"
 #include "host/console/pacing.h"
 
 namespace host {

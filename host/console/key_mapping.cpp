@@ -5,6 +5,7 @@
 
 #include "pc/cp437.h"
 #include "pc/keys.h"
+#include "pc/utf8.h"
 
 namespace host {
 namespace {
@@ -93,26 +94,6 @@ pc::Key CharacterKey(char32_t ch, bool alt) {
   return alt ? key::WithModifiers(pc::CharKey(*code), key::kAlt) : pc::CharKey(*code);
 }
 
-std::string Utf8(char32_t ch) {
-  std::string bytes;
-  if (ch < 0x80) {
-    bytes += static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    bytes += static_cast<char>(0xC0 | (ch >> 6));
-    bytes += static_cast<char>(0x80 | (ch & 0x3F));
-  } else if (ch < 0x10000) {
-    bytes += static_cast<char>(0xE0 | (ch >> 12));
-    bytes += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    bytes += static_cast<char>(0x80 | (ch & 0x3F));
-  } else {
-    bytes += static_cast<char>(0xF0 | (ch >> 18));
-    bytes += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-    bytes += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    bytes += static_cast<char>(0x80 | (ch & 0x3F));
-  }
-  return bytes;
-}
-
 }  // namespace
 
 std::optional<pc::Key> ConsoleKey(const ConsoleKeyEvent& event) {
@@ -167,7 +148,7 @@ void ConsoleKeyMapper::Reset() {
 void ConsoleKeyMapper::FeedTerminalForm(char32_t ch, int ms_since_previous,
                                         std::vector<pc::Key>& out) {
   int since = ms_since_previous;
-  for (const char byte : Utf8(ch)) {
+  for (const char byte : pc::Utf8(ch)) {
     terminal_form_.Feed(static_cast<uint8_t>(byte), since, out);
     since = 0;
   }

@@ -14,6 +14,19 @@
 namespace host {
 namespace {
 
+// The key mapping's copies of the console's values must be the console's.
+static_assert(console_state::kRightAlt == RIGHT_ALT_PRESSED);
+static_assert(console_state::kLeftAlt == LEFT_ALT_PRESSED);
+static_assert(console_state::kRightCtrl == RIGHT_CTRL_PRESSED);
+static_assert(console_state::kLeftCtrl == LEFT_CTRL_PRESSED);
+static_assert(console_state::kShift == SHIFT_PRESSED);
+static_assert(console_state::kNumLock == NUMLOCK_ON);
+static_assert(console_state::kEnhancedKey == ENHANCED_KEY);
+static_assert(virtual_key::kEscape == VK_ESCAPE && virtual_key::kMenu == VK_MENU);
+static_assert(virtual_key::kF1 == VK_F1 && virtual_key::kDelete == VK_DELETE);
+static_assert(virtual_key::kPrior == VK_PRIOR && virtual_key::kNext == VK_NEXT);
+static_assert(virtual_key::kLeftShift == VK_LSHIFT && virtual_key::kRightMenu == VK_RMENU);
+
 // Milliseconds left until deadline, rounded up so a wait never ends before it; INT_MAX for no
 // deadline.
 int MillisecondsLeft(Deadline deadline, Clock::time_point now) {

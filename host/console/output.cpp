@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "pc/utf8.h"
+
 namespace host {
 namespace {
 
@@ -26,15 +28,12 @@ HANDLE HandleOf(int fd) {
 // The console's own call takes UTF-16; WriteConsoleW writes at most what fits, so it is
 // called until all is out.
 bool WriteToConsole(HANDLE console, std::string_view utf8) {
-  const int size = static_cast<int>(utf8.size());
-  const int wide = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
-  std::wstring text(static_cast<std::size_t>(wide), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, text.data(), wide);
-  std::wstring_view rest = text;
+  const std::u16string text = pc::Utf8ToUtf16(utf8);
+  std::u16string_view rest = text;
   while (!rest.empty()) {
     DWORD written = 0;
-    if (WriteConsoleW(console, rest.data(), static_cast<DWORD>(rest.size()), &written, nullptr) ==
-            0 ||
+    if (WriteConsoleW(console, reinterpret_cast<const wchar_t*>(rest.data()),
+                      static_cast<DWORD>(rest.size()), &written, nullptr) == 0 ||
         written == 0) {
       return false;
     }

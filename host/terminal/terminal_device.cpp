@@ -59,16 +59,11 @@ TerminalDevice::~TerminalDevice() {
   }
 }
 
-int TerminalDevice::TerminalRows() const {
-  return size_.rows > 0 ? size_.rows : pc::kRows;
-}
-
-// The renderer keeps to the terminal's size where the kernel knows it (rows and columns).
+// The renderer holds the terminal's size as the kernel knows it (what it does not know, the
+// page's).
 void TerminalDevice::FollowTerminalSize() {
-  size_ = QuerySize(options_.channel.display_fd);
-  if (size_.rows > 0 && size_.cols > 0) {
-    renderer_.SetTerminalSize(size_.rows, size_.cols);
-  }
+  const TerminalSize size = QuerySize(options_.channel.display_fd);
+  renderer_.SetTerminalSize(size.rows, size.cols);
 }
 
 void TerminalDevice::Take(const Page& page) {
@@ -82,7 +77,7 @@ void TerminalDevice::Take(const Page& page) {
 // The restore string a signal handler or the end sends: cursor to the start of the line after
 // the last row in use, scrolling once when that row is the terminal's last.
 void TerminalDevice::UpdateEndRestore(const Page& page, bool force) {
-  const int rows = TerminalRows();
+  const int rows = renderer_.rows();
   const int last = std::min(LastRowInUse(page), rows);
   if (!force && last == restore_last_row_ && rows == restore_rows_) {
     return;
@@ -147,9 +142,8 @@ void TerminalDevice::GiveBack(const Page& page, bool paint, std::optional<pc::Po
   std::string bytes = paint ? Changes(page) : std::string();
   if (terminal_.taken()) {
     if (cursor) {
-      const int row = std::clamp(cursor->row, 1, TerminalRows());
-      const int cols = size_.cols > 0 ? size_.cols : pc::kColumns;
-      const int col = std::clamp(cursor->col, 1, cols);
+      const int row = std::clamp(cursor->row, 1, renderer_.rows());
+      const int col = std::clamp(cursor->col, 1, renderer_.cols());
       terminal_.SetRestoreString(renderer_.ReleaseSequence(row, col));
     } else {
       UpdateEndRestore(page, true);

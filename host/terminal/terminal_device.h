@@ -82,7 +82,6 @@ class TerminalDevice final : public Device {
   void FollowTerminalSize();
   void UpdateEndRestore(const Page& page, bool force);
   void SendWithRestore(std::string bytes);
-  int TerminalRows() const;
 
   TerminalOptions options_;
   TerminalState terminal_;
@@ -91,7 +90,6 @@ class TerminalDevice final : public Device {
   bool speaker_;
   bool signals_installed_ = false;
   bool raw_for_wait_ = false;
-  TerminalSize size_{};
   std::string pending_;  // sent before the next page (the take sequence)
   int restore_last_row_ = -1;
   int restore_rows_ = -1;
