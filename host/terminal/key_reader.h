@@ -2,7 +2,7 @@
 // waits in the kernel (poll, never a busy loop) until bytes arrive or a deadline passes,
 // times the bytes for the decoder (an Escape followed by nothing within the delay is the
 // Escape key, even across waits), and wakes for the signal events the host must see during
-// a wait (host/signals.h).
+// a wait (host/terminal/signals.h).
 #pragma once
 
 #include <cstddef>
