@@ -21,7 +21,7 @@ TEST(Harness, RunsAProgramInATerminalOfItsOwn) {
   EXPECT_EQ(report->pid, session.pid());
   EXPECT_EQ(report->error_dat, "present");
   EXPECT_TRUE(session.screen().ShowsText("RB.EXE started")) << session.screen().ScreenText();
-  EXPECT_TRUE(SameModes(session.modes_before(), session.ModesNow()));
+  EXPECT_TRUE(pty::SameModes(session.modes_before(), session.ModesNow()));
 }
 
 TEST(Harness, RunsAProgramWithoutATerminal) {
@@ -52,7 +52,7 @@ TEST(Harness, ColoursOfAPcAttribute) {
   for (const auto& [cga, ansi] : cases) {
     EXPECT_EQ(AnsiIndex(cga), ansi) << "CGA " << cga;
   }
-  Emulator emulator(1, 4);
+  vterm_emulator::Emulator emulator(1, 4);
   emulator.Feed("\x1b[91;41;5mA\x1b[0;38;2;255;85;85;48;2;170;0;0mB");
   EXPECT_EQ(CellDifference(emulator.Cell(1, 1), {U'A', 0xCC}, Palette::kAnsi16), "");
   EXPECT_NE(CellDifference(emulator.Cell(1, 1), {U'A', 0x4C}, Palette::kAnsi16), "");
@@ -61,21 +61,21 @@ TEST(Harness, ColoursOfAPcAttribute) {
 }
 
 TEST(Harness, ScreenComparisonSeesGlyphsColoursAndTheCut) {
-  Emulator painted(25, 80);
+  vterm_emulator::Emulator painted(25, 80);
   painted.Feed("\x1b[37;40m\x1b[2J");
   for (int row = 1; row <= 25; ++row) {
     painted.Feed("\x1b[" + std::to_string(row) + ";1H" + std::string(80, ' '));
   }
   EXPECT_EQ(ScreenDifferences(painted, BlankScreen()), "");
   // A cleared terminal's default colours are not the PC's light grey on black.
-  const Emulator cleared(25, 80);
+  const vterm_emulator::Emulator cleared(25, 80);
   EXPECT_NE(ScreenDifferences(cleared, BlankScreen()), "");
   const auto window = screen_fixture::LoadNamed("config_missing.txt");
   EXPECT_NE(ScreenDifferences(painted, window), "");
   // Only rows 1-3 are compared, and they are blank in the fixture.
   EXPECT_EQ(ScreenDifferences(painted, window, Palette::kAnsi16, 1, 3), "");
   // Only the cells a small terminal has are compared.
-  Emulator small(3, 10);
+  vterm_emulator::Emulator small(3, 10);
   small.Feed("\x1b[37;40m\x1b[2J");
   for (int row = 1; row <= 3; ++row) {
     small.Feed("\x1b[" + std::to_string(row) + ";1H" + std::string(10, ' '));

@@ -55,7 +55,7 @@ TEST(FatalStops, AreReadableAndLeaveTheTerminalAsItWas) {
     EXPECT_EQ(exit->exit_status(), 1) << exit->Describe();
     EXPECT_FALSE(FindStandInReport(session.log()).has_value());
     EXPECT_EQ(folder.Has("ERROR.DAT"), c.error_dat_stays);
-    EXPECT_TRUE(SameModes(session.modes_before(), session.ModesNow()));
+    EXPECT_TRUE(pty::SameModes(session.modes_before(), session.ModesNow()));
     if (c.after_window) {
       ExpectTerminalGivenBack(session);
       if (c.error_dat != "62") {
@@ -90,7 +90,7 @@ TEST(Signals, DuringAWaitRestoreTheTerminalAndKillByTheSameSignal) {
     PtySession session(ERROR_REPORTER, folder);
     ASSERT_TRUE(session.WaitShown());
     // The wait runs in raw mode, so the restore below is not trivially true.
-    ASSERT_FALSE(SameModes(session.modes_before(), session.ModesNow()));
+    ASSERT_FALSE(pty::SameModes(session.modes_before(), session.ModesNow()));
     if (c.typed != nullptr) {
       session.Type(c.typed);
     } else {

@@ -91,7 +91,7 @@ TEST(Rendering, ColourFollowsTheEnvironment) {
         }
         EXPECT_EQ(session.screen().ScreenText(), text);
         // The window still stands out from the plain screen around it.
-        const auto marked = [](const TermCell& cell) {
+        const auto marked = [](const vterm_emulator::TermCell& cell) {
           return cell.bold || cell.underline || cell.reverse || cell.blink;
         };
         EXPECT_FALSE(marked(session.screen().Cell(1, 1)));

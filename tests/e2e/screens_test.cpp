@@ -6,6 +6,7 @@
 
 #include <iostream>
 
+#include "pc/utf8.h"
 #include "support/paint_cost.h"
 #include "support/pty_session.h"
 
@@ -61,7 +62,7 @@ TEST(MessageScreens, EachCodeShowsItsWindowRingsInPlaceAndHandsOver) {
     }
     if (c.bell == Bell::kAfterWindow) {
       // The window was complete on the terminal when the bell rang.
-      Emulator at_bell(25, 80);
+      vterm_emulator::Emulator at_bell(25, 80);
       at_bell.Feed(std::string_view(shown).substr(0, bells[0]));
       EXPECT_EQ(ScreenDifferences(at_bell, window), "");
     }
@@ -118,8 +119,8 @@ TEST(MessageScreens, ErrorNumberTextOverprintsTheFixedLineBlinking) {
     ASSERT_TRUE(session.WaitShown());
     std::string row;
     for (int col = 22; col <= 58; ++col) {
-      const TermCell cell = session.screen().Cell(21, col);
-      row += Utf8(cell.glyph);
+      const vterm_emulator::TermCell cell = session.screen().Cell(21, col);
+      row += pc::Utf8(cell.glyph);
       EXPECT_EQ(cell.blink, col >= c.first_blink && col <= c.last_blink) << "column " << col;
     }
     EXPECT_EQ(row, c.row21);

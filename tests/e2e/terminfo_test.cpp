@@ -58,7 +58,7 @@ TEST(TerminfoEntries, EachEntryGetsTheWindowExactly) {
     ASSERT_TRUE(session.WaitShown());
     EXPECT_EQ(LookDifferences(session.screen(), window, c.look), "");
     if (!c.bce) {
-      Emulator without_bce(25, 80);
+      vterm_emulator::Emulator without_bce(25, 80);
       erase_in_own_colours::Filter own_colours;
       without_bce.Feed(own_colours(session.log()));
       EXPECT_EQ(LookDifferences(without_bce, window, c.look), "") << "erasing in its own colours";

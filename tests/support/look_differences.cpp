@@ -4,13 +4,14 @@
 #include <sstream>
 
 #include "pc/cp437.h"
+#include "pc/utf8.h"
 #include "support/expected_look.h"
 #include "support/pc_colours.h"
 
 namespace e2e {
 
-std::string LookDifferences(const Emulator& seen, const screen_fixture::Screen& want,
-                            host::ColorMode mode, int limit) {
+std::string LookDifferences(const vterm_emulator::Emulator& seen,
+                            const screen_fixture::Screen& want, host::ColorMode mode, int limit) {
   std::ostringstream out;
   int count = 0;
   const int rows = std::min(seen.rows(), pc::kRows);
@@ -20,10 +21,10 @@ std::string LookDifferences(const Emulator& seen, const screen_fixture::Screen& 
       const uint8_t code = pc::UnicodeToCp437(want.glyph(row, col)).value_or('?');
       const auto cell = static_cast<uint16_t>(code | want.attr(row, col) << 8);
       const expected_look::Expected look = expected_look::ExpectedLook(cell, mode, false);
-      const TermCell got = seen.Cell(row, col);
+      const vterm_emulator::TermCell got = seen.Cell(row, col);
       std::string difference;
       if (got.glyph != look.ch) {
-        difference += "glyph '" + Utf8(got.glyph) + "' want '" + Utf8(look.ch) + "'; ";
+        difference += "glyph '" + pc::Utf8(got.glyph) + "' want '" + pc::Utf8(look.ch) + "'; ";
       }
       if (!expected_look::ColorMatches(got.fg, look.fg, mode, true)) {
         difference += "fg " + DescribeColour(got.fg) + " want " + std::to_string(look.fg) + "; ";

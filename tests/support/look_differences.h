@@ -6,14 +6,15 @@
 #include <string>
 
 #include "host/attribute_look.h"
-#include "support/emulator.h"
 #include "support/screen_fixture.h"
+#include "support/vterm_emulator.h"
 
 namespace e2e {
 
 // One line per differing cell inside both the terminal and the page, at most `limit` and then
 // a count of the rest; empty when they agree.
-std::string LookDifferences(const Emulator& seen, const screen_fixture::Screen& want,
-                            host::ColorMode mode, int limit = 12);
+std::string LookDifferences(const vterm_emulator::Emulator& seen,
+                            const screen_fixture::Screen& want, host::ColorMode mode,
+                            int limit = 12);
 
 }  // namespace e2e

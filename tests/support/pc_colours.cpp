@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "pc/utf8.h"
 #include "support/expected_look.h"
 
 namespace e2e {
@@ -53,10 +54,10 @@ std::string DescribeColour(const VTermColor& colour) {
   return "rgb " + Hex(colour.rgb.red) + Hex(colour.rgb.green) + Hex(colour.rgb.blue);
 }
 
-std::string CellDifference(const TermCell& seen, PcCell expected, Palette palette) {
+std::string CellDifference(const vterm_emulator::TermCell& seen, PcCell expected, Palette palette) {
   std::string difference;
   if (seen.glyph != expected.glyph) {
-    difference += "glyph '" + Utf8(seen.glyph) + "' want '" + Utf8(expected.glyph) + "'; ";
+    difference += "glyph '" + pc::Utf8(seen.glyph) + "' want '" + pc::Utf8(expected.glyph) + "'; ";
   }
   difference += ColourDifference("fg", seen.fg, expected.attr & 0x0F, palette);
   difference += ColourDifference("bg", seen.bg, (expected.attr >> 4) & 0x07, palette);

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "support/emulator.h"
+#include "support/vterm_emulator.h"
 
 namespace e2e {
 
@@ -25,7 +25,7 @@ int AnsiIndex(int cga);
 std::array<uint8_t, 3> VgaRgb(int cga);
 
 // Empty when the terminal cell shows the PC cell; otherwise what differs, for a failure message.
-std::string CellDifference(const TermCell& seen, PcCell expected, Palette palette);
+std::string CellDifference(const vterm_emulator::TermCell& seen, PcCell expected, Palette palette);
 
 // A colour as a failure message shows it: "idx 9", "rgb ff5555", "default".
 std::string DescribeColour(const VTermColor& colour);

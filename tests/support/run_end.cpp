@@ -19,7 +19,7 @@ void PressKeyUntilEnded(PtySession& session) {
 }
 
 void ExpectTerminalGivenBack(const PtySession& session) {
-  EXPECT_TRUE(SameModes(session.modes_before(), session.ModesNow()));
+  EXPECT_TRUE(pty::SameModes(session.modes_before(), session.ModesNow()));
   EXPECT_TRUE(EndsWith(session.log(), "\x1b[?25h", "\x1b[?25l")) << "cursor left hidden";
   EXPECT_TRUE(EndsWith(session.log(), "\x1b[?7h", "\x1b[?7l")) << "auto-wrap left off";
   EXPECT_TRUE(session.screen().cursor_visible());

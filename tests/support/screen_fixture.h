@@ -16,10 +16,12 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pc/cp437.h"
 #include "pc/machine.h"
+#include "pc/utf8.h"
 
 namespace screen_fixture {
 
@@ -30,41 +32,16 @@ struct Screen {
   uint8_t attr(int row, int col) const { return attrs[(row - 1) * pc::kColumns + col - 1]; }
 };
 
-inline std::string Utf8(char32_t ch) {
-  std::string out;
-  if (ch < 0x80) {
-    out += static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    out += static_cast<char>(0xC0 | (ch >> 6));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else if (ch < 0x10000) {
-    out += static_cast<char>(0xE0 | (ch >> 12));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (ch >> 18));
-    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  }
-  return out;
-}
-
-// Decodes UTF-8 text into code points; throws on a malformed sequence.
-inline std::u32string DecodeUtf8(const std::string& text) {
+// The characters of UTF-8 text; throws std::runtime_error on a malformed piece.
+inline std::u32string DecodeUtf8(std::string_view text) {
   std::u32string out;
-  for (size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const int extra = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-    if (extra < 0 || i + extra >= text.size()) throw std::runtime_error("malformed UTF-8");
-    char32_t ch = extra == 0 ? lead : lead & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) throw std::runtime_error("malformed UTF-8");
-      ch = (ch << 6) | (next & 0x3F);
+  while (!text.empty()) {
+    const pc::Utf8Char first = pc::FirstUtf8Char(text);
+    if (!first.valid) {
+      throw std::runtime_error("malformed UTF-8");
     }
-    out += ch;
-    i += 1 + extra;
+    out += first.ch;
+    text.remove_prefix(first.length);
   }
   return out;
 }
@@ -162,8 +139,8 @@ inline std::string Differences(const Screen& want, const Screen& got, int limit 
     if (want.glyphs[i] == got.glyphs[i] && want.attrs[i] == got.attrs[i]) continue;
     if (count++ < limit) {
       out << "row " << i / pc::kColumns + 1 << " col " << i % pc::kColumns + 1 << ": want '"
-          << Utf8(want.glyphs[i]) << "' " << hex(want.attrs[i]) << ", got '" << Utf8(got.glyphs[i])
-          << "' " << hex(got.attrs[i]) << "\n";
+          << pc::Utf8(want.glyphs[i]) << "' " << hex(want.attrs[i]) << ", got '"
+          << pc::Utf8(got.glyphs[i]) << "' " << hex(got.attrs[i]) << "\n";
     }
   }
   if (count > limit) out << "... and " << count - limit << " more\n";

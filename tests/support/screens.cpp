@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "pc/utf8.h"
 namespace e2e {
 
 screen_fixture::Screen BlankScreen() {
@@ -12,18 +13,20 @@ screen_fixture::Screen BlankScreen() {
   return screen;
 }
 
-std::string ScreenDifferences(const Emulator& seen, const screen_fixture::Screen& want,
-                              Palette palette, int first_row, int last_row, int limit) {
+std::string ScreenDifferences(const vterm_emulator::Emulator& seen,
+                              const screen_fixture::Screen& want, Palette palette, int first_row,
+                              int last_row, int limit) {
   return ScreenDifferences(
       seen, want,
-      [palette](const TermCell& cell, char32_t glyph, uint8_t attr) {
+      [palette](const vterm_emulator::TermCell& cell, char32_t glyph, uint8_t attr) {
         return CellDifference(cell, {glyph, attr}, palette);
       },
       first_row, last_row, limit);
 }
 
-std::string ScreenDifferences(const Emulator& seen, const screen_fixture::Screen& want,
-                              const CellJudge& differs, int first_row, int last_row, int limit) {
+std::string ScreenDifferences(const vterm_emulator::Emulator& seen,
+                              const screen_fixture::Screen& want, const CellJudge& differs,
+                              int first_row, int last_row, int limit) {
   std::ostringstream out;
   int count = 0;
   const int rows = std::min({last_row, seen.rows(), pc::kRows});
@@ -51,7 +54,7 @@ std::vector<std::string> GlyphRows(const screen_fixture::Screen& screen) {
   for (int row = 1; row <= pc::kRows; ++row) {
     std::string text;
     for (int col = 1; col <= pc::kColumns; ++col) {
-      text += Utf8(screen.glyph(row, col));
+      text += pc::Utf8(screen.glyph(row, col));
     }
     while (!text.empty() && text.back() == ' ') {
       text.pop_back();

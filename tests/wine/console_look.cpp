@@ -1,5 +1,6 @@
 #include "wine/console_look.h"
 
+#include "pc/utf8.h"
 #include "support/pc_colours.h"
 #include "support/screens.h"
 
@@ -17,10 +18,11 @@ bool SameColour(const VTermColor& seen, int cga, bool foreground) {
 
 }  // namespace
 
-std::string ConsoleCellDifference(const e2e::TermCell& seen, char32_t glyph, uint8_t attr) {
+std::string ConsoleCellDifference(const vterm_emulator::TermCell& seen, char32_t glyph,
+                                  uint8_t attr) {
   std::string difference;
   if (seen.glyph != glyph) {
-    difference += "glyph '" + e2e::Utf8(seen.glyph) + "' want '" + e2e::Utf8(glyph) + "'; ";
+    difference += "glyph '" + pc::Utf8(seen.glyph) + "' want '" + pc::Utf8(glyph) + "'; ";
   }
   const int fg = attr & 0x0F;
   const int bg = attr >> 4;
@@ -38,8 +40,9 @@ std::string ConsoleCellDifference(const e2e::TermCell& seen, char32_t glyph, uin
   return difference;
 }
 
-std::string ConsoleScreenDifferences(const e2e::Emulator& seen, const screen_fixture::Screen& want,
-                                     int first_row, int last_row, int limit) {
+std::string ConsoleScreenDifferences(const vterm_emulator::Emulator& seen,
+                                     const screen_fixture::Screen& want, int first_row,
+                                     int last_row, int limit) {
   return e2e::ScreenDifferences(seen, want, ConsoleCellDifference, first_row, last_row, limit);
 }
 
