@@ -2,8 +2,9 @@
 // fault in the end-to-end tests' own machinery shows up apart from the program's.
 #include <gtest/gtest.h>
 
+#include "support/expected_look.h"
+#include "support/look_differences.h"
 #include "support/paint_cost.h"
-#include "support/pc_colours.h"
 #include "support/pty_session.h"
 #include "support/screens.h"
 
@@ -50,14 +51,14 @@ TEST(Harness, ColoursOfAPcAttribute) {
   const std::pair<int, int> cases[] = {{0, 0}, {1, 4},  {4, 1},  {6, 3},
                                        {7, 7}, {9, 12}, {12, 9}, {14, 11}};
   for (const auto& [cga, ansi] : cases) {
-    EXPECT_EQ(AnsiIndex(cga), ansi) << "CGA " << cga;
+    EXPECT_EQ(expected_look::Ansi(cga), ansi) << "CGA " << cga;
   }
   vterm_emulator::Emulator emulator(1, 4);
   emulator.Feed("\x1b[91;41;5mA\x1b[0;38;2;255;85;85;48;2;170;0;0mB");
-  EXPECT_EQ(CellDifference(emulator.Cell(1, 1), {U'A', 0xCC}, Palette::kAnsi16), "");
-  EXPECT_NE(CellDifference(emulator.Cell(1, 1), {U'A', 0x4C}, Palette::kAnsi16), "");
-  EXPECT_EQ(CellDifference(emulator.Cell(1, 2), {U'B', 0x4C}, Palette::kTrueColor), "");
-  EXPECT_NE(CellDifference(emulator.Cell(1, 2), {U'B', 0x4C}, Palette::kAnsi16), "");
+  EXPECT_EQ(LookDifference(emulator.Cell(1, 1), U'A', 0xCC, host::ColorMode::kAnsi16), "");
+  EXPECT_NE(LookDifference(emulator.Cell(1, 1), U'A', 0x4C, host::ColorMode::kAnsi16), "");
+  EXPECT_EQ(LookDifference(emulator.Cell(1, 2), U'B', 0x4C, host::ColorMode::kTrueColor), "");
+  EXPECT_NE(LookDifference(emulator.Cell(1, 2), U'B', 0x4C, host::ColorMode::kAnsi16), "");
 }
 
 TEST(Harness, ScreenComparisonSeesGlyphsColoursAndTheCut) {
@@ -73,7 +74,7 @@ TEST(Harness, ScreenComparisonSeesGlyphsColoursAndTheCut) {
   const auto window = screen_fixture::LoadNamed("config_missing.txt");
   EXPECT_NE(ScreenDifferences(painted, window), "");
   // Only rows 1-3 are compared, and they are blank in the fixture.
-  EXPECT_EQ(ScreenDifferences(painted, window, Palette::kAnsi16, 1, 3), "");
+  EXPECT_EQ(ScreenDifferences(painted, window, host::ColorMode::kAnsi16, 1, 3), "");
   // Only the cells a small terminal has are compared.
   vterm_emulator::Emulator small(3, 10);
   small.Feed("\x1b[37;40m\x1b[2J");

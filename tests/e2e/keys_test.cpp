@@ -35,7 +35,7 @@ TEST(KeyWaits, AnyKeyWaitEndsWithPlainExtendedAndFunctionKeys) {
     const auto report = FindStandInReport(session.log());
     ASSERT_TRUE(report.has_value()) << session.log().substr(before_key);
     EXPECT_EQ(report->pid, session.pid());
-    EXPECT_EQ(ScreenDifferences(session.screen(), notice, Palette::kAnsi16, 2), "");
+    EXPECT_EQ(ScreenDifferences(session.screen(), notice, host::ColorMode::kAnsi16, 2), "");
   }
 }
 
@@ -66,7 +66,7 @@ TEST(KeyWaits, EscapeWaitIgnoresEveryOtherKeyUntilALoneEscape) {
   EXPECT_EQ(report->pid, session.pid());
   EXPECT_EQ(report->error_dat, "gone");
   // No restart notice after the Escape wait: the screen beneath the window is back.
-  EXPECT_EQ(ScreenDifferences(session.screen(), BlankScreen(), Palette::kAnsi16, 2), "");
+  EXPECT_EQ(ScreenDifferences(session.screen(), BlankScreen(), host::ColorMode::kAnsi16, 2), "");
 }
 
 TEST(KeyWaits, EscapeDelayComesFromTheEnvironment) {

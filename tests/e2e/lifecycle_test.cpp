@@ -61,7 +61,8 @@ TEST(FatalStops, AreReadableAndLeaveTheTerminalAsItWas) {
       if (c.error_dat != "62") {
         // The restart notice stays on the screen.
         const auto notice = screen_fixture::LoadNamed("restart_notice.txt");
-        EXPECT_EQ(ScreenDifferences(session.screen(), notice, Palette::kAnsi16, 12, 14), "");
+        EXPECT_EQ(ScreenDifferences(session.screen(), notice, host::ColorMode::kAnsi16, 12, 14),
+                  "");
       }
     } else {
       // Nothing had been shown: the stop is an ordinary error line, no control sequence.
@@ -105,7 +106,7 @@ TEST(Signals, DuringAWaitRestoreTheTerminalAndKillByTheSameSignal) {
     // The window stays, and the cursor ends at the start of the line after the last row
     // used: below the shadow on row 22.
     const auto window = screen_fixture::LoadNamed("config_missing.txt");
-    EXPECT_EQ(ScreenDifferences(session.screen(), window, Palette::kAnsi16, 1, 22), "");
+    EXPECT_EQ(ScreenDifferences(session.screen(), window, host::ColorMode::kAnsi16, 1, 22), "");
     EXPECT_EQ(session.screen().CursorRow(), 23);
     EXPECT_EQ(session.screen().CursorCol(), 1);
   }

@@ -92,7 +92,7 @@ TEST(MessageScreens, EachCodeShowsItsWindowRingsInPlaceAndHandsOver) {
     EXPECT_TRUE(session.screen().RowText(1).starts_with("RB.EXE started"))
         << session.screen().ScreenText();
     EXPECT_EQ(ScreenDifferences(session.screen(), c.escape_only ? BlankScreen() : notice,
-                                Palette::kAnsi16, 2),
+                                host::ColorMode::kAnsi16, 2),
               "");
     EXPECT_EQ(session.screen().scrolled_lines(), 0);
     EXPECT_EQ(session.screen().replies(), "") << "the program queried the terminal";

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "support/confirm_screens.h"
-#include "support/pc_colours.h"
+#include "support/look_differences.h"
 #include "support/pty_session.h"
 #include "support/screens.h"
 
@@ -36,7 +36,7 @@ std::string ExampleProgram() {
 
 // A cell as a 16-colour terminal shows it.
 std::string AnsiDifference(const vterm_emulator::TermCell& seen, char32_t glyph, uint8_t attr) {
-  return CellDifference(seen, PcCell{glyph, attr}, Palette::kAnsi16);
+  return LookDifference(seen, glyph, attr, host::ColorMode::kAnsi16);
 }
 
 std::string TextDifferences(const vterm_emulator::Emulator& screen, int row, int col,

@@ -126,25 +126,46 @@ inline Screen FromPage(const pc::Machine& machine) {
   return screen;
 }
 
-// The cells that differ, one line each ("row 5 col 21: want 'x' 4C, got ' ' 07"), at most
-// limit lines and then a count of the rest; empty when the screens agree.
-inline std::string Differences(const Screen& want, const Screen& got, int limit = 20) {
-  std::ostringstream out;
+// What differs at each cell of rows first_row..last_row and columns 1..cols, as
+// differs(row, col) says (empty where nothing does): one line a cell ("row 5 col 21: ..."), at
+// most limit lines and then a count of the rest; empty when every cell agrees.
+template <typename Differs>
+std::string ListDifferences(int first_row, int last_row, int cols, Differs differs, int limit) {
+  std::string out;
   int count = 0;
-  auto hex = [](uint8_t value) {
+  for (int row = first_row; row <= last_row; ++row) {
+    for (int col = 1; col <= cols; ++col) {
+      const std::string difference = differs(row, col);
+      if (!difference.empty() && count++ < limit) {
+        out +=
+            "row " + std::to_string(row) + " col " + std::to_string(col) + ": " + difference + "\n";
+      }
+    }
+  }
+  if (count > limit) {
+    out += "... and " + std::to_string(count - limit) + " more cells\n";
+  }
+  return out;
+}
+
+// The cells that differ ("row 5 col 21: want 'x' 4C, got ' ' 07"), as ListDifferences lists
+// them; empty when the screens agree.
+inline std::string Differences(const Screen& want, const Screen& got, int limit = 20) {
+  const auto hex = [](uint8_t value) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     return std::string{kDigits[value >> 4], kDigits[value & 0xF]};
   };
-  for (int i = 0; i < pc::kPageCells; ++i) {
-    if (want.glyphs[i] == got.glyphs[i] && want.attrs[i] == got.attrs[i]) continue;
-    if (count++ < limit) {
-      out << "row " << i / pc::kColumns + 1 << " col " << i % pc::kColumns + 1 << ": want '"
-          << pc::Utf8(want.glyphs[i]) << "' " << hex(want.attrs[i]) << ", got '"
-          << pc::Utf8(got.glyphs[i]) << "' " << hex(got.attrs[i]) << "\n";
-    }
-  }
-  if (count > limit) out << "... and " << count - limit << " more\n";
-  return out.str();
+  return ListDifferences(
+      1, pc::kRows, pc::kColumns,
+      [&](int row, int col) -> std::string {
+        if (want.glyph(row, col) == got.glyph(row, col) &&
+            want.attr(row, col) == got.attr(row, col)) {
+          return {};
+        }
+        return "want '" + pc::Utf8(want.glyph(row, col)) + "' " + hex(want.attr(row, col)) +
+               ", got '" + pc::Utf8(got.glyph(row, col)) + "' " + hex(got.attr(row, col));
+      },
+      limit);
 }
 
 }  // namespace screen_fixture

@@ -1,7 +1,8 @@
 #include "wine/console_look.h"
 
 #include "pc/utf8.h"
-#include "support/pc_colours.h"
+#include "support/expected_look.h"
+#include "support/look_differences.h"
 #include "support/screens.h"
 
 namespace wine {
@@ -13,7 +14,7 @@ bool SameColour(const VTermColor& seen, int cga, bool foreground) {
   if (VTERM_COLOR_IS_DEFAULT_FG(&seen) || VTERM_COLOR_IS_DEFAULT_BG(&seen)) {
     return cga == (foreground ? 7 : 0);
   }
-  return VTERM_COLOR_IS_INDEXED(&seen) && seen.indexed.idx == e2e::AnsiIndex(cga);
+  return VTERM_COLOR_IS_INDEXED(&seen) && seen.indexed.idx == expected_look::Ansi(cga);
 }
 
 }  // namespace
@@ -28,11 +29,11 @@ std::string ConsoleCellDifference(const vterm_emulator::TermCell& seen, char32_t
   const int bg = attr >> 4;
   if (!SameColour(seen.fg, fg, true)) {
     difference += "fg " + e2e::DescribeColour(seen.fg) + " want idx " +
-                  std::to_string(e2e::AnsiIndex(fg)) + "; ";
+                  std::to_string(expected_look::Ansi(fg)) + "; ";
   }
   if (!SameColour(seen.bg, bg, false)) {
     difference += "bg " + e2e::DescribeColour(seen.bg) + " want idx " +
-                  std::to_string(e2e::AnsiIndex(bg)) + "; ";
+                  std::to_string(expected_look::Ansi(bg)) + "; ";
   }
   if (seen.blink || seen.bold || seen.underline != 0 || seen.reverse) {
     difference += "blink/bold/underline/reverse set; ";
