@@ -341,17 +341,7 @@ TEST(SignalFaults, DeathInEitherWaitGivesTheTerminalBackAndUndoesNothing) {
     folder.Write("RB.EXE", kMarkerProgram, fs::perms::owner_all);
     PtySession session(ERROR_REPORTER, folder);
     ASSERT_TRUE(session.WaitShown());
-    ASSERT_FALSE(pty::SameModes(session.modes_before(), session.ModesNow()));
-    if (c.typed != nullptr) {
-      session.Type(c.typed);
-    } else {
-      session.Signal(c.signo);
-    }
-    const auto exit = session.WaitExit();
-    ASSERT_TRUE(exit.has_value());
-    EXPECT_TRUE(exit->signalled()) << exit->Describe();
-    EXPECT_EQ(exit->signal(), c.signo) << exit->Describe();
-    ExpectTerminalGivenBack(session);
+    ExpectDeathBySignal(session, c.signo, c.typed);
     EXPECT_FALSE(folder.Has("ERROR.DAT"));
     EXPECT_EQ(Starts(folder), 0);
   }

@@ -6,6 +6,7 @@
 #include "support/look_differences.h"
 #include "support/paint_cost.h"
 #include "support/pty_session.h"
+#include "support/run_end.h"
 #include "support/screens.h"
 
 namespace e2e {
@@ -14,12 +15,8 @@ namespace {
 TEST(Harness, RunsAProgramInATerminalOfItsOwn) {
   ProgramFolder folder("53");
   PtySession session(RB_STAND_IN, folder, {.rows = 20, .cols = 60, .env = {}});
-  const auto exit = session.WaitExit();
-  ASSERT_TRUE(exit.has_value());
-  EXPECT_EQ(exit->exit_status(), 0) << exit->Describe();
-  const auto report = FindStandInReport(session.log());
-  ASSERT_TRUE(report.has_value()) << session.log();
-  EXPECT_EQ(report->pid, session.pid());
+  const auto report = ExpectHandedOver(session);
+  ASSERT_TRUE(report.has_value());
   EXPECT_EQ(report->error_dat, "present");
   EXPECT_TRUE(session.screen().ShowsText("RB.EXE started")) << session.screen().ScreenText();
   EXPECT_TRUE(pty::SameModes(session.modes_before(), session.ModesNow()));

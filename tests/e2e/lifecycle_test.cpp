@@ -90,19 +90,8 @@ TEST(Signals, DuringAWaitRestoreTheTerminalAndKillByTheSameSignal) {
     ProgramFolder folder("53");
     PtySession session(ERROR_REPORTER, folder);
     ASSERT_TRUE(session.WaitShown());
-    // The wait runs in raw mode, so the restore below is not trivially true.
-    ASSERT_FALSE(pty::SameModes(session.modes_before(), session.ModesNow()));
-    if (c.typed != nullptr) {
-      session.Type(c.typed);
-    } else {
-      session.Signal(c.signo);
-    }
-    const auto exit = session.WaitExit();
-    ASSERT_TRUE(exit.has_value());
-    EXPECT_TRUE(exit->signalled()) << exit->Describe();
-    EXPECT_EQ(exit->signal(), c.signo) << exit->Describe();
+    ExpectDeathBySignal(session, c.signo, c.typed);
     EXPECT_FALSE(FindStandInReport(session.log()).has_value());
-    ExpectTerminalGivenBack(session);
     // The window stays, and the cursor ends at the start of the line after the last row
     // used: below the shadow on row 22.
     const auto window = screen_fixture::LoadNamed("config_missing.txt");

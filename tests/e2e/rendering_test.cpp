@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/pty_session.h"
+#include "support/run_end.h"
 #include "support/screens.h"
 
 namespace e2e {
@@ -116,12 +117,7 @@ TEST(Rendering, DumbTerminalGetsPlainTextOnly) {
   EXPECT_NE(session.log().find("'SETUP.EXE' to create 'COMDATA.DAT'."), std::string::npos);
   EXPECT_EQ(session.log().find('\x1b'), std::string::npos) << session.log();
   session.Type("\r");
-  const auto exit = session.WaitExit();
-  ASSERT_TRUE(exit.has_value());
-  EXPECT_EQ(exit->exit_status(), 0) << exit->Describe();
-  const auto report = FindStandInReport(session.log());
-  ASSERT_TRUE(report.has_value()) << session.log();
-  EXPECT_EQ(report->pid, session.pid());
+  ASSERT_TRUE(ExpectHandedOver(session).has_value());
 }
 
 }  // namespace

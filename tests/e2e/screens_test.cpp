@@ -9,6 +9,7 @@
 #include "pc/utf8.h"
 #include "support/paint_cost.h"
 #include "support/pty_session.h"
+#include "support/run_end.h"
 
 namespace e2e {
 namespace {
@@ -78,12 +79,8 @@ TEST(MessageScreens, EachCodeShowsItsWindowRingsInPlaceAndHandsOver) {
     } else {
       session.Type("x");
     }
-    const auto exit = session.WaitExit();
-    ASSERT_TRUE(exit.has_value());
-    EXPECT_EQ(exit->exit_status(), 0) << exit->Describe();
-    const auto report = FindStandInReport(session.log());
-    ASSERT_TRUE(report.has_value()) << session.log().substr(shown.size());
-    EXPECT_EQ(report->pid, session.pid());
+    const auto report = ExpectHandedOver(session, shown.size());
+    ASSERT_TRUE(report.has_value());
     EXPECT_EQ(report->argv0, "RB.EXE");
     EXPECT_EQ(report->argc, 1);
     EXPECT_EQ(report->error_dat, "gone");
