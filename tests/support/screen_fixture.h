@@ -1,5 +1,6 @@
 // Golden screens: an 80 x 25 grid of glyphs and a grid of attribute letters, read from a
-// text fixture, and a cell-by-cell comparison with what a test saw.
+// text fixture, and a cell-by-cell comparison with what a test saw (the listing of differing
+// cells that every screen comparison of the tests uses).
 //
 // Fixture format (UTF-8):
 //   # comment lines

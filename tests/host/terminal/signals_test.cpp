@@ -88,8 +88,7 @@ TEST(SignalsTest, StopGivesTheTerminalBackAndContinueTakesItAgain) {
     host.Show();
     raise(SIGTSTP);
     host.Show();  // continued: the terminal is taken back and repainted
-    termios now{};
-    tcgetattr(pty.slave(), &now);
+    const termios now = pty.Modes();
     host.Exit((now.c_lflag & ECHO) == 0 ? 7 : 8);
   });
   int status = forked_child::Wait(pid, WUNTRACED);

@@ -3,7 +3,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include "support/forked_child.h"
@@ -69,9 +68,10 @@ TEST(TtyTest, ChooseTerminalPrefersStandardOutputThenDevTtyThenNone) {
     int pipe_fds[2];
     ASSERT_EQ(pipe(pipe_fds), 0);
     const int status = forked_child::Run([&] {
-      setsid();
       if (c.controlling_terminal) {
-        ioctl(pty.slave(), TIOCSCTTY, 0);
+        pty.BecomeControllingTerminal();
+      } else {
+        setsid();  // a session of its own, with no controlling terminal
       }
       dup2(c.stdin_is_terminal ? pty.slave() : pipe_fds[0], 0);
       dup2(c.stdout_is_terminal ? pty.slave() : pipe_fds[1], 1);
