@@ -141,11 +141,8 @@ TEST(ErrorFileFaults, StopWithTheirLineOrGiveTheNumberAndKeepTheFileUntilRead) {
       ASSERT_TRUE(session.WaitForScreenText(c.shown)) << session.screen().ScreenText();
       ASSERT_TRUE(session.WaitShown());
       session.Type(c.key);
-      const auto exit = session.WaitExit();
-      ASSERT_TRUE(exit.has_value());
-      EXPECT_EQ(exit->exit_status(), 0) << exit->Describe();
-      const auto report = FindStandInReport(session.log());
-      ASSERT_TRUE(report.has_value()) << session.log();
+      const auto report = ExpectHandedOver(session);
+      ASSERT_TRUE(report.has_value());
       EXPECT_EQ(report->error_dat, "gone");
     }
     EXPECT_EQ(Occurrences(session.log(), "RB.EXE started").size(), c.message == nullptr ? 1U : 0U);
@@ -200,13 +197,7 @@ TEST(MainApplicationFaults, StopAfterTheKeyWithTheFileGoneOnce) {
     }
     const bool escape_wait = std::string_view(c.error_dat) == "62";
     session.Type(escape_wait ? "\x1b" : "x");
-    ASSERT_TRUE(session.WaitForScreenText(kHitAnyKey)) << session.screen().ScreenText();
-    EXPECT_TRUE(session.screen().ShowsText(c.message)) << session.screen().ScreenText();
-    PressKeyUntilEnded(session);
-    const auto exit = session.WaitExit();
-    ASSERT_TRUE(exit.has_value());
-    EXPECT_EQ(exit->exit_status(), 1) << exit->Describe();
-    EXPECT_FALSE(FindStandInReport(session.log()).has_value());
+    ExpectFatalStop(session, c.message);
     EXPECT_FALSE(folder.Has("STARTED"));
     EXPECT_FALSE(folder.Has("ERROR.DAT"));
     EXPECT_EQ(session.screen().ShowsText("Restarting program"), !escape_wait)

@@ -47,13 +47,7 @@ TEST(FatalStops, AreReadableAndLeaveTheTerminalAsItWas) {
       ASSERT_TRUE(session.WaitShown());
       session.Type(c.error_dat == "62" ? "\x1b" : "x");
     }
-    ASSERT_TRUE(session.WaitForScreenText(kHitAnyKey)) << session.screen().ScreenText();
-    EXPECT_TRUE(session.screen().ShowsText(c.message)) << session.screen().ScreenText();
-    PressKeyUntilEnded(session);
-    const auto exit = session.WaitExit();
-    ASSERT_TRUE(exit.has_value());
-    EXPECT_EQ(exit->exit_status(), 1) << exit->Describe();
-    EXPECT_FALSE(FindStandInReport(session.log()).has_value());
+    ExpectFatalStop(session, c.message);
     EXPECT_EQ(folder.Has("ERROR.DAT"), c.error_dat_stays);
     EXPECT_TRUE(pty::SameModes(session.modes_before(), session.ModesNow()));
     if (c.after_window) {

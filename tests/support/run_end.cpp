@@ -25,6 +25,16 @@ void ExpectTerminalGivenBack(const PtySession& session) {
   EXPECT_TRUE(session.screen().cursor_visible());
 }
 
+void ExpectFatalStop(PtySession& session, std::string_view message) {
+  ASSERT_TRUE(session.WaitForScreenText(kHitAnyKey)) << session.screen().ScreenText();
+  EXPECT_TRUE(session.screen().ShowsText(message)) << session.screen().ScreenText();
+  PressKeyUntilEnded(session);
+  const auto exit = session.WaitExit();
+  ASSERT_TRUE(exit.has_value()) << "still running at the deadline";
+  EXPECT_EQ(exit->exit_status(), 1) << exit->Describe();
+  EXPECT_FALSE(FindStandInReport(session.log()).has_value()) << "the main application started";
+}
+
 std::optional<StandInReport> ExpectHandedOver(PtySession& session, size_t log_from) {
   const auto exit = session.WaitExit();
   if (!exit.has_value()) {

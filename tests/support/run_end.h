@@ -21,6 +21,10 @@ void PressKeyUntilEnded(PtySession& session);
 // The terminal's modes are as the program found them, and its cursor and auto-wrap are back.
 void ExpectTerminalGivenBack(const PtySession& session);
 
+// A fatal stop on the program's screen: the screen shows message and the key prompt, a key
+// ends the program with status 1, and the main application never started.
+void ExpectFatalStop(PtySession& session, std::string_view message);
+
 // Waits for the end of a run that hands over to the stand-in main application: the program
 // ends with status 0, and the stand-in reported from the program's own process (it took the
 // program's place). What it reported; nullopt, with a failure, where it did not report. A
