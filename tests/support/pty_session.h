@@ -50,7 +50,7 @@ struct SessionOptions {
   int cols = 80;
   EnvChanges env;
   bool hang_up_ignored = false;  // the program starts with SIGHUP ignored, as under nohup
-  bool error_apart = false;  // standard error a pipe of its own (error_text()), not the terminal
+  bool error_apart = false;      // standard error a pipe of its own (ErrorText()), not the terminal
 };
 
 // The environment a child gets: the base with the changes applied, as NAME=value strings.
