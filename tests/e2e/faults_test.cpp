@@ -3,19 +3,13 @@
 // and signals in each key wait. Each ends with its one-line message and a non-zero status (or
 // the run goes on as it should), never hangs, gives the terminal back as it was found, and
 // deletes ERROR.DAT only after its number was read, and only once.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -147,16 +141,13 @@ TEST(ErrorFileFaults, StopWithTheirLineOrGiveTheNumberAndKeepTheFileUntilRead) {
       ASSERT_TRUE(session.WaitForScreenText(c.shown)) << session.screen().ScreenText();
       ASSERT_TRUE(session.WaitShown());
       session.Type(c.key);
-      const auto exit = session.WaitExit();
-      ASSERT_TRUE(exit.has_value());
-      EXPECT_EQ(exit->exit_status(), 0) << exit->Describe();
-      const auto report = FindStandInReport(session.log());
-      ASSERT_TRUE(report.has_value()) << session.log();
+      const auto report = ExpectHandedOver(session);
+      ASSERT_TRUE(report.has_value());
       EXPECT_EQ(report->error_dat, "gone");
     }
     EXPECT_EQ(Occurrences(session.log(), "RB.EXE started").size(), c.message == nullptr ? 1U : 0U);
     EXPECT_EQ(folder.Has("ERROR.DAT"), c.error_dat_stays);
-    EXPECT_TRUE(SameModes(session.modes_before(), session.ModesNow()));
+    EXPECT_TRUE(pty::SameModes(session.modes_before(), session.ModesNow()));
   }
 }
 
@@ -206,13 +197,7 @@ TEST(MainApplicationFaults, StopAfterTheKeyWithTheFileGoneOnce) {
     }
     const bool escape_wait = std::string_view(c.error_dat) == "62";
     session.Type(escape_wait ? "\x1b" : "x");
-    ASSERT_TRUE(session.WaitForScreenText(kHitAnyKey)) << session.screen().ScreenText();
-    EXPECT_TRUE(session.screen().ShowsText(c.message)) << session.screen().ScreenText();
-    PressKeyUntilEnded(session);
-    const auto exit = session.WaitExit();
-    ASSERT_TRUE(exit.has_value());
-    EXPECT_EQ(exit->exit_status(), 1) << exit->Describe();
-    EXPECT_FALSE(FindStandInReport(session.log()).has_value());
+    ExpectFatalStop(session, c.message);
     EXPECT_FALSE(folder.Has("STARTED"));
     EXPECT_FALSE(folder.Has("ERROR.DAT"));
     EXPECT_EQ(session.screen().ShowsText("Restarting program"), !escape_wait)
@@ -232,88 +217,14 @@ struct HangUpRun {
 // Runs the program in a pseudo-terminal of its own until its window is complete, then closes
 // the terminal's master side, as when a remote session drops.
 HangUpRun RunAndHangUp(const ProgramFolder& folder, bool hang_up_ignored) {
+  PtySession session(ERROR_REPORTER, folder,
+                     {.env = {}, .hang_up_ignored = hang_up_ignored, .error_apart = true});
+  session.WaitShown();
+  session.HangUp();
   HangUpRun run;
-  int master = -1;
-  int slave = -1;
-  winsize size{};
-  size.ws_row = 25;
-  size.ws_col = 80;
-  int err[2];
-  if (openpty(&master, &slave, nullptr, nullptr, &size) != 0 || pipe2(err, O_CLOEXEC) != 0) {
-    ADD_FAILURE() << "openpty or pipe2: " << std::strerror(errno);
-    return run;
-  }
-  fcntl(master, F_SETFD, FD_CLOEXEC);
-  fcntl(slave, F_SETFD, FD_CLOEXEC);
-  std::vector<std::string> env = ChildEnvironment({});
-  std::vector<char*> envp;
-  envp.reserve(env.size() + 1);
-  for (auto& entry : env) {
-    envp.push_back(entry.data());
-  }
-  envp.push_back(nullptr);
-  std::string program = ERROR_REPORTER;
-  char* const argv[] = {program.data(), nullptr};
-  const std::string dir = folder.path().string();
-
-  const pid_t pid = fork();
-  if (pid == 0) {
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    for (int signo = 1; signo < NSIG; ++signo) {
-      signal(signo, SIG_DFL);
-    }
-    if (hang_up_ignored) {
-      signal(SIGHUP, SIG_IGN);  // as under nohup
-    }
-    setsid();
-    ioctl(slave, TIOCSCTTY, 0);
-    dup2(slave, STDIN_FILENO);
-    dup2(slave, STDOUT_FILENO);
-    dup2(err[1], STDERR_FILENO);
-    if (chdir(dir.c_str()) == 0) {
-      execve(program.c_str(), argv, envp.data());
-    }
-    _exit(127);
-  }
-  close(slave);
-  close(err[1]);
-  const auto until = Clock::now() + milliseconds(15000);
-  auto last_byte = Clock::now();
-  bool shown = false;
-  while (Clock::now() < until && !(shown && Clock::now() - last_byte >= milliseconds(300))) {
-    pollfd pfd{master, POLLIN, 0};
-    if (poll(&pfd, 1, 10) == 1 && (pfd.revents & POLLIN) != 0) {
-      char buffer[65536];
-      const ssize_t n = read(master, buffer, sizeof buffer);
-      if (n > 0) {
-        run.log.append(buffer, static_cast<size_t>(n));
-        last_byte = Clock::now();
-        shown = run.log.find(kShowEnd) != std::string::npos;
-      }
-    }
-  }
-  close(master);
-  int status = 0;
-  for (;;) {
-    if (waitpid(pid, &status, WNOHANG) == pid) {
-      run.exit = ExitReport{status};
-      break;
-    }
-    if (Clock::now() >= until) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      break;
-    }
-    usleep(10000);
-  }
-  char buffer[4096];
-  ssize_t n = 0;
-  while ((n = read(err[0], buffer, sizeof buffer)) > 0) {
-    run.err.append(buffer, static_cast<size_t>(n));
-  }
-  close(err[0]);
+  run.exit = session.WaitExit();
+  run.log = session.log();
+  run.err = session.ErrorText();
   return run;
 }
 
@@ -359,7 +270,7 @@ TEST(TerminalFaults, StandardOutputClosedOnATerminalStillShowsTheRun) {
   EXPECT_EQ(exit->exit_status(), 0) << exit->Describe();
   EXPECT_EQ(Starts(folder), 1);
   EXPECT_FALSE(folder.Has("ERROR.DAT"));
-  EXPECT_TRUE(SameModes(session.modes_before(), session.ModesNow()));
+  EXPECT_TRUE(pty::SameModes(session.modes_before(), session.ModesNow()));
 }
 
 TEST(TerminalFaults, OutputThatFailsWithoutATerminalNeitherCrashesNorHolds) {
@@ -421,17 +332,7 @@ TEST(SignalFaults, DeathInEitherWaitGivesTheTerminalBackAndUndoesNothing) {
     folder.Write("RB.EXE", kMarkerProgram, fs::perms::owner_all);
     PtySession session(ERROR_REPORTER, folder);
     ASSERT_TRUE(session.WaitShown());
-    ASSERT_FALSE(SameModes(session.modes_before(), session.ModesNow()));
-    if (c.typed != nullptr) {
-      session.Type(c.typed);
-    } else {
-      session.Signal(c.signo);
-    }
-    const auto exit = session.WaitExit();
-    ASSERT_TRUE(exit.has_value());
-    EXPECT_TRUE(exit->signalled()) << exit->Describe();
-    EXPECT_EQ(exit->signal(), c.signo) << exit->Describe();
-    ExpectTerminalGivenBack(session);
+    ExpectDeathBySignal(session, c.signo, c.typed);
     EXPECT_FALSE(folder.Has("ERROR.DAT"));
     EXPECT_EQ(Starts(folder), 0);
   }
@@ -486,8 +387,8 @@ TEST(SignalFaults, StopAndContinueInEitherWaitGiveBackAndRepaintThenTheRunGoesOn
     }
     ASSERT_TRUE(session.WaitSettled());
     ASSERT_NE(session.log().find(kShowEnd, resumed_at), std::string::npos) << "no repaint";
-    EXPECT_FALSE(SameModes(session.modes_before(), session.ModesNow())) << "raw mode not back";
-    Emulator repaint(25, 80);
+    EXPECT_FALSE(pty::SameModes(session.modes_before(), session.ModesNow())) << "raw mode not back";
+    vterm_emulator::Emulator repaint(25, 80);
     repaint.Feed(std::string_view(session.log()).substr(resumed_at));
     const auto window = screen_fixture::LoadNamed(c.fixture);
     EXPECT_EQ(ScreenDifferences(repaint, window), "") << "the repaint is not the whole screen";
@@ -501,7 +402,7 @@ TEST(SignalFaults, StopAndContinueInEitherWaitGiveBackAndRepaintThenTheRunGoesOn
     const auto report = FindStandInReport(session.log());
     ASSERT_TRUE(report.has_value()) << session.log();
     EXPECT_EQ(report->error_dat, "gone");
-    EXPECT_TRUE(SameModes(session.modes_before(), session.ModesNow()));
+    EXPECT_TRUE(pty::SameModes(session.modes_before(), session.ModesNow()));
   }
 }
 

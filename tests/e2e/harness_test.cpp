@@ -2,9 +2,11 @@
 // fault in the end-to-end tests' own machinery shows up apart from the program's.
 #include <gtest/gtest.h>
 
+#include "support/expected_look.h"
+#include "support/look_differences.h"
 #include "support/paint_cost.h"
-#include "support/pc_colours.h"
 #include "support/pty_session.h"
+#include "support/run_end.h"
 #include "support/screens.h"
 
 namespace e2e {
@@ -13,15 +15,11 @@ namespace {
 TEST(Harness, RunsAProgramInATerminalOfItsOwn) {
   ProgramFolder folder("53");
   PtySession session(RB_STAND_IN, folder, {.rows = 20, .cols = 60, .env = {}});
-  const auto exit = session.WaitExit();
-  ASSERT_TRUE(exit.has_value());
-  EXPECT_EQ(exit->exit_status(), 0) << exit->Describe();
-  const auto report = FindStandInReport(session.log());
-  ASSERT_TRUE(report.has_value()) << session.log();
-  EXPECT_EQ(report->pid, session.pid());
+  const auto report = ExpectHandedOver(session);
+  ASSERT_TRUE(report.has_value());
   EXPECT_EQ(report->error_dat, "present");
   EXPECT_TRUE(session.screen().ShowsText("RB.EXE started")) << session.screen().ScreenText();
-  EXPECT_TRUE(SameModes(session.modes_before(), session.ModesNow()));
+  EXPECT_TRUE(pty::SameModes(session.modes_before(), session.ModesNow()));
 }
 
 TEST(Harness, RunsAProgramWithoutATerminal) {
@@ -50,32 +48,32 @@ TEST(Harness, ColoursOfAPcAttribute) {
   const std::pair<int, int> cases[] = {{0, 0}, {1, 4},  {4, 1},  {6, 3},
                                        {7, 7}, {9, 12}, {12, 9}, {14, 11}};
   for (const auto& [cga, ansi] : cases) {
-    EXPECT_EQ(AnsiIndex(cga), ansi) << "CGA " << cga;
+    EXPECT_EQ(expected_look::Ansi(cga), ansi) << "CGA " << cga;
   }
-  Emulator emulator(1, 4);
+  vterm_emulator::Emulator emulator(1, 4);
   emulator.Feed("\x1b[91;41;5mA\x1b[0;38;2;255;85;85;48;2;170;0;0mB");
-  EXPECT_EQ(CellDifference(emulator.Cell(1, 1), {U'A', 0xCC}, Palette::kAnsi16), "");
-  EXPECT_NE(CellDifference(emulator.Cell(1, 1), {U'A', 0x4C}, Palette::kAnsi16), "");
-  EXPECT_EQ(CellDifference(emulator.Cell(1, 2), {U'B', 0x4C}, Palette::kTrueColor), "");
-  EXPECT_NE(CellDifference(emulator.Cell(1, 2), {U'B', 0x4C}, Palette::kAnsi16), "");
+  EXPECT_EQ(LookDifference(emulator.Cell(1, 1), U'A', 0xCC, host::ColorMode::kAnsi16), "");
+  EXPECT_NE(LookDifference(emulator.Cell(1, 1), U'A', 0x4C, host::ColorMode::kAnsi16), "");
+  EXPECT_EQ(LookDifference(emulator.Cell(1, 2), U'B', 0x4C, host::ColorMode::kTrueColor), "");
+  EXPECT_NE(LookDifference(emulator.Cell(1, 2), U'B', 0x4C, host::ColorMode::kAnsi16), "");
 }
 
 TEST(Harness, ScreenComparisonSeesGlyphsColoursAndTheCut) {
-  Emulator painted(25, 80);
+  vterm_emulator::Emulator painted(25, 80);
   painted.Feed("\x1b[37;40m\x1b[2J");
   for (int row = 1; row <= 25; ++row) {
     painted.Feed("\x1b[" + std::to_string(row) + ";1H" + std::string(80, ' '));
   }
   EXPECT_EQ(ScreenDifferences(painted, BlankScreen()), "");
   // A cleared terminal's default colours are not the PC's light grey on black.
-  const Emulator cleared(25, 80);
+  const vterm_emulator::Emulator cleared(25, 80);
   EXPECT_NE(ScreenDifferences(cleared, BlankScreen()), "");
   const auto window = screen_fixture::LoadNamed("config_missing.txt");
   EXPECT_NE(ScreenDifferences(painted, window), "");
   // Only rows 1-3 are compared, and they are blank in the fixture.
-  EXPECT_EQ(ScreenDifferences(painted, window, Palette::kAnsi16, 1, 3), "");
+  EXPECT_EQ(ScreenDifferences(painted, window, host::ColorMode::kAnsi16, 1, 3), "");
   // Only the cells a small terminal has are compared.
-  Emulator small(3, 10);
+  vterm_emulator::Emulator small(3, 10);
   small.Feed("\x1b[37;40m\x1b[2J");
   for (int row = 1; row <= 3; ++row) {
     small.Feed("\x1b[" + std::to_string(row) + ";1H" + std::string(10, ' '));

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "support/pty_session.h"
+#include "support/run_end.h"
 #include "support/screens.h"
 
 namespace e2e {
@@ -29,13 +30,8 @@ TEST(KeyWaits, AnyKeyWaitEndsWithPlainExtendedAndFunctionKeys) {
     ASSERT_TRUE(session.WaitShown());
     const size_t before_key = session.log().size();
     session.Type(bytes);
-    const auto exit = session.WaitExit();
-    ASSERT_TRUE(exit.has_value());
-    EXPECT_EQ(exit->exit_status(), 0) << exit->Describe();
-    const auto report = FindStandInReport(session.log());
-    ASSERT_TRUE(report.has_value()) << session.log().substr(before_key);
-    EXPECT_EQ(report->pid, session.pid());
-    EXPECT_EQ(ScreenDifferences(session.screen(), notice, Palette::kAnsi16, 2), "");
+    ASSERT_TRUE(ExpectHandedOver(session, before_key).has_value());
+    EXPECT_EQ(ScreenDifferences(session.screen(), notice, host::ColorMode::kAnsi16, 2), "");
   }
 }
 
@@ -58,15 +54,11 @@ TEST(KeyWaits, EscapeWaitIgnoresEveryOtherKeyUntilALoneEscape) {
     EXPECT_EQ(ScreenDifferences(session.screen(), window), "");
   }
   session.Type("\x1b");
-  const auto exit = session.WaitExit();
-  ASSERT_TRUE(exit.has_value());
-  EXPECT_EQ(exit->exit_status(), 0) << exit->Describe();
-  const auto report = FindStandInReport(session.log());
-  ASSERT_TRUE(report.has_value()) << session.log();
-  EXPECT_EQ(report->pid, session.pid());
+  const auto report = ExpectHandedOver(session);
+  ASSERT_TRUE(report.has_value());
   EXPECT_EQ(report->error_dat, "gone");
   // No restart notice after the Escape wait: the screen beneath the window is back.
-  EXPECT_EQ(ScreenDifferences(session.screen(), BlankScreen(), Palette::kAnsi16, 2), "");
+  EXPECT_EQ(ScreenDifferences(session.screen(), BlankScreen(), host::ColorMode::kAnsi16, 2), "");
 }
 
 TEST(KeyWaits, EscapeDelayComesFromTheEnvironment) {

@@ -47,21 +47,16 @@ TEST(FatalStops, AreReadableAndLeaveTheTerminalAsItWas) {
       ASSERT_TRUE(session.WaitShown());
       session.Type(c.error_dat == "62" ? "\x1b" : "x");
     }
-    ASSERT_TRUE(session.WaitForScreenText(kHitAnyKey)) << session.screen().ScreenText();
-    EXPECT_TRUE(session.screen().ShowsText(c.message)) << session.screen().ScreenText();
-    PressKeyUntilEnded(session);
-    const auto exit = session.WaitExit();
-    ASSERT_TRUE(exit.has_value());
-    EXPECT_EQ(exit->exit_status(), 1) << exit->Describe();
-    EXPECT_FALSE(FindStandInReport(session.log()).has_value());
+    ExpectFatalStop(session, c.message);
     EXPECT_EQ(folder.Has("ERROR.DAT"), c.error_dat_stays);
-    EXPECT_TRUE(SameModes(session.modes_before(), session.ModesNow()));
+    EXPECT_TRUE(pty::SameModes(session.modes_before(), session.ModesNow()));
     if (c.after_window) {
       ExpectTerminalGivenBack(session);
       if (c.error_dat != "62") {
         // The restart notice stays on the screen.
         const auto notice = screen_fixture::LoadNamed("restart_notice.txt");
-        EXPECT_EQ(ScreenDifferences(session.screen(), notice, Palette::kAnsi16, 12, 14), "");
+        EXPECT_EQ(ScreenDifferences(session.screen(), notice, host::ColorMode::kAnsi16, 12, 14),
+                  "");
       }
     } else {
       // Nothing had been shown: the stop is an ordinary error line, no control sequence.
@@ -89,23 +84,12 @@ TEST(Signals, DuringAWaitRestoreTheTerminalAndKillByTheSameSignal) {
     ProgramFolder folder("53");
     PtySession session(ERROR_REPORTER, folder);
     ASSERT_TRUE(session.WaitShown());
-    // The wait runs in raw mode, so the restore below is not trivially true.
-    ASSERT_FALSE(SameModes(session.modes_before(), session.ModesNow()));
-    if (c.typed != nullptr) {
-      session.Type(c.typed);
-    } else {
-      session.Signal(c.signo);
-    }
-    const auto exit = session.WaitExit();
-    ASSERT_TRUE(exit.has_value());
-    EXPECT_TRUE(exit->signalled()) << exit->Describe();
-    EXPECT_EQ(exit->signal(), c.signo) << exit->Describe();
+    ExpectDeathBySignal(session, c.signo, c.typed);
     EXPECT_FALSE(FindStandInReport(session.log()).has_value());
-    ExpectTerminalGivenBack(session);
     // The window stays, and the cursor ends at the start of the line after the last row
     // used: below the shadow on row 22.
     const auto window = screen_fixture::LoadNamed("config_missing.txt");
-    EXPECT_EQ(ScreenDifferences(session.screen(), window, Palette::kAnsi16, 1, 22), "");
+    EXPECT_EQ(ScreenDifferences(session.screen(), window, host::ColorMode::kAnsi16, 1, 22), "");
     EXPECT_EQ(session.screen().CursorRow(), 23);
     EXPECT_EQ(session.screen().CursorCol(), 1);
   }

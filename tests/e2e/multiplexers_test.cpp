@@ -146,7 +146,7 @@ std::optional<std::string> Tmux(const fs::path& socket, std::vector<std::string>
 
 // The pane as an emulator shows it: capture-pane's rows with their SGR sequences, one after
 // the other.
-void ShowPane(const std::string& capture, Emulator& emulator) {
+void ShowPane(const std::string& capture, vterm_emulator::Emulator& emulator) {
   std::string bytes = "\x1b[H";
   std::istringstream rows(capture);
   std::string row;
@@ -193,7 +193,7 @@ TEST(Tmux, ShowsTheMessageWindowCellByCell) {
     }
   }
   EXPECT_EQ(ReadFile(folder.path() / "term-inside"), "tmux-256color\n");
-  Emulator pane(25, 80);
+  vterm_emulator::Emulator pane(25, 80);
   ShowPane(capture, pane);
   EXPECT_EQ(ScreenDifferences(pane, screen_fixture::LoadNamed(kConfigMissing.fixture)), "")
       << capture;

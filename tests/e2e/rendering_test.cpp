@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/pty_session.h"
+#include "support/run_end.h"
 #include "support/screens.h"
 
 namespace e2e {
@@ -51,7 +52,7 @@ TEST(Rendering, AfterAResizeTheNextShowRepaintsEverything) {
   FinishRun(session, "x");
   // Rows 21-25 and columns 61-80 were never sent before the resize.
   EXPECT_EQ(ScreenDifferences(session.screen(), screen_fixture::LoadNamed("restart_notice.txt"),
-                              Palette::kAnsi16, 2),
+                              host::ColorMode::kAnsi16, 2),
             "");
 }
 
@@ -60,18 +61,18 @@ TEST(Rendering, ColourFollowsTheEnvironment) {
     const char* name;
     EnvChanges env;
     bool colour;
-    Palette palette;
+    host::ColorMode palette;
   };
   const Case cases[] = {
-      {"16 colours", {}, true, Palette::kAnsi16},
-      {"NO_COLOR empty", {{"NO_COLOR", ""}}, true, Palette::kAnsi16},
-      {"COLORTERM=truecolor", {{"COLORTERM", "truecolor"}}, true, Palette::kTrueColor},
-      {"COLORTERM=24bit", {{"COLORTERM", "24bit"}}, true, Palette::kTrueColor},
-      {"NO_COLOR=1", {{"NO_COLOR", "1"}}, false, Palette::kAnsi16},
+      {"16 colours", {}, true, host::ColorMode::kAnsi16},
+      {"NO_COLOR empty", {{"NO_COLOR", ""}}, true, host::ColorMode::kAnsi16},
+      {"COLORTERM=truecolor", {{"COLORTERM", "truecolor"}}, true, host::ColorMode::kTrueColor},
+      {"COLORTERM=24bit", {{"COLORTERM", "24bit"}}, true, host::ColorMode::kTrueColor},
+      {"NO_COLOR=1", {{"NO_COLOR", "1"}}, false, host::ColorMode::kAnsi16},
       {"NO_COLOR wins over truecolor",
        {{"NO_COLOR", "1"}, {"COLORTERM", "truecolor"}},
        false,
-       Palette::kAnsi16},
+       host::ColorMode::kAnsi16},
   };
   // 61: grey and magenta, a title on the frame; 24: bright colours, blinking.
   for (const auto& [code, fixture] : {std::pair{"61", "disk_full.txt"}, {"24", "timeout.txt"}}) {
@@ -91,7 +92,7 @@ TEST(Rendering, ColourFollowsTheEnvironment) {
         }
         EXPECT_EQ(session.screen().ScreenText(), text);
         // The window still stands out from the plain screen around it.
-        const auto marked = [](const TermCell& cell) {
+        const auto marked = [](const vterm_emulator::TermCell& cell) {
           return cell.bold || cell.underline || cell.reverse || cell.blink;
         };
         EXPECT_FALSE(marked(session.screen().Cell(1, 1)));
@@ -116,12 +117,7 @@ TEST(Rendering, DumbTerminalGetsPlainTextOnly) {
   EXPECT_NE(session.log().find("'SETUP.EXE' to create 'COMDATA.DAT'."), std::string::npos);
   EXPECT_EQ(session.log().find('\x1b'), std::string::npos) << session.log();
   session.Type("\r");
-  const auto exit = session.WaitExit();
-  ASSERT_TRUE(exit.has_value());
-  EXPECT_EQ(exit->exit_status(), 0) << exit->Describe();
-  const auto report = FindStandInReport(session.log());
-  ASSERT_TRUE(report.has_value()) << session.log();
-  EXPECT_EQ(report->pid, session.pid());
+  ASSERT_TRUE(ExpectHandedOver(session).has_value());
 }
 
 }  // namespace

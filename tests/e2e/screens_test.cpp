@@ -6,8 +6,10 @@
 
 #include <iostream>
 
+#include "pc/utf8.h"
 #include "support/paint_cost.h"
 #include "support/pty_session.h"
+#include "support/run_end.h"
 
 namespace e2e {
 namespace {
@@ -61,7 +63,7 @@ TEST(MessageScreens, EachCodeShowsItsWindowRingsInPlaceAndHandsOver) {
     }
     if (c.bell == Bell::kAfterWindow) {
       // The window was complete on the terminal when the bell rang.
-      Emulator at_bell(25, 80);
+      vterm_emulator::Emulator at_bell(25, 80);
       at_bell.Feed(std::string_view(shown).substr(0, bells[0]));
       EXPECT_EQ(ScreenDifferences(at_bell, window), "");
     }
@@ -77,12 +79,8 @@ TEST(MessageScreens, EachCodeShowsItsWindowRingsInPlaceAndHandsOver) {
     } else {
       session.Type("x");
     }
-    const auto exit = session.WaitExit();
-    ASSERT_TRUE(exit.has_value());
-    EXPECT_EQ(exit->exit_status(), 0) << exit->Describe();
-    const auto report = FindStandInReport(session.log());
-    ASSERT_TRUE(report.has_value()) << session.log().substr(shown.size());
-    EXPECT_EQ(report->pid, session.pid());
+    const auto report = ExpectHandedOver(session, shown.size());
+    ASSERT_TRUE(report.has_value());
     EXPECT_EQ(report->argv0, "RB.EXE");
     EXPECT_EQ(report->argc, 1);
     EXPECT_EQ(report->error_dat, "gone");
@@ -91,7 +89,7 @@ TEST(MessageScreens, EachCodeShowsItsWindowRingsInPlaceAndHandsOver) {
     EXPECT_TRUE(session.screen().RowText(1).starts_with("RB.EXE started"))
         << session.screen().ScreenText();
     EXPECT_EQ(ScreenDifferences(session.screen(), c.escape_only ? BlankScreen() : notice,
-                                Palette::kAnsi16, 2),
+                                host::ColorMode::kAnsi16, 2),
               "");
     EXPECT_EQ(session.screen().scrolled_lines(), 0);
     EXPECT_EQ(session.screen().replies(), "") << "the program queried the terminal";
@@ -118,8 +116,8 @@ TEST(MessageScreens, ErrorNumberTextOverprintsTheFixedLineBlinking) {
     ASSERT_TRUE(session.WaitShown());
     std::string row;
     for (int col = 22; col <= 58; ++col) {
-      const TermCell cell = session.screen().Cell(21, col);
-      row += Utf8(cell.glyph);
+      const vterm_emulator::TermCell cell = session.screen().Cell(21, col);
+      row += pc::Utf8(cell.glyph);
       EXPECT_EQ(cell.blink, col >= c.first_blink && col <= c.last_blink) << "column " << col;
     }
     EXPECT_EQ(row, c.row21);

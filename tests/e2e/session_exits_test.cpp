@@ -24,15 +24,6 @@ struct ExitCase {
   bool final_text;
 };
 
-// The text of a row of the terminal, trailing blanks dropped.
-std::string RowText(const Emulator& screen, int row) {
-  std::string text;
-  for (int col = 1; col <= screen.cols(); ++col) {
-    text += screen_fixture::Utf8(screen.Cell(row, col).glyph);
-  }
-  return text.substr(0, text.find_last_not_of(' ') + 1);
-}
-
 TEST(SessionExits, EveryWayOutGivesTheTerminalBackWithTheFinalScreen) {
   const ExitCase cases[] = {
       {"return", 0, 0, true, true},        {"remove", 0, 0, false, false},
@@ -47,7 +38,7 @@ TEST(SessionExits, EveryWayOutGivesTheTerminalBackWithTheFinalScreen) {
                        {.rows = 25, .cols = 80, .env = {{"SESSION_END", c.way}}});
     if (c.signal == SIGTERM) {
       ASSERT_TRUE(session.WaitShown());
-      ASSERT_FALSE(SameModes(session.modes_before(), session.ModesNow())) << "raw in the wait";
+      ASSERT_FALSE(pty::SameModes(session.modes_before(), session.ModesNow())) << "raw in the wait";
       session.Signal(SIGTERM);
     }
     const auto exit = session.WaitExit();
@@ -58,12 +49,12 @@ TEST(SessionExits, EveryWayOutGivesTheTerminalBackWithTheFinalScreen) {
       EXPECT_EQ(exit->exit_status(), c.status) << exit->Describe();
     }
     ExpectTerminalGivenBack(session);
-    const std::string frame = RowText(session.screen(), 5);
+    const std::string frame = session.screen().RowText(5);
     EXPECT_EQ(frame.empty(), !c.window) << frame;
     if (c.window) {
-      EXPECT_NE(RowText(session.screen(), 7).find("SHOWN AT THE WAIT"), std::string::npos);
-      EXPECT_EQ(RowText(session.screen(), 9).find("FINAL") != std::string::npos, c.final_text)
-          << RowText(session.screen(), 9);
+      EXPECT_NE(session.screen().RowText(7).find("SHOWN AT THE WAIT"), std::string::npos);
+      EXPECT_EQ(session.screen().RowText(9).find("FINAL") != std::string::npos, c.final_text)
+          << session.screen().RowText(9);
     }
   }
 }
@@ -80,7 +71,7 @@ TEST(SessionExits, UnsupportedModeIsRefusedBeforeTheTerminalIsTouched) {
   EXPECT_EQ(session.log().find('\x1b'), std::string::npos) << session.log();
   EXPECT_NE(session.log().find("refused: host::Session: video mode 5"), std::string::npos)
       << session.log();
-  EXPECT_TRUE(SameModes(session.modes_before(), session.ModesNow()));
+  EXPECT_TRUE(pty::SameModes(session.modes_before(), session.ModesNow()));
 }
 
 }  // namespace

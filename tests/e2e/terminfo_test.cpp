@@ -8,7 +8,6 @@
 #include <optional>
 
 #include "support/erase_in_own_colours.h"
-#include "support/look_differences.h"
 #include "support/paint_cost.h"
 #include "support/pty_session.h"
 #include "support/screens.h"
@@ -56,12 +55,12 @@ TEST(TerminfoEntries, EachEntryGetsTheWindowExactly) {
     ProgramFolder folder("53");
     PtySession session(ERROR_REPORTER, folder, {.rows = 25, .cols = 80, .env = {{"TERM", c.term}}});
     ASSERT_TRUE(session.WaitShown());
-    EXPECT_EQ(LookDifferences(session.screen(), window, c.look), "");
+    EXPECT_EQ(ScreenDifferences(session.screen(), window, c.look), "");
     if (!c.bce) {
-      Emulator without_bce(25, 80);
+      vterm_emulator::Emulator without_bce(25, 80);
       erase_in_own_colours::Filter own_colours;
       without_bce.Feed(own_colours(session.log()));
-      EXPECT_EQ(LookDifferences(without_bce, window, c.look), "") << "erasing in its own colours";
+      EXPECT_EQ(ScreenDifferences(without_bce, window, c.look), "") << "erasing in its own colours";
     }
     if (c.erases.has_value()) {
       EXPECT_EQ(CharacterErases(session.log()) > 0, *c.erases);

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "support/confirm_screens.h"
-#include "support/pc_colours.h"
+#include "support/look_differences.h"
 #include "support/pty_session.h"
 #include "support/screens.h"
 
@@ -35,17 +35,17 @@ std::string ExampleProgram() {
 }
 
 // A cell as a 16-colour terminal shows it.
-std::string AnsiDifference(const TermCell& seen, char32_t glyph, uint8_t attr) {
-  return CellDifference(seen, PcCell{glyph, attr}, Palette::kAnsi16);
+std::string AnsiDifference(const vterm_emulator::TermCell& seen, char32_t glyph, uint8_t attr) {
+  return LookDifference(seen, glyph, attr, host::ColorMode::kAnsi16);
 }
 
-std::string TextDifferences(const Emulator& screen, int row, int col, std::u32string_view glyphs,
-                            uint8_t attr) {
+std::string TextDifferences(const vterm_emulator::Emulator& screen, int row, int col,
+                            std::u32string_view glyphs, uint8_t attr) {
   return confirm_screens::TextDifferences(screen, row, col, glyphs, attr, AnsiDifference);
 }
 
 // The dialog with its shadow below and to the right.
-void ExpectDialog(const Emulator& screen, bool yes_chosen) {
+void ExpectDialog(const vterm_emulator::Emulator& screen, bool yes_chosen) {
   confirm_screens::ExpectDialog(screen, yes_chosen, AnsiDifference);
   for (int row = 11; row <= 18; ++row) {
     EXPECT_EQ(TextDifferences(screen, row, 63, U" ", kShadow), "") << "side shadow";
@@ -55,7 +55,7 @@ void ExpectDialog(const Emulator& screen, bool yes_chosen) {
 }
 
 // The answer, 5 x 36, centred: rows 11-15, columns 23-58.
-void ExpectAnswer(const Emulator& screen, std::u32string_view line) {
+void ExpectAnswer(const vterm_emulator::Emulator& screen, std::u32string_view line) {
   EXPECT_EQ(TextDifferences(screen, 11, 23, U"┌──────────────────────────────────┐", kNotice), "");
   EXPECT_EQ(TextDifferences(screen, 12, 24, line, kNotice), "");
   EXPECT_EQ(TextDifferences(screen, 14, 34, U"Press any key", 0x71), "");
@@ -97,7 +97,8 @@ TEST(ConfirmExample, ButtonsMoveWithTheKeysAndEnterTakesTheChosenOne) {
   ASSERT_TRUE(exit.has_value());
   EXPECT_EQ(exit->exit_status(), 0) << exit->Describe();
   EXPECT_EQ(ScreenDifferences(session.screen(), BlankScreen()), "");
-  EXPECT_TRUE(SameModes(session.modes_before(), session.ModesNow())) << "terminal not restored";
+  EXPECT_TRUE(pty::SameModes(session.modes_before(), session.ModesNow()))
+      << "terminal not restored";
 }
 
 TEST(ConfirmExample, ShortcutsAnswerAtOnce) {

@@ -13,15 +13,11 @@
 #include <thread>
 
 #include "pc/keys.h"
-#include "support/pty_pair.h"
+#include "support/terminal_mirror.h"
 
 namespace {
 
-using host_test::MirrorOn;
-using host_test::MirrorWith;
-using host_test::PtyPair;
 using host_test::TerminalDeviceOn;
-using host_test::TerminalOn;
 using std::chrono::milliseconds;
 
 // The CPU time (user and system) the process has used so far, in microseconds.
@@ -35,8 +31,8 @@ long long ProcessCpuMicroseconds() {
 }
 
 TEST(SessionWaitTest, TimedWaitEndsWithoutAKeyAndSpendsNoCpuMeanwhile) {
-  PtyPair pty;
-  host::Session session(TerminalDeviceOn(pty.slave, false));
+  pty::Pair pty;
+  host::Session session(TerminalDeviceOn(pty.slave(), false));
   const long long before = ProcessCpuMicroseconds();
   const pc::KeyWait wait = session.WaitKey(milliseconds(1000));
   const long long cpu_us = ProcessCpuMicroseconds() - before;
@@ -51,8 +47,8 @@ TEST(SessionWaitTest, TimedWaitEndsWithoutAKeyAndSpendsNoCpuMeanwhile) {
 }
 
 TEST(SessionWaitTest, KeyTypedDuringATimedWaitIsReturned) {
-  PtyPair pty;
-  host::Session session(TerminalDeviceOn(pty.slave, false));
+  pty::Pair pty;
+  host::Session session(TerminalDeviceOn(pty.slave(), false));
   std::thread typist([&pty] {
     std::this_thread::sleep_for(milliseconds(200));
     pty.Type("\x1b[1;5D");
@@ -63,8 +59,8 @@ TEST(SessionWaitTest, KeyTypedDuringATimedWaitIsReturned) {
 }
 
 TEST(SessionWaitTest, LoneEscapeIsAKeyOnceItsDelayHasPassedAcrossWaits) {
-  PtyPair pty;
-  host::Session session(TerminalDeviceOn(pty.slave, false));
+  pty::Pair pty;
+  host::Session session(TerminalDeviceOn(pty.slave(), false));
   pty.Type("\x1b");
   std::this_thread::sleep_for(milliseconds(20));  // the byte has reached the terminal
   // Read at once, the Escape may still start a sequence: not yet a key.
@@ -73,8 +69,8 @@ TEST(SessionWaitTest, LoneEscapeIsAKeyOnceItsDelayHasPassedAcrossWaits) {
 }
 
 TEST(SessionWaitTest, PollSeesKeysTypedAtTheTerminalOneAtATime) {
-  PtyPair pty;
-  host::Session session(TerminalDeviceOn(pty.slave, false));
+  pty::Pair pty;
+  host::Session session(TerminalDeviceOn(pty.slave(), false));
   EXPECT_EQ(session.PollKey(), std::nullopt);
   pty.Type("ab");
   std::optional<pc::Key> first;
@@ -118,18 +114,18 @@ TEST(SessionStartTest, ASecondSessionWhileOneIsAliveIsRefused) {
 TEST(SessionStartTest, OnlyTheTextModesStart) {
   for (const int mode : {2, 3, 7}) {
     SCOPED_TRACE(mode);
-    PtyPair pty;
-    host::Session session(TerminalDeviceOn(pty.slave, false), mode);
+    pty::Pair pty;
+    host::Session session(TerminalDeviceOn(pty.slave(), false), mode);
     EXPECT_EQ(session.machine().VideoMode(), mode);
   }
   for (const int mode : {-1, 0, 1, 4, 5, 6, 8, 19, 259}) {
     SCOPED_TRACE(mode);
-    PtyPair pty;
-    const termios before = pty.Mode();
+    pty::Pair pty;
+    const termios before = pty.Modes();
     pc::TheMachine().PowerOn(3);
     pc::TheMachine().WriteWord(pc::kColorSegment, 0, 0x1F41);  // a power-on would clear it
     try {
-      host::Session refused(TerminalDeviceOn(pty.slave, false), mode);
+      host::Session refused(TerminalDeviceOn(pty.slave(), false), mode);
       ADD_FAILURE() << "started";
     } catch (const std::invalid_argument& refusal) {
       EXPECT_NE(std::string(refusal.what()).find("video mode " + std::to_string(mode) + " "),
@@ -138,7 +134,7 @@ TEST(SessionStartTest, OnlyTheTextModesStart) {
     }
     EXPECT_EQ(pc::TheMachine().PageCell(0), 0x1F41) << "the machine as it was";
     EXPECT_EQ(pty.Read(), "") << "nothing sent to the terminal";
-    EXPECT_TRUE(host_test::SameMode(pty.Mode(), before));
+    EXPECT_TRUE(pty::SameModes(pty.Modes(), before));
   }
 }
 

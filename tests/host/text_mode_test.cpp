@@ -15,6 +15,7 @@
 #include "host/mirror.h"
 #include "host/terminal/terminal_device.h"
 #include "pc/cp437.h"
+#include "pc/utf8.h"
 #include "support/screen_fixture.h"
 
 namespace {
@@ -88,7 +89,7 @@ TEST(PageAttributeTextTest, ReadsBackAsTheAttributesOfEveryCell) {
   for (int row = 1; row <= pc::kRows; ++row) {
     fixture += '|';
     for (int col = 1; col <= pc::kColumns; ++col) {
-      fixture += screen_fixture::Utf8(printer.glyph(row, col));
+      fixture += pc::Utf8(printer.glyph(row, col));
     }
     fixture += "|\n";
   }

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "pc/recording_host.h"
+#include "support/forked_child.h"
+#include "support/pty_pair.h"
 
 namespace platform {
 namespace {
@@ -128,25 +130,16 @@ TEST(FatalStopTerminalTest, InteractiveOnlyWhenKeyboardAndScreenAreTerminals) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const int master = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(grantpt(master), 0);
-    ASSERT_EQ(unlockpt(master), 0);
-    const std::string slave_name = ptsname(master);
-    const pid_t pid = fork();
-    if (pid == 0) {
-      const int terminal = open(slave_name.c_str(), O_RDWR | O_NOCTTY);
+    const pty::Pair pty;
+    const int status = forked_child::Run([&] {
       const int null = open("/dev/null", O_RDWR);
-      if (terminal < 0 || null < 0) {
+      if (null < 0) {
         _exit(90);
       }
-      dup2(c.input_tty ? terminal : null, STDIN_FILENO);
-      dup2(c.output_tty ? terminal : null, STDOUT_FILENO);
+      dup2(c.input_tty ? pty.slave() : null, STDIN_FILENO);
+      dup2(c.output_tty ? pty.slave() : null, STDOUT_FILENO);
       _exit(KeyboardAndScreenAreTerminals() ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    close(master);
+    });
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), c.interactive ? 1 : 0);
   }
@@ -154,7 +147,7 @@ TEST(FatalStopTerminalTest, InteractiveOnlyWhenKeyboardAndScreenAreTerminals) {
 
 TEST(FatalStopModuleTest, ModuleIsTheSourceFileStem) {
   const std::vector<std::pair<const char*, const char*>> cases = {
-      {"reporter/run.cpp", "run"}, {"/work/main/app/posix_platform.cpp", "posix_platform"},
+      {"reporter/run.cpp", "run"}, {"/src/app/system_platform.cpp", "system_platform"},
       {"intake.cpp", "intake"},    {"dir.d/file", "file"},
       {"a\\b\\c.cc", "c"},         {"archive.tar.gz", "archive.tar"},
       {".hidden", ".hidden"},      {"", ""},

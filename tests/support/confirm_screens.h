@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "support/emulator.h"
 #include "support/screens.h"
+#include "support/vterm_emulator.h"
 
 namespace confirm_screens {
 
@@ -19,7 +19,7 @@ constexpr uint8_t kLit = 0x30;     // black on cyan: the chosen button
 constexpr uint8_t kNotice = 0x70;  // black on light grey
 
 // Where the screen shows other than glyphs in attr from (row, col) on; empty when it agrees.
-inline std::string TextDifferences(const e2e::Emulator& screen, int row, int col,
+inline std::string TextDifferences(const vterm_emulator::Emulator& screen, int row, int col,
                                    std::u32string_view glyphs, uint8_t attr,
                                    const e2e::CellJudge& differs) {
   std::string out;
@@ -34,7 +34,7 @@ inline std::string TextDifferences(const e2e::Emulator& screen, int row, int col
 }
 
 // The dialog, 8 x 44, centred: rows 10-17, columns 19-62, with one button chosen.
-inline void ExpectDialog(const e2e::Emulator& screen, bool yes_chosen,
+inline void ExpectDialog(const vterm_emulator::Emulator& screen, bool yes_chosen,
                          const e2e::CellJudge& differs) {
   const auto text = [&](int row, int col, std::u32string_view glyphs, uint8_t attr) {
     return TextDifferences(screen, row, col, glyphs, attr, differs);

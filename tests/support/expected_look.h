@@ -1,7 +1,8 @@
-// How a terminal cell must look to show a page cell, written from the colour and attribute
-// rules on their own (not from the renderer): the glyph, the colours as CGA indices, and
-// bold, underline, blink and reverse; and whether a terminal emulator's colour is the one a
-// colour mode sends for a CGA index.
+// The colours and looks of PC cells, written from the colour and attribute rules on their own
+// (not from the renderer): the VGA palette and the ANSI index of each CGA colour, how a
+// terminal cell must look to show a PC cell in each colour mode (the glyph, the colours as CGA
+// indices, bold, underline, blink and reverse), and whether a terminal emulator's colour is
+// the one a colour mode sends for a CGA index. Header-only, for the fuzz targets too.
 #pragma once
 
 #include <vterm.h>
@@ -40,15 +41,14 @@ struct Expected {
   bool bold = false, underline = false, blink = false, reverse = false;
 };
 
-// The look of a page cell (code low byte, attribute high byte) in a colour mode (in eight
-// colours, the bright foregrounds bold over the eight base colours), or under the monochrome
-// adapter's rules.
-inline Expected ExpectedLook(uint16_t cell, host::ColorMode mode, bool mono_adapter) {
-  const auto attr = static_cast<uint8_t>(cell >> 8);
+// The look of glyph in attribute attr in a colour mode (in eight colours, the bright
+// foregrounds bold over the eight base colours), or under the monochrome adapter's rules.
+inline Expected ExpectedLookOf(char32_t glyph, uint8_t attr, host::ColorMode mode,
+                               bool mono_adapter) {
   const int fg = attr & 15;
   const int bg = (attr >> 4) & 7;
   Expected e;
-  e.ch = pc::Cp437ToUnicode(static_cast<uint8_t>(cell));
+  e.ch = glyph;
   if (mono_adapter) {
     if ((attr & 0x77) == 0) {
       e.ch = U' ';
@@ -81,13 +81,21 @@ inline Expected ExpectedLook(uint16_t cell, host::ColorMode mode, bool mono_adap
   return e;
 }
 
-// The emulator's colour is CGA colour cga as the mode sends it (cga < 0: the default colour).
+// The look of a page cell (code low byte, attribute high byte): its code's PC glyph.
+inline Expected ExpectedLook(uint16_t cell, host::ColorMode mode, bool mono_adapter) {
+  return ExpectedLookOf(pc::Cp437ToUnicode(static_cast<uint8_t>(cell)),
+                        static_cast<uint8_t>(cell >> 8), mode, mono_adapter);
+}
+
+// The emulator's colour is CGA colour cga as the mode sends it (cga < 0: the default colour;
+// the default colour is never a CGA colour, even where its value is the same).
 inline bool ColorMatches(const VTermColor& color, int cga, host::ColorMode mode, bool foreground) {
   if (cga < 0) {
     return foreground ? VTERM_COLOR_IS_DEFAULT_FG(&color) : VTERM_COLOR_IS_DEFAULT_BG(&color);
   }
   if (mode == host::ColorMode::kTrueColor) {
-    return VTERM_COLOR_IS_RGB(&color) && color.rgb.red == kVga[cga][0] &&
+    return VTERM_COLOR_IS_RGB(&color) && !VTERM_COLOR_IS_DEFAULT_FG(&color) &&
+           !VTERM_COLOR_IS_DEFAULT_BG(&color) && color.rgb.red == kVga[cga][0] &&
            color.rgb.green == kVga[cga][1] && color.rgb.blue == kVga[cga][2];
   }
   return VTERM_COLOR_IS_INDEXED(&color) && color.indexed.idx == Ansi(cga);

@@ -1,53 +1,70 @@
 #include "support/look_differences.h"
 
-#include <algorithm>
-#include <sstream>
+#include <cstdio>
 
-#include "pc/cp437.h"
+#include "pc/utf8.h"
 #include "support/expected_look.h"
-#include "support/pc_colours.h"
 
 namespace e2e {
+namespace {
 
-std::string LookDifferences(const Emulator& seen, const screen_fixture::Screen& want,
-                            host::ColorMode mode, int limit) {
-  std::ostringstream out;
-  int count = 0;
-  const int rows = std::min(seen.rows(), pc::kRows);
-  const int cols = std::min(seen.cols(), pc::kColumns);
-  for (int row = 1; row <= rows; ++row) {
-    for (int col = 1; col <= cols; ++col) {
-      const uint8_t code = pc::UnicodeToCp437(want.glyph(row, col)).value_or('?');
-      const auto cell = static_cast<uint16_t>(code | want.attr(row, col) << 8);
-      const expected_look::Expected look = expected_look::ExpectedLook(cell, mode, false);
-      const TermCell got = seen.Cell(row, col);
-      std::string difference;
-      if (got.glyph != look.ch) {
-        difference += "glyph '" + Utf8(got.glyph) + "' want '" + Utf8(look.ch) + "'; ";
-      }
-      if (!expected_look::ColorMatches(got.fg, look.fg, mode, true)) {
-        difference += "fg " + DescribeColour(got.fg) + " want " + std::to_string(look.fg) + "; ";
-      }
-      if (!expected_look::ColorMatches(got.bg, look.bg, mode, false)) {
-        difference += "bg " + DescribeColour(got.bg) + " want " + std::to_string(look.bg) + "; ";
-      }
-      if (got.bold != look.bold || (got.underline != 0) != look.underline ||
-          got.blink != look.blink || got.reverse != look.reverse) {
-        difference += "bold/underline/blink/reverse " + std::to_string(got.bold) +
-                      std::to_string(got.underline) + std::to_string(got.blink) +
-                      std::to_string(got.reverse) + " want " + std::to_string(look.bold) +
-                      std::to_string(look.underline) + std::to_string(look.blink) +
-                      std::to_string(look.reverse) + "; ";
-      }
-      if (!difference.empty() && count++ < limit) {
-        out << "row " << row << " col " << col << ": " << difference << "\n";
-      }
-    }
+std::string Hex(uint8_t byte) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02x", byte);
+  return text;
+}
+
+// CGA colour cga (negative: the default) as the mode sends it, as DescribeColour shows it.
+std::string DescribeWanted(int cga, host::ColorMode mode) {
+  if (cga < 0) {
+    return "default";
   }
-  if (count > limit) {
-    out << "... and " << count - limit << " more cells\n";
+  if (mode == host::ColorMode::kTrueColor) {
+    const uint8_t(&rgb)[3] = expected_look::kVga[cga];
+    return "rgb " + Hex(rgb[0]) + Hex(rgb[1]) + Hex(rgb[2]);
   }
-  return out.str();
+  return "idx " + std::to_string(expected_look::Ansi(cga));
+}
+
+// The four flags as digits: bold, underline, blink, reverse.
+std::string Flags(bool bold, bool underline, bool blink, bool reverse) {
+  return std::to_string(static_cast<int>(bold)) + std::to_string(static_cast<int>(underline)) +
+         std::to_string(static_cast<int>(blink)) + std::to_string(static_cast<int>(reverse));
+}
+
+}  // namespace
+
+std::string DescribeColour(const VTermColor& colour) {
+  if (VTERM_COLOR_IS_DEFAULT_FG(&colour) || VTERM_COLOR_IS_DEFAULT_BG(&colour)) {
+    return "default";
+  }
+  if (VTERM_COLOR_IS_INDEXED(&colour)) {
+    return "idx " + std::to_string(colour.indexed.idx);
+  }
+  return "rgb " + Hex(colour.rgb.red) + Hex(colour.rgb.green) + Hex(colour.rgb.blue);
+}
+
+std::string LookDifference(const vterm_emulator::TermCell& seen, char32_t glyph, uint8_t attr,
+                           host::ColorMode mode) {
+  const expected_look::Expected look = expected_look::ExpectedLookOf(glyph, attr, mode, false);
+  std::string difference;
+  if (seen.glyph != look.ch) {
+    difference += "glyph '" + pc::Utf8(seen.glyph) + "' want '" + pc::Utf8(look.ch) + "'; ";
+  }
+  if (!expected_look::ColorMatches(seen.fg, look.fg, mode, true)) {
+    difference += "fg " + DescribeColour(seen.fg) + " want " + DescribeWanted(look.fg, mode) + "; ";
+  }
+  if (!expected_look::ColorMatches(seen.bg, look.bg, mode, false)) {
+    difference += "bg " + DescribeColour(seen.bg) + " want " + DescribeWanted(look.bg, mode) + "; ";
+  }
+  const bool underline = seen.underline != 0;
+  if (seen.bold != look.bold || underline != look.underline || seen.blink != look.blink ||
+      seen.reverse != look.reverse) {
+    difference += "bold/underline/blink/reverse " +
+                  Flags(seen.bold, underline, seen.blink, seen.reverse) + " want " +
+                  Flags(look.bold, look.underline, look.blink, look.reverse) + "; ";
+  }
+  return difference;
 }
 
 }  // namespace e2e

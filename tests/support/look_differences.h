@@ -1,19 +1,23 @@
-// The cells a terminal shows differently from a golden screen in any colour mode (16 and 8
-// colours, 24-bit, none), by the colour rules of support/expected_look.h: glyph, colours,
-// bold, underline, blink and reverse.
+// What differs between a terminal cell and the look of a PC cell (glyph and attribute) in a
+// colour mode, by the rules of support/expected_look.h, in words for a failure message.
 #pragma once
 
+#include <vterm.h>
+
+#include <cstdint>
 #include <string>
 
 #include "host/attribute_look.h"
-#include "support/emulator.h"
-#include "support/screen_fixture.h"
+#include "support/vterm_emulator.h"
 
 namespace e2e {
 
-// One line per differing cell inside both the terminal and the page, at most `limit` and then
-// a count of the rest; empty when they agree.
-std::string LookDifferences(const Emulator& seen, const screen_fixture::Screen& want,
-                            host::ColorMode mode, int limit = 12);
+// Empty when the terminal cell shows glyph in attr as the mode does (the glyph, the colours,
+// bold, underline, blink and reverse); otherwise what differs.
+std::string LookDifference(const vterm_emulator::TermCell& seen, char32_t glyph, uint8_t attr,
+                           host::ColorMode mode);
+
+// A colour as a failure message shows it: "idx 9", "rgb ff5555", "default".
+std::string DescribeColour(const VTermColor& colour);
 
 }  // namespace e2e

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "pc/utf8.h"
 namespace e2e {
 namespace {
 
@@ -33,7 +34,7 @@ std::string ColourParam(const VTermColor& colour, bool foreground) {
 }
 
 // Bytes of the one SGR that changes the pen from `from` to `to` (0 when nothing changes).
-size_t PenChange(const TermCell* from, const TermCell& to) {
+size_t PenChange(const vterm_emulator::TermCell* from, const vterm_emulator::TermCell& to) {
   std::vector<std::string> params;
   if (from == nullptr || !vterm_color_is_equal(&from->fg, &to.fg)) {
     params.push_back(ColourParam(to.fg, true));
@@ -90,16 +91,17 @@ std::vector<ShowSpan> SplitShows(std::string_view log) {
   return shows;
 }
 
-size_t MinimumPaint(const std::vector<TermCell>& before, const std::vector<TermCell>& after,
-                    int rows, int cols, PenState& state, int* changed_cells) {
+size_t MinimumPaint(const std::vector<vterm_emulator::TermCell>& before,
+                    const std::vector<vterm_emulator::TermCell>& after, int rows, int cols,
+                    PenState& state, int* changed_cells) {
   size_t bytes = kShowBegin.size() + kShowEnd.size();
   int changed = 0;
   for (int row = 1; row <= rows; ++row) {
     for (int col = 1; col <= cols; ++col) {
       const size_t index =
           (static_cast<size_t>(row - 1) * static_cast<size_t>(cols)) + static_cast<size_t>(col - 1);
-      const TermCell& cell = after[index];
-      if (SameLook(before[index], cell)) {
+      const vterm_emulator::TermCell& cell = after[index];
+      if (vterm_emulator::SameLook(before[index], cell)) {
         continue;
       }
       ++changed;
@@ -107,7 +109,7 @@ size_t MinimumPaint(const std::vector<TermCell>& before, const std::vector<TermC
         bytes += MoveCost(state, row, col);
       }
       bytes += PenChange(state.known ? &state.pen : nullptr, cell);
-      bytes += Utf8(cell.glyph).size();
+      bytes += pc::Utf8(cell.glyph).size();
       state.known = true;
       state.pen = cell;
       state.row = row;
@@ -123,7 +125,7 @@ size_t MinimumPaint(const std::vector<TermCell>& before, const std::vector<TermC
 PaintFigures MeasurePaint(std::string_view log, int rows, int cols) {
   PaintFigures figures;
   figures.log_bytes = log.size();
-  Emulator emulator(rows, cols);
+  vterm_emulator::Emulator emulator(rows, cols);
   PenState state;
   state.known = true;  // a terminal starts with the default pen
   state.pen = emulator.Cell(1, 1);

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "support/emulator.h"
+#include "support/vterm_emulator.h"
 
 namespace e2e {
 
@@ -53,11 +53,12 @@ PaintFigures MeasurePaint(std::string_view log, int rows, int cols);
 // rows x cols screen), with the pen and cursor left by the previous show (updated here).
 struct PenState {
   bool known = false;
-  TermCell pen;
+  vterm_emulator::TermCell pen;
   int row = 0;  // 0: cursor position unknown
   int col = 0;
 };
-size_t MinimumPaint(const std::vector<TermCell>& before, const std::vector<TermCell>& after,
-                    int rows, int cols, PenState& state, int* changed_cells = nullptr);
+size_t MinimumPaint(const std::vector<vterm_emulator::TermCell>& before,
+                    const std::vector<vterm_emulator::TermCell>& after, int rows, int cols,
+                    PenState& state, int* changed_cells = nullptr);
 
 }  // namespace e2e

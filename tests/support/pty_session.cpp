@@ -2,8 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
-#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -64,19 +62,6 @@ void ResetSignals() {
   }
   execve(image.program.c_str(), image.argv.data(), image.envp.data());
   _exit(127);
-}
-
-void WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      Fail("write");
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
 }
 
 }  // namespace
@@ -162,25 +147,13 @@ std::string ExitReport::Describe() const {
   return "wait status " + std::to_string(wait_status);
 }
 
-bool SameModes(const termios& a, const termios& b) {
-  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0 &&
-         cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
-}
-
 PtySession::PtySession(const std::string& program, const ProgramFolder& folder,
                        const SessionOptions& options)
-    : emulator_(options.rows, options.cols) {
-  winsize size{};
-  size.ws_row = static_cast<unsigned short>(options.rows);
-  size.ws_col = static_cast<unsigned short>(options.cols);
-  if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) {
-    Fail("openpty");
-  }
-  fcntl(master_, F_SETFD, FD_CLOEXEC);
-  fcntl(slave_, F_SETFD, FD_CLOEXEC);
-  if (tcgetattr(slave_, &modes_before_) != 0) {
-    Fail("tcgetattr");
+    : pty_(options.rows, options.cols), emulator_(options.rows, options.cols) {
+  modes_before_ = pty_.Modes();
+  int error[2] = {-1, -1};
+  if (options.error_apart && pipe2(error, O_CLOEXEC) != 0) {
+    Fail("pipe2");
   }
   const ExecImage image(program, options.env);
   const std::string dir = folder.path().string();
@@ -190,15 +163,21 @@ PtySession::PtySession(const std::string& program, const ProgramFolder& folder,
   }
   if (pid_ == 0) {
     ResetSignals();
-    setsid();
-    ioctl(slave_, TIOCSCTTY, 0);
-    dup2(slave_, STDIN_FILENO);
-    dup2(slave_, STDOUT_FILENO);
-    dup2(slave_, STDERR_FILENO);
+    if (options.hang_up_ignored) {
+      signal(SIGHUP, SIG_IGN);
+    }
+    pty_.BecomeControllingTerminal();
+    dup2(pty_.slave(), STDIN_FILENO);
+    dup2(pty_.slave(), STDOUT_FILENO);
+    dup2(options.error_apart ? error[1] : pty_.slave(), STDERR_FILENO);
     ExecInChild(image, dir.c_str());
   }
   // The parent keeps the slave open: the terminal's modes can be read at any time, and what
   // the child wrote stays readable after it ended.
+  if (options.error_apart) {
+    close(error[1]);
+    error_pipe_ = error[0];
+  }
 }
 
 PtySession::~PtySession() {
@@ -207,44 +186,20 @@ PtySession::~PtySession() {
     int status = 0;
     waitpid(pid_, &status, 0);
   }
-  close(master_);
-  close(slave_);
+  if (error_pipe_ >= 0) {
+    close(error_pipe_);
+  }
 }
 
 termios PtySession::ModesNow() const {
-  termios now{};
-  if (tcgetattr(slave_, &now) != 0) {
-    Fail("tcgetattr");
-  }
-  return now;
-}
-
-void PtySession::Append(std::string_view bytes) {
-  log_.append(bytes);
-  emulator_.Feed(bytes);
+  return pty_.Modes();
 }
 
 size_t PtySession::Pump(milliseconds wait) {
-  size_t total = 0;
-  int timeout = static_cast<int>(wait.count());
-  for (;;) {
-    pollfd pfd{master_, POLLIN, 0};
-    const int ready = poll(&pfd, 1, timeout);
-    if (ready < 0 && errno == EINTR) {
-      continue;
-    }
-    if (ready <= 0 || (pfd.revents & POLLIN) == 0) {
-      return total;
-    }
-    char buffer[65536];
-    const ssize_t n = read(master_, buffer, sizeof buffer);
-    if (n <= 0) {
-      return total;
-    }
-    Append(std::string_view(buffer, static_cast<size_t>(n)));
-    total += static_cast<size_t>(n);
-    timeout = 0;  // take what else is there now, then report
-  }
+  const size_t before = log_.size();
+  const size_t count = pty_.ReadAvailable(log_, static_cast<int>(wait.count()));
+  emulator_.Feed(std::string_view(log_).substr(before));
+  return count;
 }
 
 bool PtySession::WaitSettled(milliseconds quiet, milliseconds deadline) {
@@ -287,7 +242,7 @@ bool PtySession::WaitForLogText(std::string_view text, milliseconds deadline) {
 }
 
 void PtySession::Type(std::string_view bytes) {
-  WriteAll(master_, bytes);
+  pty_.Type(bytes);
 }
 
 bool PtySession::Running() {
@@ -307,18 +262,38 @@ bool PtySession::Running() {
 void PtySession::Resize(int rows, int cols) {
   Pump(milliseconds(0));
   emulator_.Resize(rows, cols);
-  winsize size{};
-  size.ws_row = static_cast<unsigned short>(rows);
-  size.ws_col = static_cast<unsigned short>(cols);
-  if (ioctl(master_, TIOCSWINSZ, &size) != 0) {
-    Fail("TIOCSWINSZ");
-  }
+  pty_.Resize(rows, cols);
 }
 
 void PtySession::Signal(int signo) const {
   if (!reaped_) {
     kill(pid_, signo);
   }
+}
+
+void PtySession::HangUp() {
+  Pump(milliseconds(0));
+  pty_.HangUp();
+}
+
+std::string PtySession::ErrorText(milliseconds deadline) {
+  std::string text;
+  const auto until = Clock::now() + deadline;
+  while (error_pipe_ >= 0 && Clock::now() < until) {
+    pollfd ready{error_pipe_, POLLIN, 0};
+    if (poll(&ready, 1, MsLeft(until)) <= 0) {
+      continue;
+    }
+    char buffer[4096];
+    const ssize_t n = read(error_pipe_, buffer, sizeof buffer);
+    if (n > 0) {
+      text.append(buffer, static_cast<size_t>(n));
+    } else if (n == 0 || errno != EINTR) {
+      close(error_pipe_);
+      error_pipe_ = -1;
+    }
+  }
+  return text;
 }
 
 std::optional<ExitReport> PtySession::WaitExit(milliseconds deadline) {

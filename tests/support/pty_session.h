@@ -1,7 +1,8 @@
-// Runs a program as a person would: in a pseudo-terminal of a chosen size, in a folder of its
-// own, with a controlled environment; every byte it sends is kept in a log and fed to a
-// terminal emulator, keys are typed by writing to the terminal. Every wait has a deadline;
-// a child still running at the end is killed.
+// Programs run as a person would: in a pseudo-terminal (support/pty_pair.h) of a chosen size,
+// in a folder of its own, with a controlled environment; every byte it sends is kept in a log
+// and fed to the tests' terminal emulator, keys are typed at the terminal. Also a run with no
+// terminal at all (pipes), and the stand-in main application's report. Every wait has a
+// deadline; a child still running at the end is killed.
 #pragma once
 
 #include <sys/types.h>
@@ -15,7 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "support/emulator.h"
+#include "support/pty_pair.h"
+#include "support/vterm_emulator.h"
 
 namespace e2e {
 
@@ -47,6 +49,8 @@ struct SessionOptions {
   int rows = 25;
   int cols = 80;
   EnvChanges env;
+  bool hang_up_ignored = false;  // the program starts with SIGHUP ignored, as under nohup
+  bool error_apart = false;      // standard error a pipe of its own (ErrorText()), not the terminal
 };
 
 // The environment a child gets: the base with the changes applied, as NAME=value strings.
@@ -62,9 +66,6 @@ struct ExitReport {
   std::string Describe() const;
 };
 
-// termios fields that make a terminal's modes.
-bool SameModes(const termios& a, const termios& b);
-
 class PtySession {
  public:
   PtySession(const std::string& program, const ProgramFolder& folder,
@@ -75,7 +76,7 @@ class PtySession {
 
   pid_t pid() const { return pid_; }
   const std::string& log() const { return log_; }
-  const Emulator& screen() const { return emulator_; }
+  const vterm_emulator::Emulator& screen() const { return emulator_; }
   // The terminal's modes as the child found them, and as they are now.
   const termios& modes_before() const { return modes_before_; }
   termios ModesNow() const;
@@ -102,18 +103,22 @@ class PtySession {
   // The terminal's window changes size (the program gets SIGWINCH).
   void Resize(int rows, int cols);
   void Signal(int signo) const;
+  // The terminal's master side closes, as when a remote session drops: the terminal hangs up.
+  // Nothing more arrives; the waits above still keep their deadlines.
+  void HangUp();
+  // With error_apart: what the program wrote to standard error, read until it is closed (once
+  // the program has ended) or the deadline passes.
+  std::string ErrorText(milliseconds deadline = milliseconds(5000));
 
  private:
-  void Append(std::string_view bytes);
-
-  int master_ = -1;
-  int slave_ = -1;
+  pty::Pair pty_;
+  int error_pipe_ = -1;  // the read end, with error_apart
   pid_t pid_ = -1;
   bool reaped_ = false;
   std::optional<ExitReport> exit_;
   termios modes_before_{};
   std::string log_;
-  Emulator emulator_;
+  vterm_emulator::Emulator emulator_;
 };
 
 // A run with no terminal at all: standard input a pipe fed with `input` and then closed,

@@ -1,5 +1,6 @@
 // Golden screens: an 80 x 25 grid of glyphs and a grid of attribute letters, read from a
-// text fixture, and a cell-by-cell comparison with what a test saw.
+// text fixture, and a cell-by-cell comparison with what a test saw (the listing of differing
+// cells that every screen comparison of the tests uses).
 //
 // Fixture format (UTF-8):
 //   # comment lines
@@ -16,10 +17,12 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pc/cp437.h"
 #include "pc/machine.h"
+#include "pc/utf8.h"
 
 namespace screen_fixture {
 
@@ -30,41 +33,16 @@ struct Screen {
   uint8_t attr(int row, int col) const { return attrs[(row - 1) * pc::kColumns + col - 1]; }
 };
 
-inline std::string Utf8(char32_t ch) {
-  std::string out;
-  if (ch < 0x80) {
-    out += static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    out += static_cast<char>(0xC0 | (ch >> 6));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else if (ch < 0x10000) {
-    out += static_cast<char>(0xE0 | (ch >> 12));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (ch >> 18));
-    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  }
-  return out;
-}
-
-// Decodes UTF-8 text into code points; throws on a malformed sequence.
-inline std::u32string DecodeUtf8(const std::string& text) {
+// The characters of UTF-8 text; throws std::runtime_error on a malformed piece.
+inline std::u32string DecodeUtf8(std::string_view text) {
   std::u32string out;
-  for (size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const int extra = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-    if (extra < 0 || i + extra >= text.size()) throw std::runtime_error("malformed UTF-8");
-    char32_t ch = extra == 0 ? lead : lead & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) throw std::runtime_error("malformed UTF-8");
-      ch = (ch << 6) | (next & 0x3F);
+  while (!text.empty()) {
+    const pc::Utf8Char first = pc::FirstUtf8Char(text);
+    if (!first.valid) {
+      throw std::runtime_error("malformed UTF-8");
     }
-    out += ch;
-    i += 1 + extra;
+    out += first.ch;
+    text.remove_prefix(first.length);
   }
   return out;
 }
@@ -149,25 +127,46 @@ inline Screen FromPage(const pc::Machine& machine) {
   return screen;
 }
 
-// The cells that differ, one line each ("row 5 col 21: want 'x' 4C, got ' ' 07"), at most
-// limit lines and then a count of the rest; empty when the screens agree.
-inline std::string Differences(const Screen& want, const Screen& got, int limit = 20) {
-  std::ostringstream out;
+// What differs at each cell of rows first_row..last_row and columns 1..cols, as
+// differs(row, col) says (empty where nothing does): one line a cell ("row 5 col 21: ..."), at
+// most limit lines and then a count of the rest; empty when every cell agrees.
+template <typename Differs>
+std::string ListDifferences(int first_row, int last_row, int cols, Differs differs, int limit) {
+  std::string out;
   int count = 0;
-  auto hex = [](uint8_t value) {
+  for (int row = first_row; row <= last_row; ++row) {
+    for (int col = 1; col <= cols; ++col) {
+      const std::string difference = differs(row, col);
+      if (!difference.empty() && count++ < limit) {
+        out +=
+            "row " + std::to_string(row) + " col " + std::to_string(col) + ": " + difference + "\n";
+      }
+    }
+  }
+  if (count > limit) {
+    out += "... and " + std::to_string(count - limit) + " more cells\n";
+  }
+  return out;
+}
+
+// The cells that differ ("row 5 col 21: want 'x' 4C, got ' ' 07"), as ListDifferences lists
+// them; empty when the screens agree.
+inline std::string Differences(const Screen& want, const Screen& got, int limit = 20) {
+  const auto hex = [](uint8_t value) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     return std::string{kDigits[value >> 4], kDigits[value & 0xF]};
   };
-  for (int i = 0; i < pc::kPageCells; ++i) {
-    if (want.glyphs[i] == got.glyphs[i] && want.attrs[i] == got.attrs[i]) continue;
-    if (count++ < limit) {
-      out << "row " << i / pc::kColumns + 1 << " col " << i % pc::kColumns + 1 << ": want '"
-          << Utf8(want.glyphs[i]) << "' " << hex(want.attrs[i]) << ", got '" << Utf8(got.glyphs[i])
-          << "' " << hex(got.attrs[i]) << "\n";
-    }
-  }
-  if (count > limit) out << "... and " << count - limit << " more\n";
-  return out.str();
+  return ListDifferences(
+      1, pc::kRows, pc::kColumns,
+      [&](int row, int col) -> std::string {
+        if (want.glyph(row, col) == got.glyph(row, col) &&
+            want.attr(row, col) == got.attr(row, col)) {
+          return {};
+        }
+        return "want '" + pc::Utf8(want.glyph(row, col)) + "' " + hex(want.attr(row, col)) +
+               ", got '" + pc::Utf8(got.glyph(row, col)) + "' " + hex(got.attr(row, col));
+      },
+      limit);
 }
 
 }  // namespace screen_fixture

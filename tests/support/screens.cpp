@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <sstream>
 
+#include "pc/utf8.h"
+#include "support/look_differences.h"
 namespace e2e {
 
 screen_fixture::Screen BlankScreen() {
@@ -12,38 +14,26 @@ screen_fixture::Screen BlankScreen() {
   return screen;
 }
 
-std::string ScreenDifferences(const Emulator& seen, const screen_fixture::Screen& want,
-                              Palette palette, int first_row, int last_row, int limit) {
+std::string ScreenDifferences(const vterm_emulator::Emulator& seen,
+                              const screen_fixture::Screen& want, host::ColorMode mode,
+                              int first_row, int last_row, int limit) {
   return ScreenDifferences(
       seen, want,
-      [palette](const TermCell& cell, char32_t glyph, uint8_t attr) {
-        return CellDifference(cell, {glyph, attr}, palette);
+      [mode](const vterm_emulator::TermCell& cell, char32_t glyph, uint8_t attr) {
+        return LookDifference(cell, glyph, attr, mode);
       },
       first_row, last_row, limit);
 }
 
-std::string ScreenDifferences(const Emulator& seen, const screen_fixture::Screen& want,
-                              const CellJudge& differs, int first_row, int last_row, int limit) {
-  std::ostringstream out;
-  int count = 0;
-  const int rows = std::min({last_row, seen.rows(), pc::kRows});
-  const int cols = std::min(seen.cols(), pc::kColumns);
-  for (int row = first_row; row <= rows; ++row) {
-    for (int col = 1; col <= cols; ++col) {
-      const std::string difference =
-          differs(seen.Cell(row, col), want.glyph(row, col), want.attr(row, col));
-      if (difference.empty()) {
-        continue;
-      }
-      if (count++ < limit) {
-        out << "row " << row << " col " << col << ": " << difference << "\n";
-      }
-    }
-  }
-  if (count > limit) {
-    out << "... and " << count - limit << " more cells\n";
-  }
-  return out.str();
+std::string ScreenDifferences(const vterm_emulator::Emulator& seen,
+                              const screen_fixture::Screen& want, const CellJudge& differs,
+                              int first_row, int last_row, int limit) {
+  return screen_fixture::ListDifferences(
+      first_row, std::min({last_row, seen.rows(), pc::kRows}), std::min(seen.cols(), pc::kColumns),
+      [&](int row, int col) {
+        return differs(seen.Cell(row, col), want.glyph(row, col), want.attr(row, col));
+      },
+      limit);
 }
 
 std::vector<std::string> GlyphRows(const screen_fixture::Screen& screen) {
@@ -51,7 +41,7 @@ std::vector<std::string> GlyphRows(const screen_fixture::Screen& screen) {
   for (int row = 1; row <= pc::kRows; ++row) {
     std::string text;
     for (int col = 1; col <= pc::kColumns; ++col) {
-      text += Utf8(screen.glyph(row, col));
+      text += pc::Utf8(screen.glyph(row, col));
     }
     while (!text.empty() && text.back() == ' ') {
       text.pop_back();

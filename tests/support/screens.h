@@ -1,5 +1,5 @@
-// What the end-to-end tests compare: the terminal's cells against golden screens, the control
-// sequences in the program's output.
+// What the end-to-end tests compare: the terminal's cells against golden screens (in a colour
+// mode's look, or by a judge of their own), and the control sequences in the program's output.
 #pragma once
 
 #include <cstdint>
@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "support/emulator.h"
-#include "support/pc_colours.h"
+#include "host/attribute_look.h"
 #include "support/screen_fixture.h"
+#include "support/vterm_emulator.h"
 
 namespace e2e {
 
@@ -18,20 +18,22 @@ namespace e2e {
 screen_fixture::Screen BlankScreen();
 
 // The cells in rows first_row..last_row that the terminal shows differently from the golden
-// screen (only cells inside both), one line each, at most `limit` and then a count of the
-// rest; empty when they agree.
-std::string ScreenDifferences(const Emulator& seen, const screen_fixture::Screen& want,
-                              Palette palette = Palette::kAnsi16, int first_row = 1,
+// screen in the colour mode's look (support/look_differences.h; only cells inside both), one
+// line each, at most `limit` and then a count of the rest; empty when they agree.
+std::string ScreenDifferences(const vterm_emulator::Emulator& seen,
+                              const screen_fixture::Screen& want,
+                              host::ColorMode mode = host::ColorMode::kAnsi16, int first_row = 1,
                               int last_row = 25, int limit = 12);
 
-// What differs between the cell seen and glyph in attr, as a display other than a terminal
-// with a palette shows it (the Windows console under wine); empty when nothing does.
-using CellJudge = std::function<std::string(const TermCell& seen, char32_t glyph, uint8_t attr)>;
+// What differs between the cell seen and glyph in attr, as a display shows it by rules of its
+// own (the Windows console under wine); empty when nothing does.
+using CellJudge =
+    std::function<std::string(const vterm_emulator::TermCell& seen, char32_t glyph, uint8_t attr)>;
 
 // ScreenDifferences with each cell judged by differs.
-std::string ScreenDifferences(const Emulator& seen, const screen_fixture::Screen& want,
-                              const CellJudge& differs, int first_row = 1, int last_row = 25,
-                              int limit = 12);
+std::string ScreenDifferences(const vterm_emulator::Emulator& seen,
+                              const screen_fixture::Screen& want, const CellJudge& differs,
+                              int first_row = 1, int last_row = 25, int limit = 12);
 
 // The screen's glyph rows as the plain-text dump shows them: UTF-8, trailing blanks dropped.
 std::vector<std::string> GlyphRows(const screen_fixture::Screen& screen);

@@ -1,6 +1,8 @@
-// The tests' terminal emulator (libvterm): bytes in, cells out, and what a test wants to know
-// besides the cells: lines scrolled off the top, bells, the cursor's place and visibility, and
-// whatever the terminal would have answered to queries. Rows and columns are 1-based.
+// The tests' terminal emulator (libvterm), the one every test reads a terminal back through:
+// bytes in, cells out, the screen also as text, and what a test wants to know besides the
+// cells: lines scrolled off the top, bells, the cursor's place and visibility, and whatever
+// the terminal would have answered to queries. Rows and columns are 1-based. Header-only, so
+// that the fuzz targets can use it without the tests' library.
 #pragma once
 
 #include <vterm.h>
@@ -9,6 +11,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "pc/utf8.h"
 
 namespace vterm_emulator {
 
@@ -87,6 +91,27 @@ class Emulator {
       }
     }
     return cells;
+  }
+
+  // A row as UTF-8, trailing blanks dropped.
+  std::string RowText(int row) const {
+    std::string text;
+    for (int col = 1; col <= cols_; ++col) {
+      pc::AppendUtf8(text, Cell(row, col).glyph);
+    }
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+  }
+  // Every row, each ended by '\n'.
+  std::string ScreenText() const {
+    std::string text;
+    for (int row = 1; row <= rows_; ++row) {
+      text += RowText(row);
+      text += '\n';
+    }
+    return text;
+  }
+  bool ShowsText(std::string_view text) const {
+    return ScreenText().find(text) != std::string::npos;
   }
 
   int scrolled_lines() const { return scrolled_lines_; }

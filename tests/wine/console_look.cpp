@@ -1,6 +1,8 @@
 #include "wine/console_look.h"
 
-#include "support/pc_colours.h"
+#include "pc/utf8.h"
+#include "support/expected_look.h"
+#include "support/look_differences.h"
 #include "support/screens.h"
 
 namespace wine {
@@ -12,25 +14,26 @@ bool SameColour(const VTermColor& seen, int cga, bool foreground) {
   if (VTERM_COLOR_IS_DEFAULT_FG(&seen) || VTERM_COLOR_IS_DEFAULT_BG(&seen)) {
     return cga == (foreground ? 7 : 0);
   }
-  return VTERM_COLOR_IS_INDEXED(&seen) && seen.indexed.idx == e2e::AnsiIndex(cga);
+  return VTERM_COLOR_IS_INDEXED(&seen) && seen.indexed.idx == expected_look::Ansi(cga);
 }
 
 }  // namespace
 
-std::string ConsoleCellDifference(const e2e::TermCell& seen, char32_t glyph, uint8_t attr) {
+std::string ConsoleCellDifference(const vterm_emulator::TermCell& seen, char32_t glyph,
+                                  uint8_t attr) {
   std::string difference;
   if (seen.glyph != glyph) {
-    difference += "glyph '" + e2e::Utf8(seen.glyph) + "' want '" + e2e::Utf8(glyph) + "'; ";
+    difference += "glyph '" + pc::Utf8(seen.glyph) + "' want '" + pc::Utf8(glyph) + "'; ";
   }
   const int fg = attr & 0x0F;
   const int bg = attr >> 4;
   if (!SameColour(seen.fg, fg, true)) {
     difference += "fg " + e2e::DescribeColour(seen.fg) + " want idx " +
-                  std::to_string(e2e::AnsiIndex(fg)) + "; ";
+                  std::to_string(expected_look::Ansi(fg)) + "; ";
   }
   if (!SameColour(seen.bg, bg, false)) {
     difference += "bg " + e2e::DescribeColour(seen.bg) + " want idx " +
-                  std::to_string(e2e::AnsiIndex(bg)) + "; ";
+                  std::to_string(expected_look::Ansi(bg)) + "; ";
   }
   if (seen.blink || seen.bold || seen.underline != 0 || seen.reverse) {
     difference += "blink/bold/underline/reverse set; ";
@@ -38,8 +41,9 @@ std::string ConsoleCellDifference(const e2e::TermCell& seen, char32_t glyph, uin
   return difference;
 }
 
-std::string ConsoleScreenDifferences(const e2e::Emulator& seen, const screen_fixture::Screen& want,
-                                     int first_row, int last_row, int limit) {
+std::string ConsoleScreenDifferences(const vterm_emulator::Emulator& seen,
+                                     const screen_fixture::Screen& want, int first_row,
+                                     int last_row, int limit) {
   return e2e::ScreenDifferences(seen, want, ConsoleCellDifference, first_row, last_row, limit);
 }
 

@@ -7,18 +7,20 @@
 
 #include <string>
 
-#include "support/emulator.h"
 #include "support/screen_fixture.h"
+#include "support/vterm_emulator.h"
 
 namespace wine {
 
 // Empty when the terminal cell shows glyph and attribute as the console does; otherwise what
 // differs.
-std::string ConsoleCellDifference(const e2e::TermCell& seen, char32_t glyph, uint8_t attr);
+std::string ConsoleCellDifference(const vterm_emulator::TermCell& seen, char32_t glyph,
+                                  uint8_t attr);
 
 // The cells in rows first_row..last_row that differ from the golden screen, one line each, at
 // most `limit` and then a count of the rest; empty when they agree.
-std::string ConsoleScreenDifferences(const e2e::Emulator& seen, const screen_fixture::Screen& want,
-                                     int first_row = 1, int last_row = 25, int limit = 12);
+std::string ConsoleScreenDifferences(const vterm_emulator::Emulator& seen,
+                                     const screen_fixture::Screen& want, int first_row = 1,
+                                     int last_row = 25, int limit = 12);
 
 }  // namespace wine

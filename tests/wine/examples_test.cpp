@@ -33,12 +33,12 @@ std::string Example(const std::string& name) {
   return exe;
 }
 
-std::string TextDifferences(const e2e::Emulator& screen, int row, int col,
+std::string TextDifferences(const vterm_emulator::Emulator& screen, int row, int col,
                             std::u32string_view glyphs, uint8_t attr) {
   return confirm_screens::TextDifferences(screen, row, col, glyphs, attr, ConsoleCellDifference);
 }
 
-void ExpectDialog(const e2e::Emulator& screen, bool yes_chosen) {
+void ExpectDialog(const vterm_emulator::Emulator& screen, bool yes_chosen) {
   confirm_screens::ExpectDialog(screen, yes_chosen, ConsoleCellDifference);
 }
 

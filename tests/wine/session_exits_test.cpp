@@ -59,7 +59,7 @@ TEST(WineSessionExits, EveryWayOutGivesTheConsoleBackWithTheFinalScreen) {
     const auto exit = session.WaitExit(milliseconds(20000));
     ASSERT_TRUE(exit.has_value()) << "still running at the deadline";
     EXPECT_EQ(exit->exit_status(), c.status) << exit->Describe();
-    const e2e::Emulator& screen = session.screen();
+    const vterm_emulator::Emulator& screen = session.screen();
     EXPECT_EQ(screen.RowText(5).empty(), !c.window) << screen.ScreenText();
     if (c.window) {
       EXPECT_NE(screen.RowText(7).find("SHOWN AT THE WAIT"), std::string::npos);

@@ -9,35 +9,16 @@
 #include <functional>
 
 #include "pc/machine.h"
-#include "support/pty_pair.h"
+#include "support/terminal_mirror.h"
 
 namespace {
 
 using host_test::MirrorOn;
-using host_test::MirrorWith;
-using host_test::PtyPair;
 using host_test::ResizeDuringAKeyWait;
 using host_test::ResizeRun;
-using host_test::SameMode;
-using host_test::TerminalDeviceOn;
-using host_test::TerminalOn;
+using pty::SameModes;
 
 constexpr uint16_t kCell = 0x1F41;  // 'A', white on blue: takes the terminal
-
-// Waits up to five seconds for the child; kills it if it is still there.
-int WaitFor(pid_t pid, int options = 0) {
-  int status = 0;
-  for (int i = 0; i < 500; ++i) {
-    if (waitpid(pid, &status, options | WNOHANG) == pid) {
-      return status;
-    }
-    usleep(10'000);
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, &status, 0);
-  ADD_FAILURE() << "child did not finish";
-  return status;
-}
 
 void TouchProtectedPage() {
   void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -70,71 +51,64 @@ TEST(SignalsTest, DeathRestoresTheTerminalAndDiesBySameSignal) {
   const std::string restore = host::Renderer(host::ColorMode::kAnsi16).ReleaseSequence(2, 1);
   for (const DeathCase& c : cases) {
     SCOPED_TRACE(c.name);
-    PtyPair pty;
-    const termios before = pty.Mode();
-    pid_t pid = 0;
-    host_test::RunInChild(
-        [&] {
-          pty.BecomeControllingTerminal();
-          pc::Machine& machine = pc::TheMachine();
-          machine.PowerOn(3);
-          host::Mirror host = MirrorOn(pty.slave, true);
-          machine.WriteWord(pc::kColorSegment, 0, kCell);
-          host.Show();
-          c.in_child(machine);
-          _exit(99);
-        },
-        0, &pid);
+    pty::Pair pty;
+    const termios before = pty.Modes();
+    const pid_t pid = forked_child::Start([&] {
+      pty.BecomeControllingTerminal();
+      pc::Machine& machine = pc::TheMachine();
+      machine.PowerOn(3);
+      host::Mirror host = MirrorOn(pty.slave(), true);
+      machine.WriteWord(pc::kColorSegment, 0, kCell);
+      host.Show();
+      c.in_child(machine);
+      _exit(99);
+    });
     std::string out = pty.Read(200);
     if (!c.typed.empty()) {
       pty.Type(c.typed);
     }
-    const int status = WaitFor(pid);
+    const int status = forked_child::Wait(pid);
     out += pty.Read();
     ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
     EXPECT_EQ(WTERMSIG(status), c.signal);
-    EXPECT_TRUE(SameMode(pty.Mode(), before));
+    EXPECT_TRUE(SameModes(pty.Modes(), before));
     ASSERT_GE(out.size(), restore.size());
     EXPECT_EQ(out.substr(out.size() - restore.size()), restore);
   }
 }
 
 TEST(SignalsTest, StopGivesTheTerminalBackAndContinueTakesItAgain) {
-  PtyPair pty;
-  const termios before = pty.Mode();
-  pid_t pid = 0;
-  host_test::RunInChild(
-      [&] {
-        pc::Machine& machine = pc::TheMachine();
-        machine.PowerOn(3);
-        host::Mirror host = MirrorOn(pty.slave, true);
-        machine.WriteWord(pc::kColorSegment, 0, kCell);
-        host.Show();
-        raise(SIGTSTP);
-        host.Show();  // continued: the terminal is taken back and repainted
-        termios now{};
-        tcgetattr(pty.slave, &now);
-        host.Exit((now.c_lflag & ECHO) == 0 ? 7 : 8);
-      },
-      0, &pid);
-  int status = WaitFor(pid, WUNTRACED);
+  pty::Pair pty;
+  const termios before = pty.Modes();
+  const pid_t pid = forked_child::Start([&] {
+    pc::Machine& machine = pc::TheMachine();
+    machine.PowerOn(3);
+    host::Mirror host = MirrorOn(pty.slave(), true);
+    machine.WriteWord(pc::kColorSegment, 0, kCell);
+    host.Show();
+    raise(SIGTSTP);
+    host.Show();  // continued: the terminal is taken back and repainted
+    const termios now = pty.Modes();
+    host.Exit((now.c_lflag & ECHO) == 0 ? 7 : 8);
+  });
+  int status = forked_child::Wait(pid, WUNTRACED);
   ASSERT_TRUE(WIFSTOPPED(status)) << "status " << status;
-  EXPECT_TRUE(SameMode(pty.Mode(), before)) << "settings while stopped";
+  EXPECT_TRUE(SameModes(pty.Modes(), before)) << "settings while stopped";
   const std::string at_stop = pty.Read();
   EXPECT_NE(at_stop.find("\x1b[?25h"), std::string::npos) << "cursor shown while stopped";
 
   kill(pid, SIGCONT);
-  status = WaitFor(pid);
+  status = forked_child::Wait(pid);
   ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
   EXPECT_EQ(WEXITSTATUS(status), 7) << "raw mode again after continuing";
   const std::string after = pty.Read();
   EXPECT_NE(after.find("\x1b[?25l"), std::string::npos) << "cursor hidden again";
   EXPECT_NE(after.find('A'), std::string::npos) << "the screen repainted";
-  EXPECT_TRUE(SameMode(pty.Mode(), before)) << "settings after the end";
+  EXPECT_TRUE(SameModes(pty.Modes(), before)) << "settings after the end";
 }
 
 TEST(SignalsTest, ResizeDuringAKeyWaitRepaintsAtTheNewSize) {
-  PtyPair pty;
+  pty::Pair pty;
   const ResizeRun run = ResizeDuringAKeyWait(pty, 20, 60, [](int cell) {
     return cell >= pc::kColumns ? 0 : cell < 60 ? '0' + cell % 10 : 'Z';
   });
@@ -147,7 +121,7 @@ TEST(SignalsTest, ResizeDuringAKeyWaitRepaintsAtTheNewSize) {
 }
 
 TEST(SignalsTest, ResetPutsBackTheHandlersFound) {
-  const int status = host_test::RunInChild([] {
+  const int status = forked_child::Run([] {
     signal(SIGHUP, SIG_IGN);
     host::InstallSignalHandlers();
     struct sigaction action {};

@@ -3,26 +3,28 @@
 // and every end gives the terminal back with the cursor where it belongs.
 #include "host/terminal/terminal_device.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "host/terminal/signals.h"
 #include "pc/machine.h"
-#include "support/pty_pair.h"
+#include "support/terminal_mirror.h"
 #include "support/vterm_emulator.h"
 
 namespace {
 
 using host_test::MirrorOn;
 using host_test::MirrorWith;
-using host_test::PtyPair;
 using host_test::ResizeDuringAKeyWait;
 using host_test::ResizeRun;
-using host_test::SameMode;
-using host_test::TerminalDeviceOn;
 using host_test::TerminalOn;
+using pty::SameModes;
 
 const host::Renderer kRenderer(host::ColorMode::kAnsi16);
 
@@ -79,12 +81,12 @@ class TerminalHostTest : public ::testing::Test {
 };
 
 TEST_F(TerminalHostTest, TerminalIsUntouchedUntilTheScreenFirstChanges) {
-  PtyPair pty;
+  pty::Pair pty;
   Pipe messages;
-  const termios before = pty.Mode();
+  const termios before = pty.Modes();
   const host::TextOutput text{.message_fd = messages.write_end};
   {
-    host::Mirror host = MirrorWith(TerminalOn(pty.slave, false), text);
+    host::Mirror host = MirrorWith(TerminalOn(pty.slave(), false), text);
     host.Show();
     EXPECT_EQ(pty.Read(), "") << "a show of the power-on screen sends nothing";
     machine.ConsoleWrite("\a");
@@ -93,7 +95,7 @@ TEST_F(TerminalHostTest, TerminalIsUntouchedUntilTheScreenFirstChanges) {
     host.Show();
     EXPECT_EQ(pty.Read(), "") << "console text before the take is not painted";
     EXPECT_EQ(messages.Drain(), "File not found\n");
-    EXPECT_TRUE(SameMode(pty.Mode(), before));
+    EXPECT_TRUE(SameModes(pty.Modes(), before));
     EXPECT_FALSE(host.taken());
 
     machine.WriteWord(pc::kColorSegment, 2 * 500, 0x1F41);
@@ -101,20 +103,20 @@ TEST_F(TerminalHostTest, TerminalIsUntouchedUntilTheScreenFirstChanges) {
     const std::string out = pty.Read();
     EXPECT_EQ(out.rfind(kRenderer.TakeSequence(), 0), 0u) << "cleared once, cursor hidden";
     EXPECT_NE(out.find('A'), std::string::npos);
-    EXPECT_EQ(pty.Mode().c_lflag & ECHO, 0u) << "raw mode while the screen is shown";
+    EXPECT_EQ(pty.Modes().c_lflag & ECHO, 0u) << "raw mode while the screen is shown";
     machine.ConsoleWrite("Oops");
     EXPECT_NE(pty.Read().find("Oops"), std::string::npos) << "console text now on the screen";
     EXPECT_EQ(messages.Drain(), "");
     host.Show();
     EXPECT_EQ(pty.Read(), "") << "no change, no bytes";
   }
-  EXPECT_TRUE(SameMode(pty.Mode(), before)) << "restored when the host goes";
+  EXPECT_TRUE(SameModes(pty.Modes(), before)) << "restored when the host goes";
 }
 
 TEST_F(TerminalHostTest, KeysFromTheTerminalAreDecoded) {
-  PtyPair pty;
-  const termios before = pty.Mode();
-  host::Mirror host = MirrorOn(pty.slave, false);
+  pty::Pair pty;
+  const termios before = pty.Modes();
+  host::Mirror host = MirrorOn(pty.slave(), false);
   struct Case {
     const char* name;
     std::string typed;
@@ -130,7 +132,7 @@ TEST_F(TerminalHostTest, KeysFromTheTerminalAreDecoded) {
     SCOPED_TRACE(c.name);
     pty.Type(c.typed);
     EXPECT_EQ(KeysFromOneWait(machine), c.keys);
-    EXPECT_TRUE(SameMode(pty.Mode(), before)) << "raw only during the wait before the take";
+    EXPECT_TRUE(SameModes(pty.Modes(), before)) << "raw only during the wait before the take";
   }
   pty.Type("abc");
   usleep(100'000);  // the terminal holds the line (not yet readable: it is not in raw mode)
@@ -192,18 +194,18 @@ TEST_F(TerminalHostTest, WithoutATerminalScreensGoOutAsTextAndKeysComeFromInput)
 // keys_from_standard_input: the screen on the terminal, the keys from standard input (a pipe
 // here), what is typed at the terminal left alone.
 TEST(TerminalHostInputTest, KeysFromStandardInputWhileTheScreenGoesToTheTerminal) {
-  PtyPair pty;
+  pty::Pair pty;
   Pipe input;
   fcntl(input.read_end, F_SETFL, 0);
   ASSERT_EQ(write(input.write_end, "k\x1b[B", 4), 4);
   input.CloseWrite();
   pty.Type("t\r");
-  const termios before = pty.Mode();
-  const int status = host_test::RunInChild([&] {
+  const termios before = pty.Modes();
+  const int status = forked_child::Run([&] {
     dup2(input.read_end, STDIN_FILENO);
     pc::Machine& machine = pc::TheMachine();
     machine.PowerOn(3);
-    host::TerminalOptions options = TerminalOn(pty.slave, false);
+    host::TerminalOptions options = TerminalOn(pty.slave(), false);
     options.keys_from_standard_input = true;
     host::Mirror host = MirrorWith(options);
     machine.WriteWord(pc::kColorSegment, 0, 0x1F41);
@@ -216,11 +218,11 @@ TEST(TerminalHostInputTest, KeysFromStandardInputWhileTheScreenGoesToTheTerminal
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the keys of standard input, then its end";
   EXPECT_NE(pty.Read().find('A'), std::string::npos) << "the screen on the terminal";
-  EXPECT_TRUE(SameMode(pty.Mode(), before));
-  pollfd typed_line{pty.slave, POLLIN, 0};
+  EXPECT_TRUE(SameModes(pty.Modes(), before));
+  pollfd typed_line{pty.slave(), POLLIN, 0};
   ASSERT_EQ(poll(&typed_line, 1, 2000), 1) << "the line typed at the terminal is still there";
   char typed[8] = {};
-  EXPECT_EQ(read(pty.slave, typed, sizeof typed), 2);
+  EXPECT_EQ(read(pty.slave(), typed, sizeof typed), 2);
   EXPECT_EQ(std::string(typed), "t\n") << "the terminal's own input is not read";
 }
 
@@ -238,12 +240,12 @@ TEST(TerminalHostEndTest, ExitPutsTheCursorAfterTheLastRowInUse) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.last_row);
-    PtyPair pty;
-    const termios before = pty.Mode();
-    const int status = host_test::RunInChild([&] {
+    pty::Pair pty;
+    const termios before = pty.Modes();
+    const int status = forked_child::Run([&] {
       pc::Machine& machine = pc::TheMachine();
       machine.PowerOn(3);
-      host::Mirror host = MirrorOn(pty.slave, true);
+      host::Mirror host = MirrorOn(pty.slave(), true);
       machine.WriteWord(pc::kColorSegment, static_cast<uint16_t>((c.last_row - 1) * 160), 0x8820);
       machine.Exit(3);
     });
@@ -252,21 +254,21 @@ TEST(TerminalHostEndTest, ExitPutsTheCursorAfterTheLastRowInUse) {
     const std::string out = pty.Read();
     ASSERT_GE(out.size(), c.tail.size());
     EXPECT_EQ(out.substr(out.size() - c.tail.size()), c.tail);
-    EXPECT_TRUE(SameMode(pty.Mode(), before));
+    EXPECT_TRUE(SameModes(pty.Modes(), before));
   }
 }
 
 TEST_F(TerminalHostTest, HandOverLeavesTheCursorAtTheConsoleCursorAndAFailureTakesBack) {
-  PtyPair pty;
-  const termios before = pty.Mode();
-  host::Mirror host = MirrorOn(pty.slave, true);
+  pty::Pair pty;
+  const termios before = pty.Modes();
+  host::Mirror host = MirrorOn(pty.slave(), true);
   machine.WriteWord(pc::kColorSegment, 2 * 400, 0x1F41);
   machine.ConsoleWrite("Hi");
   pty.Read();
 
   host.BeforeStart();
   EXPECT_EQ(pty.Read(), kRenderer.ReleaseSequence(1, 3)) << "no line feed, no scroll";
-  EXPECT_TRUE(SameMode(pty.Mode(), before));
+  EXPECT_TRUE(SameModes(pty.Modes(), before));
   struct sigaction action {};
   sigaction(SIGTERM, nullptr, &action);
   EXPECT_EQ(action.sa_handler, SIG_DFL) << "handlers as found for the next program";
@@ -277,7 +279,7 @@ TEST_F(TerminalHostTest, HandOverLeavesTheCursorAtTheConsoleCursorAndAFailureTak
   EXPECT_EQ(again.rfind(kRenderer.TakeSequence(), 0), 0u);
   EXPECT_NE(again.find("Hi"), std::string::npos) << "repainted";
   EXPECT_NE(again.find('A'), std::string::npos);
-  EXPECT_EQ(pty.Mode().c_lflag & ECHO, 0u);
+  EXPECT_EQ(pty.Modes().c_lflag & ECHO, 0u);
   sigaction(SIGTERM, nullptr, &action);
   EXPECT_NE(action.sa_handler, SIG_DFL) << "the terminal is guarded again";
 }
@@ -302,12 +304,12 @@ TEST_F(TerminalHostTest, ConsoleTextBeforeAnyScreenIsPlainUtf8) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.what) + (terminal ? ", terminal untouched" : ", no terminal"));
       machine.PowerOn(3);
-      PtyPair pty;
+      pty::Pair pty;
       Pipe messages;
       Pipe text;
       Pipe keys;
       host::TerminalOptions options =
-          terminal ? TerminalOn(pty.slave, false) : host::TerminalOptions{};
+          terminal ? TerminalOn(pty.slave(), false) : host::TerminalOptions{};
       if (!terminal) {
         options.channel.key_fd = keys.read_end;
       }
@@ -353,27 +355,23 @@ TEST_F(TerminalHostTest, HandOverCursorStaysOnATerminalOfUnknownOrSmallSize) {
     SCOPED_TRACE(testing::Message() << c.rows << " rows, " << c.cols << " columns, cursor at "
                                     << c.row << "," << c.col);
     machine.PowerOn(3);
-    PtyPair pty;
-    winsize size{};
-    size.ws_row = c.rows;
-    size.ws_col = c.cols;
-    ASSERT_EQ(ioctl(pty.master, TIOCSWINSZ, &size), 0);
-    const termios before = pty.Mode();
-    host::Mirror host = MirrorOn(pty.slave, false);
+    pty::Pair pty(c.rows, c.cols);
+    const termios before = pty.Modes();
+    host::Mirror host = MirrorOn(pty.slave(), false);
     machine.WriteWord(pc::kColorSegment, 2 * 160, 0x1F41);
     host.Show();
     machine.ConsoleWrite(c.console);
     pty.Read();
     host.BeforeStart();
     EXPECT_EQ(pty.Read(), kRenderer.ReleaseSequence(c.row, c.col));
-    EXPECT_TRUE(SameMode(pty.Mode(), before));
+    EXPECT_TRUE(SameModes(pty.Modes(), before));
   }
 }
 
 // A resize to one row during a key wait: the repaint comes at once and paints the top row
 // alone, with no line feed and nothing past the row's end, so nothing wraps or scrolls.
 TEST(TerminalHostResizeTest, OneRowTerminalShowsOnlyTheTopRow) {
-  PtyPair pty;
+  pty::Pair pty;
   const ResizeRun run = ResizeDuringAKeyWait(pty, 1, 80, [](int cell) {
     const int row = cell / pc::kColumns;
     return row == 0 ? 'a' + cell % 26 : '#' + row % 3;  // rows 2-25: # $ %

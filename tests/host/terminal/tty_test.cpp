@@ -1,13 +1,14 @@
 // The terminal as a device: the choice of display, raw mode, the window size.
 #include "host/terminal/tty.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include "support/forked_child.h"
 #include "support/pty_pair.h"
 
 namespace {
-
-using host_test::PtyPair;
 
 TEST(TtyTest, RawModeTurnsOffEchoAndEditingButKeepsSignals) {
   termios cooked{};
@@ -27,13 +28,10 @@ TEST(TtyTest, RawModeTurnsOffEchoAndEditingButKeepsSignals) {
 }
 
 TEST(TtyTest, QuerySizeReadsTheKernelsWindowSize) {
-  PtyPair pty;
-  EXPECT_EQ(host::QuerySize(pty.slave).rows, 25);
-  winsize size{};
-  size.ws_row = 20;
-  size.ws_col = 60;
-  ioctl(pty.master, TIOCSWINSZ, &size);
-  const host::TerminalSize got = host::QuerySize(pty.slave);
+  pty::Pair pty;
+  EXPECT_EQ(host::QuerySize(pty.slave()).rows, 25);
+  pty.Resize(20, 60);
+  const host::TerminalSize got = host::QuerySize(pty.slave());
   EXPECT_EQ(got.rows, 20);
   EXPECT_EQ(got.cols, 60);
   int fds[2];
@@ -41,7 +39,7 @@ TEST(TtyTest, QuerySizeReadsTheKernelsWindowSize) {
   EXPECT_EQ(host::QuerySize(fds[0]).rows, 0) << "a pipe has no size";
   close(fds[0]);
   close(fds[1]);
-  EXPECT_FALSE(host::SpeakerAvailable(pty.slave)) << "a pseudo-terminal has no speaker";
+  EXPECT_FALSE(host::SpeakerAvailable(pty.slave())) << "a pseudo-terminal has no speaker";
 }
 
 // The display choice, made in a child with no controlling terminal and the standard
@@ -66,22 +64,23 @@ TEST(TtyTest, ChooseTerminalPrefersStandardOutputThenDevTtyThenNone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    PtyPair pty;
+    pty::Pair pty;
     int pipe_fds[2];
     ASSERT_EQ(pipe(pipe_fds), 0);
-    const int status = host_test::RunInChild([&] {
-      setsid();
+    const int status = forked_child::Run([&] {
       if (c.controlling_terminal) {
-        ioctl(pty.slave, TIOCSCTTY, 0);
+        pty.BecomeControllingTerminal();
+      } else {
+        setsid();  // a session of its own, with no controlling terminal
       }
-      dup2(c.stdin_is_terminal ? pty.slave : pipe_fds[0], 0);
-      dup2(c.stdout_is_terminal ? pty.slave : pipe_fds[1], 1);
+      dup2(c.stdin_is_terminal ? pty.slave() : pipe_fds[0], 0);
+      dup2(c.stdout_is_terminal ? pty.slave() : pipe_fds[1], 1);
       for (int fd = 3; fd < 64; ++fd) {
-        if (fd != pty.slave) {
+        if (fd != pty.slave()) {
           close(fd);
         }
       }
-      const int slave = pty.slave;
+      const int slave = pty.slave();
       if (slave != 2) {
         close(slave);
       }
