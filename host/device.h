@@ -45,12 +45,18 @@ class Device {
   // after.
   virtual void BeginKeyWait() = 0;
   virtual void EndKeyWait() = 0;
-  // Appends the keys that came, waiting until at least one has, the input ends, the display
-  // changes or deadline passes (a deadline already past only looks). Never spins.
-  virtual Wake ReadKeys(std::vector<pc::Key>& keys, Deadline deadline) = 0;
+  // Appends the events that came (keys, mouse reports at page cells, pastes), waiting until at
+  // least one has, the input ends, the display changes or deadline passes (a deadline already
+  // past only looks). Never spins.
+  virtual Wake ReadEvents(std::vector<pc::Event>& events, Deadline deadline) = 0;
   virtual bool input_ended() const = 0;
   // Drops what the keyboard holds that nobody has read (and a half-read sequence).
   virtual void FlushInput() = 0;
+
+  // The display's size, as far as the device knows it (the page's where it does not).
+  virtual pc::DisplaySize size() const = 0;
+  // The device reports the mouse (it is on, and the display has one).
+  virtual bool reports_mouse() const = 0;
 
   // The display's bell.
   virtual void Bell() = 0;

@@ -156,6 +156,22 @@ Key AltKey(uint8_t byte) {
   return with_alt != key::kUnknown ? with_alt : PlainKey(byte);
 }
 
+// The event of a single byte: its key, with Ctrl for the control codes of Ctrl with a letter
+// (but Backspace, Tab, Enter and line feed, which have keys of their own).
+pc::Event PlainKeyEvent(uint8_t byte) {
+  const bool ctrl_letter =
+      byte >= 1 && byte <= 26 && byte != '\b' && byte != '\t' && byte != '\n' && byte != '\r';
+  return pc::KeyEvent(PlainKey(byte), ctrl_letter ? unsigned{key::kCtrl} : 0U);
+}
+
+// The event of ESC and an ASCII byte: Alt with the byte's key.
+pc::Event AltKeyEvent(uint8_t byte) {
+  pc::Event event = PlainKeyEvent(byte);
+  event.key = AltKey(byte);
+  event.modifiers |= key::kAlt;
+  return event;
+}
+
 // xterm's modifier parameter m: m - 1 has bit 0 for Shift, 1 for Alt, 2 for Ctrl and 3 for
 // Meta (taken as Alt); 1 or a missing one is none.
 unsigned XtermModifiers(int m) {
@@ -303,11 +319,17 @@ int EscapeDelayFromEnvironment(const char* escdelay) {
 KeyDecoder::KeyDecoder(int escape_delay_ms)
     : escape_delay_ms_(escape_delay_ms < 0 ? kDefaultEscapeDelayMs : escape_delay_ms) {}
 
-void KeyDecoder::Feed(uint8_t byte, int ms_since_previous, std::vector<pc::Key>& out) {
-  if (state_ != State::kIdle && ms_since_previous > escape_delay_ms_) {
+void KeyDecoder::Feed(uint8_t byte, int ms_since_previous, std::vector<pc::Event>& out) {
+  if (Pending() && ms_since_previous > escape_delay_ms_) {
     Timeout(out);
   }
   switch (state_) {
+    case State::kPaste:
+      InPaste(byte, out);
+      break;
+    case State::kX10Mouse:
+      InX10Mouse(byte, out);
+      break;
     case State::kIdle:
       Start(byte, out);
       break;
@@ -328,30 +350,63 @@ void KeyDecoder::Feed(uint8_t byte, int ms_since_previous, std::vector<pc::Key>&
   }
 }
 
-void KeyDecoder::Timeout(std::vector<pc::Key>& out) {
+void KeyDecoder::Feed(uint8_t byte, int ms_since_previous, std::vector<pc::Key>& keys) {
+  std::vector<pc::Event> events;
+  Feed(byte, ms_since_previous, events);
+  AppendKeys(events, keys);
+}
+
+void KeyDecoder::Timeout(std::vector<pc::Key>& keys) {
+  std::vector<pc::Event> events;
+  Timeout(events);
+  AppendKeys(events, keys);
+}
+
+void KeyDecoder::AppendKeys(const std::vector<pc::Event>& events, std::vector<pc::Key>& keys) {
+  for (const pc::Event& event : events) {
+    if (event.kind == pc::Event::Kind::kKey) {
+      keys.push_back(event.key);
+    }
+  }
+}
+
+void KeyDecoder::Finish(std::vector<pc::Event>& out) {
+  if (state_ == State::kPaste) {
+    EndPaste(out);
+    return;
+  }
+  Timeout(out);
+}
+
+void KeyDecoder::Timeout(std::vector<pc::Event>& out) {
   switch (state_) {
     case State::kIdle:
+    case State::kPaste:  // a paste goes on until its end mark, however slowly it comes
       return;
+    case State::kX10Mouse:  // a report cut short
+      out.push_back(pc::KeyEvent(key::kUnknown));
+      mouse_bytes_.clear();
+      break;
     case State::kEscape:
     case State::kEscapeEscape:  // Alt+Escape: Escape, as Alt with Enter is Enter
-      out.push_back(key::kEscape);
+      out.push_back(pc::KeyEvent(key::kEscape));
       break;
     case State::kCsi:  // ESC [ alone is Alt+[; anything longer is an unfinished sequence
     case State::kSs3:
       if (params_.empty()) {
         if (alt_prefix_) {
-          out.push_back(key::kEscape);
+          out.push_back(pc::KeyEvent(key::kEscape));
         }
-        out.push_back(AltKey(state_ == State::kCsi ? '[' : 'O'));
+        out.push_back(AltKeyEvent(state_ == State::kCsi ? '[' : 'O'));
       } else {
-        out.push_back(key::kUnknown);
+        out.push_back(pc::KeyEvent(key::kUnknown));
       }
       break;
     case State::kLinuxFunction:
-      out.push_back(key::kUnknown);
+      out.push_back(pc::KeyEvent(key::kUnknown));
       break;
     case State::kUtf8:
-      out.push_back(pc::CharKey('?'));
+      out.push_back(pc::KeyEvent(pc::CharKey('?')));
       break;
   }
   state_ = State::kIdle;
@@ -359,22 +414,22 @@ void KeyDecoder::Timeout(std::vector<pc::Key>& out) {
   params_.clear();
 }
 
-void KeyDecoder::Emit(pc::Key base, unsigned modifiers, std::vector<pc::Key>& out) {
+void KeyDecoder::Emit(pc::Key base, unsigned modifiers, std::vector<pc::Event>& out) {
   if (alt_prefix_) {
     modifiers |= key::kAlt;
   }
-  out.push_back(key::WithModifiers(base, modifiers));
+  out.push_back(pc::KeyEvent(key::WithModifiers(base, modifiers), modifiers));
   alt_prefix_ = false;
 }
 
 // On entry: no sequence is pending.
-void KeyDecoder::Start(uint8_t byte, std::vector<pc::Key>& out) {
+void KeyDecoder::Start(uint8_t byte, std::vector<pc::Event>& out) {
   if (byte == kEsc) {
     state_ = State::kEscape;
     return;
   }
   if (byte < 0x80) {
-    out.push_back(PlainKey(byte));
+    out.push_back(PlainKeyEvent(byte));
     return;
   }
   // A UTF-8 lead byte opens a character of 2, 3 or 4 bytes; anything else is not text.
@@ -388,7 +443,7 @@ void KeyDecoder::Start(uint8_t byte, std::vector<pc::Key>& out) {
     utf8_value_ = byte & 0x07;
     utf8_length_ = 3;
   } else {
-    out.push_back(pc::CharKey('?'));
+    out.push_back(pc::KeyEvent(pc::CharKey('?')));
     return;
   }
   utf8_needed_ = utf8_length_;
@@ -396,7 +451,7 @@ void KeyDecoder::Start(uint8_t byte, std::vector<pc::Key>& out) {
 }
 
 // On entry: ESC has been read, and this byte came within the delay.
-void KeyDecoder::AfterEscape(uint8_t byte, std::vector<pc::Key>& out) {
+void KeyDecoder::AfterEscape(uint8_t byte, std::vector<pc::Event>& out) {
   state_ = State::kIdle;
   if (byte == '[') {
     state_ = State::kCsi;
@@ -407,26 +462,26 @@ void KeyDecoder::AfterEscape(uint8_t byte, std::vector<pc::Key>& out) {
   } else if (byte >= 0x80) {
     Start(byte, out);  // Alt+a typed character: the character
   } else {
-    out.push_back(AltKey(byte));
+    out.push_back(AltKeyEvent(byte));
   }
 }
 
 // On entry: ESC ESC has been read, and this byte came within the delay. Before a sequence the
 // first ESC is Alt (rxvt sends Alt with the cursor and function keys so); otherwise it is
 // Escape, and the second ESC goes with this byte.
-void KeyDecoder::AfterTwoEscapes(uint8_t byte, std::vector<pc::Key>& out) {
+void KeyDecoder::AfterTwoEscapes(uint8_t byte, std::vector<pc::Event>& out) {
   if (byte == '[' || byte == 'O') {
     alt_prefix_ = true;
     state_ = byte == '[' ? State::kCsi : State::kSs3;
     return;
   }
-  out.push_back(key::kEscape);
+  out.push_back(pc::KeyEvent(key::kEscape));
   AfterEscape(byte, out);
 }
 
 // On entry: ESC [ (kCsi), ESC O (kSs3) or ESC [ [ (kLinuxFunction) and params_ have been read,
 // after an extra ESC when alt_prefix_ is set.
-void KeyDecoder::InSequence(uint8_t byte, std::vector<pc::Key>& out) {
+void KeyDecoder::InSequence(uint8_t byte, std::vector<pc::Event>& out) {
   if (state_ == State::kLinuxFunction) {
     state_ = State::kIdle;
     if (byte >= 'A' && byte <= 'E') {
@@ -459,6 +514,18 @@ void KeyDecoder::InSequence(uint8_t byte, std::vector<pc::Key>& out) {
   const std::string params = std::move(params_);
   params_.clear();
   state_ = State::kIdle;
+  if (csi && byte == 'M' && params.empty()) {
+    state_ = State::kX10Mouse;  // the older mouse report: three raw bytes follow
+    return;
+  }
+  if (csi && (byte == 'M' || byte == 'm') && !params.empty() && params.front() == '<') {
+    SgrMouse(std::string_view(params).substr(1), byte == 'M', out);
+    return;
+  }
+  if (csi && byte == '~' && params == "200") {
+    state_ = State::kPaste;  // bracketed paste: the text up to CSI 201 ~
+    return;
+  }
   if (IsFinal(byte) || rxvt_shift) {
     const char final_byte = static_cast<char>(byte);
     const KeyWithModifiers named = csi ? CsiKey(params, final_byte) : Ss3Key(params, final_byte);
@@ -471,10 +538,10 @@ void KeyDecoder::InSequence(uint8_t byte, std::vector<pc::Key>& out) {
 }
 
 // On entry: a UTF-8 lead byte and some continuation bytes have been read.
-void KeyDecoder::InUtf8(uint8_t byte, std::vector<pc::Key>& out) {
+void KeyDecoder::InUtf8(uint8_t byte, std::vector<pc::Event>& out) {
   if ((byte & 0xC0) != 0x80) {
     state_ = State::kIdle;
-    out.push_back(pc::CharKey('?'));  // a broken character
+    out.push_back(pc::KeyEvent(pc::CharKey('?')));  // a broken character
     Start(byte, out);
     return;
   }
@@ -487,7 +554,114 @@ void KeyDecoder::InUtf8(uint8_t byte, std::vector<pc::Key>& out) {
   const bool well_formed = utf8_value_ >= kSmallest[utf8_length_] && utf8_value_ <= 0x10FFFF &&
                            !(utf8_value_ >= 0xD800 && utf8_value_ <= 0xDFFF);
   const std::optional<uint8_t> code = well_formed ? pc::UnicodeToCp437(utf8_value_) : std::nullopt;
-  out.push_back(pc::CharKey(code.value_or('?')));
+  out.push_back(pc::KeyEvent(pc::CharKey(code.value_or('?'))));
+}
+
+// On entry: CSI < and its parameters b;x;y have been read, and final is M (a press or a move)
+// or m (a release).
+void KeyDecoder::SgrMouse(std::string_view params, bool press, std::vector<pc::Event>& out) {
+  std::array<int, 3> numbers{};
+  for (int& number : numbers) {
+    const size_t end = params.find(';');
+    const std::string_view field = params.substr(0, end);
+    if (field.empty() || field.size() > 5 ||
+        std::from_chars(field.data(), field.data() + field.size(), number).ptr !=
+            field.data() + field.size()) {
+      out.push_back(pc::KeyEvent(key::kUnknown));
+      return;
+    }
+    params.remove_prefix(end == std::string_view::npos ? params.size() : end + 1);
+  }
+  MouseReported(numbers[0], numbers[1], numbers[2],
+                press ? MouseKind::kPressOrMove : MouseKind::kRelease, out);
+}
+
+// On entry: CSI M and the report's first bytes have been read.
+void KeyDecoder::InX10Mouse(uint8_t byte, std::vector<pc::Event>& out) {
+  mouse_bytes_.push_back(static_cast<char>(byte));
+  if (mouse_bytes_.size() < 3) {
+    return;
+  }
+  state_ = State::kIdle;
+  const auto value = [this](int i) { return static_cast<uint8_t>(mouse_bytes_[i]) - 32; };
+  const int button = value(0);
+  // The older form says only that a button went up, not which: low bits 3.
+  MouseReported(button, value(1), value(2),
+                (button & 0x43) == 3 ? MouseKind::kReleaseAny : MouseKind::kPressOrMove, out);
+  mouse_bytes_.clear();
+}
+
+// A mouse report: b the button and modifier bits as xterm sends them (bits 0-1 the button: 0
+// left, 1 middle, 2 right; 4 Shift, 8 Alt, 16 Ctrl; 32 a move; 64 the wheel), at the terminal's
+// column x and row y (1-based).
+void KeyDecoder::MouseReported(int b, int x, int y, MouseKind kind, std::vector<pc::Event>& out) {
+  using Action = pc::MouseReport::Action;
+  pc::MouseReport report;
+  report.cell = pc::Position{y, x};
+  if ((b & 4) != 0) {
+    report.modifiers |= key::kShift;
+  }
+  if ((b & 8) != 0) {
+    report.modifiers |= key::kAlt;
+  }
+  if ((b & 16) != 0) {
+    report.modifiers |= key::kCtrl;
+  }
+  static constexpr std::array<pc::MouseReport::Button, 4> kButtons = {
+      pc::MouseReport::kLeft, pc::MouseReport::kMiddle, pc::MouseReport::kRight,
+      pc::MouseReport::kLeft};
+  report.button = kButtons[static_cast<size_t>(b & 3)];
+  const uint8_t bit = static_cast<uint8_t>(1U << report.button);
+  if ((b & 64) != 0) {
+    report.action = (b & 1) == 0 ? Action::kWheelUp : Action::kWheelDown;
+  } else if (kind == MouseKind::kReleaseAny) {
+    report.action = Action::kRelease;
+    // Which button went up is not said: the one held, if only one is.
+    for (const pc::MouseReport::Button held :
+         {pc::MouseReport::kLeft, pc::MouseReport::kRight, pc::MouseReport::kMiddle}) {
+      if ((buttons_down_ & (1U << held)) != 0) {
+        report.button = held;
+        break;
+      }
+    }
+    buttons_down_ = 0;
+  } else if (kind == MouseKind::kRelease) {
+    report.action = Action::kRelease;
+    buttons_down_ = static_cast<uint8_t>(buttons_down_ & ~bit);
+  } else if ((b & 32) != 0) {
+    report.action = Action::kMove;
+  } else {
+    report.action = Action::kPress;
+    buttons_down_ = static_cast<uint8_t>(buttons_down_ | bit);
+  }
+  report.buttons_down = buttons_down_;
+  out.push_back(pc::MouseEvent(report));
+}
+
+// On entry: CSI 200 ~ and some of the pasted text have been read. The text ends at CSI 201 ~;
+// every other byte, ESC and the control codes included, is the text's.
+void KeyDecoder::InPaste(uint8_t byte, std::vector<pc::Event>& out) {
+  static constexpr std::string_view kEndMark = "\x1b[201~";
+  paste_.push_back(static_cast<char>(byte));
+  if (paste_.ends_with(kEndMark)) {
+    paste_.resize(paste_.size() - kEndMark.size());
+    EndPaste(out);
+    return;
+  }
+  // A paste larger than this goes out in pieces of it, so that nothing is lost and no paste
+  // takes unbounded memory.
+  if (paste_.size() >= kMaxPasteBytes + kEndMark.size()) {
+    const std::string rest = paste_.substr(kMaxPasteBytes);
+    paste_.resize(kMaxPasteBytes);
+    out.push_back(pc::PasteEvent(std::move(paste_)));
+    paste_ = rest;
+  }
+}
+
+void KeyDecoder::EndPaste(std::vector<pc::Event>& out) {
+  out.push_back(pc::PasteEvent(std::move(paste_)));
+  paste_.clear();
+  state_ = State::kIdle;
 }
 
 }  // namespace host

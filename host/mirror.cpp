@@ -1,6 +1,7 @@
 #include "host/mirror.h"
 
 #include <cstdlib>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,7 @@ Mirror::Mirror(std::unique_ptr<Device> device, TextOutput text)
       output_(text),
       text_(text.text_fd, text.message_fd, text.attributes),
       pacing_(*device_),
+      size_(device_->size()),
       baseline_(PowerOnPage()) {
   pc::TheMachine().Attach(this);
 }
@@ -69,30 +71,64 @@ pc::KeyWait Mirror::WaitForKey(int timeout_ms) {
   if (!device_->present() && timeout_ms != 0) {
     text_.BeforeKeyWait(CurrentPage());
   }
-  if (typed_.empty()) {
-    ReadTypedKeys(timeout_ms);
-  }
+  const Deadline deadline = DeadlineIn(timeout_ms);
   // One key a wait, so that every wait shows its screen, whatever the timing of the input.
-  if (typed_.empty()) {
-    return device_->input_ended() ? pc::kInputEnded : pc::kNoKeyInTime;
+  while (const std::optional<pc::Event> event = NextEvent(deadline)) {
+    if (event->kind == pc::Event::Kind::kKey) {
+      return pc::KeyTyped(event->key, event->modifiers);
+    }
+    if (event->kind == pc::Event::Kind::kMouse) {
+      pc::TheMachine().NoteMouse(event->mouse);
+    }
   }
-  const pc::Key key = typed_.front();
-  typed_.pop_front();
-  return pc::KeyTyped(key);
+  return device_->input_ended() && typed_.empty() ? pc::kInputEnded : pc::kNoKeyInTime;
 }
 
-void Mirror::ReadTypedKeys(int timeout_ms) {
-  if (device_->input_ended()) {
-    return;
+pc::Event Mirror::WaitForEvent(int timeout_ms) {
+  if (!device_->present() && timeout_ms != 0) {
+    text_.BeforeKeyWait(CurrentPage());
   }
-  const Deadline deadline = DeadlineIn(timeout_ms);
-  device_->BeginKeyWait();
-  std::vector<pc::Key> keys;
-  while (device_->ReadKeys(keys, deadline) == Wake::kChanged) {
-    Show();  // a resize or a continue during the wait repaints at once
+  if (std::optional<pc::Event> event = NextEvent(DeadlineIn(timeout_ms))) {
+    return std::move(*event);
   }
-  device_->EndKeyWait();
-  typed_.insert(typed_.end(), keys.begin(), keys.end());
+  return device_->input_ended() ? pc::EndEvent() : pc::TimeoutEvent();
+}
+
+std::optional<pc::Event> Mirror::NextEvent(const Deadline& deadline) {
+  if (typed_.empty()) {
+    ReadEvents(deadline);
+  }
+  if (typed_.empty()) {
+    return std::nullopt;
+  }
+  pc::Event event = std::move(typed_.front());
+  typed_.pop_front();
+  return event;
+}
+
+void Mirror::ReadEvents(const Deadline& deadline) {
+  // A wait that finds the queue empty reads until something comes; a key dropped by a key wait
+  // sends it reading again, until the deadline.
+  while (typed_.empty() && !device_->input_ended()) {
+    device_->BeginKeyWait();
+    std::vector<pc::Event> events;
+    Wake wake = Wake::kKeys;
+    while ((wake = device_->ReadEvents(events, deadline)) == Wake::kChanged) {
+      Show();  // a resize or a continue during the wait repaints at once
+      const pc::DisplaySize size = device_->size();
+      if (size != size_) {
+        size_ = size;
+        events.push_back(pc::ResizeEvent(size));
+        break;
+      }
+    }
+    device_->EndKeyWait();
+    typed_.insert(typed_.end(), std::make_move_iterator(events.begin()),
+                  std::make_move_iterator(events.end()));
+    if (wake == Wake::kTimeout) {
+      return;
+    }
+  }
 }
 
 void Mirror::ConsoleOutput(std::string_view bytes) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "host/device.h"
@@ -48,9 +49,13 @@ class Mirror final : public pc::Host, public pc::HandOver {
   void Tone(int frequency_hz, int duration_us) override;
   void SpeakerPort(uint8_t value) override;
   void FramePause() override;
-  // The next key of the queue; only an empty queue reads the device. Without a display the
+  // The next key of the queue (other events before it are dropped, a mouse report noted by the
+  // machine's mouse driver first); only an empty queue reads the device. Without a display the
   // screen is written as text first, at every wait that may wait (timeout_ms not 0).
   pc::KeyWait WaitForKey(int timeout_ms) override;
+  // The next event of the queue, of any kind; a resize of the display is one too.
+  pc::Event WaitForEvent(int timeout_ms) override;
+  bool MousePresent() const override { return device_->reports_mouse(); }
   void ConsoleOutput(std::string_view bytes) override;
   // Shows what the last show left, gives the display back (the cursor at the start of the line
   // after the last row in use) and ends the process.
@@ -74,15 +79,19 @@ class Mirror final : public pc::Host, public pc::HandOver {
   // Before a show of page: follows the display's changes, and takes it where page is the
   // program's own screen. Whether page is to be painted.
   bool PrepareShow(const Page& page);
-  // Reads the device's keys into the queue, waiting at most timeout_ms (negative: no limit).
-  void ReadTypedKeys(int timeout_ms);
+  // Reads the device's events into the queue, waiting until deadline at the most.
+  void ReadEvents(const Deadline& deadline);
+  // The queue's first event, reading the device while it is empty, until deadline: nullopt when
+  // none came in time or the input has ended.
+  std::optional<pc::Event> NextEvent(const Deadline& deadline);
 
   std::unique_ptr<Device> device_;
   TextOutput output_;
   TextMode text_;
   Pacing pacing_;
-  std::deque<pc::Key> typed_;  // read from the device, not yet taken by the machine
-  Page baseline_;              // the page that does not take the display
+  std::deque<pc::Event> typed_;  // read from the device, not yet taken by the machine
+  pc::DisplaySize size_;         // the display's size as last reported
+  Page baseline_;                // the page that does not take the display
   bool take_back_after_failed_start_ = false;
 };
 

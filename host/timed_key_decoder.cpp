@@ -5,13 +5,13 @@
 namespace host {
 
 void TimedKeyDecoder::Feed(std::string_view bytes, Clock::time_point arrival,
-                           std::vector<pc::Key>& keys) {
+                           std::vector<pc::Event>& events) {
   if (bytes.empty()) {
     return;
   }
   int since = last_byte_ ? MillisecondsSince(*last_byte_, arrival) : INT_MAX;
   for (const char byte : bytes) {
-    decoder_.Feed(static_cast<uint8_t>(byte), since, keys);
+    decoder_.Feed(static_cast<uint8_t>(byte), since, events);
     since = 0;
   }
   last_byte_ = arrival;
@@ -32,12 +32,12 @@ Deadline TimedKeyDecoder::WakeTime(Deadline deadline) const {
   return deadline;
 }
 
-bool TimedKeyDecoder::FinishIfDue(Clock::time_point now, std::vector<pc::Key>& keys) {
+bool TimedKeyDecoder::FinishIfDue(Clock::time_point now, std::vector<pc::Event>& events) {
   const std::optional<Clock::time_point> escape_end = EscapeEnd();
   if (!escape_end || now < *escape_end) {
     return false;
   }
-  decoder_.Timeout(keys);
+  decoder_.Timeout(events);
   return true;
 }
 

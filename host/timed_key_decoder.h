@@ -17,16 +17,16 @@ class TimedKeyDecoder {
  public:
   explicit TimedKeyDecoder(int escape_delay_ms) : decoder_(escape_delay_ms) {}
 
-  // Bytes that arrived together at `arrival` (only the first of them waited); complete keys
-  // are appended to keys.
-  void Feed(std::string_view bytes, Clock::time_point arrival, std::vector<pc::Key>& keys);
+  // Bytes that arrived together at `arrival` (only the first of them waited); complete events
+  // (host/key_decoder.h) are appended to events.
+  void Feed(std::string_view bytes, Clock::time_point arrival, std::vector<pc::Event>& events);
   // When a wait until deadline must wake: then, or sooner where a pending Escape's delay ends.
   Deadline WakeTime(Deadline deadline) const;
   // After a wait that woke at now: finishes a pending sequence whose delay is over, and says
   // whether it did.
-  bool FinishIfDue(Clock::time_point now, std::vector<pc::Key>& keys);
+  bool FinishIfDue(Clock::time_point now, std::vector<pc::Event>& events);
   // The input ended: what is pending is finished.
-  void Finish(std::vector<pc::Key>& keys) { decoder_.Timeout(keys); }
+  void Finish(std::vector<pc::Event>& events) { decoder_.Finish(events); }
   // Forgets a half-read sequence.
   void Reset();
 

@@ -3,6 +3,10 @@
 #include <array>
 #include <cstdio>
 #include <optional>
+#include <string_view>
+#include <utility>
+
+#include "pc/cp437.h"
 
 namespace pc::key {
 namespace {
@@ -211,10 +215,39 @@ std::string KeyName(Key key) {
   if (!key.extended() && key.code >= 0x21 && key.code <= 0x7E) {
     return std::string(1, static_cast<char>(key.code));
   }
+  // A typed character beyond ASCII is the character itself.
+  if (!key.extended() && key.code >= 0x80 && key.code <= 0xFE) {
+    return std::string(Cp437ToUtf8(key.code));
+  }
   std::array<char, 16> text{};
   std::snprintf(text.data(), text.size(), key.extended() ? "Scan 0x%02X" : "Char 0x%02X",
                 key.extended() ? key.scan : key.code);
   return text.data();
+}
+
+std::string KeyName(Key key, unsigned modifiers) {
+  static constexpr std::array<std::pair<unsigned, std::string_view>, 3> kPrefixes = {
+      {{kCtrl, "Ctrl+"}, {kAlt, "Alt+"}, {kShift, "Shift+"}}};
+  std::string name = KeyName(key);
+  // The name's own prefixes and the modifiers held, in one order: Ctrl+Alt+Shift+.
+  std::string_view rest = name;
+  for (bool found = true; found && rest.size() > 1;) {
+    found = false;
+    for (const auto& [modifier, prefix] : kPrefixes) {
+      if (rest.starts_with(prefix) && rest.size() > prefix.size()) {
+        modifiers |= modifier;
+        rest.remove_prefix(prefix.size());
+        found = true;
+      }
+    }
+  }
+  std::string named;
+  for (const auto& [modifier, prefix] : kPrefixes) {
+    if ((modifiers & modifier) != 0) {
+      named += prefix;
+    }
+  }
+  return named + std::string(rest);
 }
 
 }  // namespace pc::key

@@ -85,8 +85,7 @@ inline constexpr Key kUnknown = ExtendedKey(0x00);
 Key Ctrl(char letter);
 Key Alt(char letter_or_digit);
 
-// Modifier keys held with a key.
-enum Modifier : unsigned { kShift = 1, kCtrl = 2, kAlt = 4 };
+// Modifier keys held with a key: kShift, kCtrl, kAlt (pc/events.h).
 
 // The key that base typed with the modifiers held, where the PC keyboard has a code of its own
 // for the combination (Ctrl and Alt with the cursor and editing keys and Tab; Shift, Ctrl and
@@ -96,8 +95,10 @@ enum Modifier : unsigned { kShift = 1, kCtrl = 2, kAlt = 4 };
 Key WithModifiers(Key base, unsigned modifiers);
 
 // A key's name for display: "Enter", "Up", "Ctrl+Left", "Shift+F1", "Alt+X", "Ctrl+A", "a",
-// "Unknown"; a character key other than these is its code page 437 code ("Char 0xE1") where it
-// is not printable ASCII.
+// "é", "Unknown"; a character key that is neither printable ASCII nor a character beyond it
+// (the control codes without a name, 0xFF) is its code ("Char 0x1C").
 std::string KeyName(Key key);
+// The same with the modifiers held that the name does not say: "Shift+Up", "Ctrl+Shift+Right".
+std::string KeyName(Key key, unsigned modifiers);
 
 }  // namespace pc::key

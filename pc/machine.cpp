@@ -59,6 +59,7 @@ void Machine::PowerOn(int mode) {
   retrace_ = true;
   speaker_port_ = 0x30;
   FlushKeyboard();
+  mouse_ = MouseDriver{};
 
   const bool mono = mode == 7;
   // Equipment word: bits 4-5 give the initial video mode (10: 80x25 colour, 11: mono).
@@ -184,12 +185,33 @@ std::optional<Key> Machine::TakeBufferedKey() {
   return key;
 }
 
+void Machine::SetKeyboardFlags(unsigned modifiers) {
+  Store(Linear(kBiosSegment, kKeyboardFlags), KeyboardFlagsOf(modifiers), false);
+}
+
 KeyWait Machine::ReadKey(int timeout_ms) {
   if (const std::optional<Key> key = TakeBufferedKey()) {
+    SetKeyboardFlags(0);
     return KeyTyped(*key);
   }
   host().Show();
-  return host().WaitForKey(timeout_ms < 0 ? kWaitForever : timeout_ms);
+  const KeyWait wait = host().WaitForKey(timeout_ms < 0 ? kWaitForever : timeout_ms);
+  SetKeyboardFlags(wait.has_key() ? wait.modifiers : 0);
+  return wait;
+}
+
+Event Machine::ReadEvent(int timeout_ms) {
+  if (const std::optional<Key> key = TakeBufferedKey()) {
+    SetKeyboardFlags(0);
+    return KeyEvent(*key);
+  }
+  host().Show();
+  Event event = host().WaitForEvent(timeout_ms < 0 ? kWaitForever : timeout_ms);
+  SetKeyboardFlags(event.kind == Event::Kind::kKey ? event.modifiers : 0);
+  if (event.kind == Event::Kind::kMouse) {
+    mouse_.Note(event.mouse);
+  }
+  return event;
 }
 
 std::optional<Key> Machine::ReadKey() {

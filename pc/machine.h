@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/events.h"
+#include "pc/mouse.h"
 #include "pc/rect.h"
 
 namespace pc {
@@ -31,41 +33,6 @@ inline constexpr uint16_t kEquipmentWord = 0x10;     // bits 4-5: initial video 
 inline constexpr uint16_t kColumnCount = 0x4A;       // text columns per row
 inline constexpr uint16_t kCursorPage0 = 0x50;       // column byte, then row byte (0-based)
 inline constexpr uint16_t kVideoModeOffset = 0x449;  // at segment 0
-
-// One key as the firmware keyboard buffer holds it. Extended keys (function, cursor and
-// editing keys, Alt+letter) have character code 0 and their scan code.
-struct Key {
-  uint8_t code = 0;
-  uint8_t scan = 0;
-  bool extended() const { return code == 0; }
-  friend bool operator==(const Key&, const Key&) = default;
-};
-
-inline constexpr Key CharKey(uint8_t code) {
-  return Key{code, 0};
-}
-inline constexpr Key ExtendedKey(uint8_t scan) {
-  return Key{0, scan};
-}
-
-// A key wait's time limit in milliseconds: kWaitForever (no limit), or 0 (only looks).
-inline constexpr int kWaitForever = -1;
-
-// What a wait for a key came to: a key, no key within the time allowed, or the end of the
-// input (no key can ever come).
-struct KeyWait {
-  enum class Outcome : uint8_t { kKey, kTimeout, kEnded };
-  Outcome outcome = Outcome::kEnded;
-  Key key{};  // the key, when outcome is kKey
-  bool has_key() const { return outcome == Outcome::kKey; }
-  friend bool operator==(const KeyWait&, const KeyWait&) = default;
-};
-
-inline constexpr KeyWait KeyTyped(Key key) {
-  return KeyWait{KeyWait::Outcome::kKey, key};
-}
-inline constexpr KeyWait kNoKeyInTime{KeyWait::Outcome::kTimeout};
-inline constexpr KeyWait kInputEnded{KeyWait::Outcome::kEnded};
 
 // The outside world as the machine sees it. Every call comes from the machine's thread.
 // The machine is the one layer that shows the screen before the program waits or makes a
@@ -87,8 +54,14 @@ class Host {
   // The next key the user typed, waiting at most timeout_ms for it (kWaitForever: until a
   // key comes or the input ends; 0: not at all; the wait sleeps, it never spins). One key a
   // call: keys typed after it stay with the host, in typed order, for the calls after, so the
-  // machine shows the screen before each key it takes.
+  // machine shows the screen before each key it takes. Other events that come meanwhile are
+  // dropped (a mouse report is noted by the machine's mouse driver first: NoteMouse).
   virtual KeyWait WaitForKey(int timeout_ms) = 0;
+  // The next event of any kind, waiting at most timeout_ms for it, one a call as with keys. A
+  // host without events of its own gives its keys.
+  virtual Event WaitForEvent(int timeout_ms) { return EventOf(WaitForKey(timeout_ms)); }
+  // Whether the host reports the mouse (it is on, and the display has one).
+  virtual bool MousePresent() const { return false; }
   // The console wrote these bytes (already stored on the screen where it has one).
   virtual void ConsoleOutput(std::string_view bytes) = 0;
   // The program ends with this exit status.
@@ -167,6 +140,19 @@ class Machine {
     keyboard_.clear();
     next_key_ = 0;
   }
+  // The next event of any kind: a key of the buffer, else the screen is shown and the host
+  // waits at most timeout_ms for one (kWaitForever: no limit). A mouse report is noted by the
+  // mouse driver before it is returned.
+  Event ReadEvent(int timeout_ms);
+  // Each wait (for a key or an event) sets the keyboard flags at 0040:0017 to the modifiers of
+  // the key it returns, and to 0 when it returns none.
+  uint8_t KeyboardFlags() const { return ReadByte(kBiosSegment, kKeyboardFlags); }
+
+  // The mouse driver (pc/mouse.h). Reset asks the host whether a mouse is there.
+  MouseDriver& mouse() { return mouse_; }
+  MouseDriver::ResetResult ResetMouse() { return mouse_.Reset(host().MousePresent()); }
+  // A mouse report the host came by without handing it over (a key wait drops it).
+  void NoteMouse(const MouseReport& report) { mouse_.Note(report); }
 
   // The firmware's teletype output on page 0 at the cursor: CR, LF (scrolling at the
   // bottom), BS and BEL act; every other byte is stored as a glyph, keeping the cell's
@@ -226,6 +212,7 @@ class Machine {
   // Bookkeeping of a program store of the bytes [first, first + bytes) of one stretch.
   void NoteStores(uint32_t first, std::size_t bytes);
   std::optional<Key> TakeBufferedKey();
+  void SetKeyboardFlags(unsigned modifiers);
   void TeletypeByte(uint8_t byte);
   void ScrollUp();
   void SetCursor(int row0, int col0);
@@ -239,6 +226,7 @@ class Machine {
   uint8_t speaker_port_ = 0;
   std::vector<Key> keyboard_;
   std::size_t next_key_ = 0;
+  MouseDriver mouse_;
   Host* host_ = nullptr;
   uint64_t video_stores_ = 0;
   uint64_t unmasked_video_stores_ = 0;

@@ -49,19 +49,43 @@ void RecordingHost::FramePause() {
   Record(HostEvent::kFramePause);
 }
 
-KeyWait RecordingHost::WaitForKey(int timeout_ms) {
-  Record(HostEvent::kKeyWait, timeout_ms);
+Event RecordingHost::Next(int timeout_ms) {
   if (timeout_ms < 0) {
-    while (!script_.empty() && script_.front() == kNoKeyInTime) {
+    while (!script_.empty() && script_.front().kind == Event::Kind::kTimeout) {
       script_.pop_front();
     }
   }
   if (script_.empty()) {
-    return kInputEnded;
+    return EndEvent();
   }
-  const KeyWait next = script_.front();
+  Event next = std::move(script_.front());
   script_.pop_front();
   return next;
+}
+
+KeyWait RecordingHost::WaitForKey(int timeout_ms) {
+  Record(HostEvent::kKeyWait, timeout_ms);
+  for (;;) {
+    const Event next = Next(timeout_ms);
+    switch (next.kind) {
+      case Event::Kind::kKey:
+        return KeyTyped(next.key, next.modifiers);
+      case Event::Kind::kTimeout:
+        return kNoKeyInTime;
+      case Event::Kind::kEnded:
+        return kInputEnded;
+      case Event::Kind::kMouse:
+        TheMachine().NoteMouse(next.mouse);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+Event RecordingHost::WaitForEvent(int timeout_ms) {
+  Record(HostEvent::kEventWait, timeout_ms);
+  return Next(timeout_ms);
 }
 
 void RecordingHost::ConsoleOutput(std::string_view bytes) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pc/machine.h"
@@ -16,7 +17,17 @@ struct ProgramExit {
   int status;
 };
 
-enum class HostEvent { kShow, kBell, kTone, kSpeakerPort, kFramePause, kKeyWait, kConsole, kExit };
+enum class HostEvent {
+  kShow,
+  kBell,
+  kTone,
+  kSpeakerPort,
+  kFramePause,
+  kKeyWait,
+  kEventWait,
+  kConsole,
+  kExit
+};
 
 struct HostRecord {
   HostEvent event;
@@ -34,11 +45,15 @@ class RecordingHost : public Host {
   RecordingHost(const RecordingHost&) = delete;
   RecordingHost& operator=(const RecordingHost&) = delete;
 
-  // Keys handed out one per key wait, in order. NoKeyInTime scripts a wait with a time limit
-  // that sees no key (a wait without a limit passes over it). When the script is empty a wait
-  // reports end of input.
-  void Type(Key key) { script_.push_back(KeyTyped(key)); }
-  void NoKeyInTime() { script_.push_back(kNoKeyInTime); }
+  // Events handed out one per wait, in order: keys (with the modifiers held), and any other
+  // event (Send). NoKeyInTime scripts a wait with a time limit that sees nothing (a wait without
+  // a limit passes over it). A key wait passes over the events that are not keys, noting a mouse
+  // report on the machine's mouse driver. When the script is empty a wait reports end of input.
+  void Type(Key key, unsigned modifiers = 0) { script_.push_back(KeyEvent(key, modifiers)); }
+  void Send(Event event) { script_.push_back(std::move(event)); }
+  void NoKeyInTime() { script_.push_back(TimeoutEvent()); }
+  // What the mouse driver's reset finds.
+  void SetMousePresent(bool present) { mouse_present_ = present; }
 
   const std::vector<HostRecord>& records() const { return records_; }
   int Count(HostEvent event) const;
@@ -50,16 +65,22 @@ class RecordingHost : public Host {
   void Tone(int frequency_hz, int duration_us) override;
   void SpeakerPort(uint8_t value) override;
   void FramePause() override;
-  // Recorded as kKeyWait with the time limit as its value.
+  // Recorded as kKeyWait (kEventWait) with the time limit as its value.
   KeyWait WaitForKey(int timeout_ms) override;
+  Event WaitForEvent(int timeout_ms) override;
+  bool MousePresent() const override { return mouse_present_; }
   void ConsoleOutput(std::string_view bytes) override;
   [[noreturn]] void Exit(int status) override;
 
  private:
   void Record(HostEvent event, int value = 0, int duration_us = 0, std::string text = {});
 
-  std::deque<KeyWait> script_;
+  // The script's next event for a wait with this time limit (end of input when none is left).
+  Event Next(int timeout_ms);
+
+  std::deque<Event> script_;
   std::vector<HostRecord> records_;
+  bool mouse_present_ = false;
 };
 
 }  // namespace pc

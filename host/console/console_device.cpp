@@ -96,13 +96,19 @@ void ConsoleDevice::EndKeyWait() {
   }
 }
 
-Wake ConsoleDevice::ReadKeys(std::vector<pc::Key>& keys, Deadline deadline) {
+Wake ConsoleDevice::ReadEvents(std::vector<pc::Event>& events, Deadline deadline) {
   if (!present()) {
-    return stream_keys_.Read(keys, deadline);
+    return stream_keys_.Read(events, deadline);
   }
-  const Wake wake = console_keys_.Read(keys, deadline);
+  const Wake wake = console_keys_.Read(events, deadline);
   resized_ = resized_ || wake == Wake::kChanged;
   return wake;
+}
+
+pc::DisplaySize ConsoleDevice::size() const {
+  return present() && console_.taken()
+             ? pc::DisplaySize{console_.visible_rows(), console_.visible_cols()}
+             : pc::DisplaySize{};
 }
 
 bool ConsoleDevice::input_ended() const {

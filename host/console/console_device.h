@@ -46,9 +46,12 @@ class ConsoleDevice final : public Device {
   // back after the wait in that case.
   void BeginKeyWait() override;
   void EndKeyWait() override;
-  Wake ReadKeys(std::vector<pc::Key>& keys, Deadline deadline) override;
+  Wake ReadEvents(std::vector<pc::Event>& events, Deadline deadline) override;
   bool input_ended() const override;
   void FlushInput() override;
+
+  pc::DisplaySize size() const override;
+  bool reports_mouse() const override { return false; }
 
   void Bell() override;
   void SleepUntil(Clock::time_point until) override;

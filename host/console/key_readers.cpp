@@ -48,7 +48,16 @@ ConsoleKeyEvent EventOf(const KEY_EVENT_RECORD& record) {
 ConsoleKeyReader::ConsoleKeyReader(ConsoleHandle input, int escape_delay_ms)
     : input_(input), mapper_(escape_delay_ms) {}
 
-Wake ConsoleKeyReader::Read(std::vector<pc::Key>& keys, Deadline deadline) {
+Wake ConsoleKeyReader::Read(std::vector<pc::Event>& events, Deadline deadline) {
+  std::vector<pc::Key> keys;
+  const Wake wake = ReadKeys(keys, deadline);
+  for (const pc::Key key : keys) {
+    events.push_back(pc::KeyEvent(key));
+  }
+  return wake;
+}
+
+Wake ConsoleKeyReader::ReadKeys(std::vector<pc::Key>& keys, Deadline deadline) {
   std::array<INPUT_RECORD, 128> records{};
   while (keys.empty()) {
     if (ended_) {
@@ -196,7 +205,7 @@ void StreamKeyReader::Stop() {
   }
 }
 
-Wake StreamKeyReader::Read(std::vector<pc::Key>& keys, Deadline deadline) {
+Wake StreamKeyReader::Read(std::vector<pc::Event>& events, Deadline deadline) {
   std::unique_lock<std::mutex> hold(incoming_->lock);
   if (incoming_->thread == nullptr && !incoming_->ended) {
     auto start = std::make_unique<ReaderStart>(ReaderStart{incoming_, incoming_->generation});
@@ -208,7 +217,7 @@ Wake StreamKeyReader::Read(std::vector<pc::Key>& keys, Deadline deadline) {
     }
   }
   const auto input_or_end = [this] { return !incoming_->bytes.empty() || incoming_->ended; };
-  while (keys.empty() && !ended_) {
+  while (events.empty() && !ended_) {
     if (incoming_->bytes.empty() && !incoming_->ended && InputReadsAtOnce()) {
       incoming_->arrived.wait(hold, input_or_end);
     }
@@ -217,7 +226,7 @@ Wake StreamKeyReader::Read(std::vector<pc::Key>& keys, Deadline deadline) {
       if (!wake) {
         incoming_->arrived.wait(hold, input_or_end);
       } else if (!incoming_->arrived.wait_until(hold, *wake, input_or_end)) {
-        if (decoder_.FinishIfDue(Clock::now(), keys)) {
+        if (decoder_.FinishIfDue(Clock::now(), events)) {
           continue;  // the Escape delay is over
         }
         return Wake::kTimeout;  // a half-read sequence stays for the next wait
@@ -226,13 +235,13 @@ Wake StreamKeyReader::Read(std::vector<pc::Key>& keys, Deadline deadline) {
     const std::string bytes = std::move(incoming_->bytes);
     incoming_->bytes.clear();
     if (!bytes.empty()) {
-      decoder_.Feed(bytes, incoming_->last_arrival, keys);
+      decoder_.Feed(bytes, incoming_->last_arrival, events);
     } else if (incoming_->ended) {
-      decoder_.Finish(keys);  // what was pending is decoded
+      decoder_.Finish(events);  // what was pending is decoded
       ended_ = true;
     }
   }
-  return keys.empty() ? Wake::kEnded : Wake::kKeys;
+  return events.empty() ? Wake::kEnded : Wake::kKeys;
 }
 
 }  // namespace host

@@ -25,12 +25,14 @@ class ConsoleKeyReader {
   // Waits until keys, the end of the input, a change of the buffer's size (kChanged: keys read
   // with it are kept) or deadline (a deadline already past only looks); keys are appended to
   // keys.
-  Wake Read(std::vector<pc::Key>& keys, Deadline deadline = std::nullopt);
+  Wake Read(std::vector<pc::Event>& events, Deadline deadline = std::nullopt);
   bool ended() const { return ended_; }
   // Forgets a half-read sequence.
   void Reset() { mapper_.Reset(); }
 
  private:
+  Wake ReadKeys(std::vector<pc::Key>& keys, Deadline deadline);
+
   ConsoleHandle input_;
   bool ended_ = false;
   ConsoleKeyMapper mapper_;
@@ -42,7 +44,7 @@ class StreamKeyReader {
   explicit StreamKeyReader(int escape_delay_ms);
   // Waits until keys, the end of the input or deadline (a deadline already past only looks);
   // keys are appended to keys.
-  Wake Read(std::vector<pc::Key>& keys, Deadline deadline = std::nullopt);
+  Wake Read(std::vector<pc::Event>& events, Deadline deadline = std::nullopt);
   bool ended() const { return ended_; }
   void Reset();
   // Ends the reading of standard input, which another program takes over (a later Read starts

@@ -13,9 +13,9 @@ namespace host {
 
 KeyReader::KeyReader(int fd, int escape_delay_ms) : fd_(fd), decoder_(escape_delay_ms) {}
 
-Wake KeyReader::Read(std::vector<pc::Key>& keys, Deadline deadline) {
+Wake KeyReader::Read(std::vector<pc::Event>& events, Deadline deadline) {
   std::array<char, 256> buffer{};
-  while (keys.empty() && !ended_) {
+  while (events.empty() && !ended_) {
     // poll's timeout: until the deadline, or sooner when a pending Escape's delay runs out.
     const Deadline wake = decoder_.WakeTime(deadline);
     const int timeout = wake ? MillisecondsUntil(Clock::now(), *wake) : -1;
@@ -27,7 +27,7 @@ Wake KeyReader::Read(std::vector<pc::Key>& keys, Deadline deadline) {
     }
     if (ready == 0) {
       const Clock::time_point after = Clock::now();
-      if (!decoder_.FinishIfDue(after, keys) && deadline &&
+      if (!decoder_.FinishIfDue(after, events) && deadline &&
           MillisecondsUntil(after, *deadline) == 0) {
         return Wake::kTimeout;
       }
@@ -54,10 +54,10 @@ Wake KeyReader::Read(std::vector<pc::Key>& keys, Deadline deadline) {
     }
     // Bytes read together arrived together.
     decoder_.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(count)), Clock::now(),
-                  keys);
+                  events);
   }
   if (ended_) {
-    decoder_.Finish(keys);
+    decoder_.Finish(events);
     return Wake::kEnded;
   }
   return Wake::kKeys;

@@ -19,10 +19,10 @@ class KeyReader {
  public:
   KeyReader(int fd, int escape_delay_ms);
 
-  // Waits until at least one key is decoded, the input ends (what was pending is decoded), a
+  // Waits until at least one event is decoded, the input ends (what was pending is decoded), a
   // signal event wakes the wait (kChanged: the wake descriptor drained) or deadline passes (a
-  // deadline already past only looks); decoded keys are appended to keys.
-  Wake Read(std::vector<pc::Key>& keys, Deadline deadline = std::nullopt);
+  // deadline already past only looks); decoded events are appended to events.
+  Wake Read(std::vector<pc::Event>& events, Deadline deadline = std::nullopt);
   bool ended() const { return ended_; }
   // Forgets a half-read sequence.
   void Reset() { decoder_.Reset(); }

@@ -166,8 +166,8 @@ void TerminalDevice::EndKeyWait() {
   }
 }
 
-Wake TerminalDevice::ReadKeys(std::vector<pc::Key>& keys, Deadline deadline) {
-  return keys_.Read(keys, deadline);
+Wake TerminalDevice::ReadEvents(std::vector<pc::Event>& events, Deadline deadline) {
+  return keys_.Read(events, deadline);
 }
 
 void TerminalDevice::FlushInput() {

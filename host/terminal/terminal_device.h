@@ -59,9 +59,12 @@ class TerminalDevice final : public Device {
   // after the wait in that case.
   void BeginKeyWait() override;
   void EndKeyWait() override;
-  Wake ReadKeys(std::vector<pc::Key>& keys, Deadline deadline) override;
+  Wake ReadEvents(std::vector<pc::Event>& events, Deadline deadline) override;
   bool input_ended() const override { return keys_.ended(); }
   void FlushInput() override;
+
+  pc::DisplaySize size() const override { return {renderer_.rows(), renderer_.cols()}; }
+  bool reports_mouse() const override { return false; }
 
   void Bell() override;
   void SleepUntil(Clock::time_point until) override;

@@ -118,10 +118,10 @@ TEST(KeyDecoder, SequencesAsOneBurst) {
       {"Alt+other: the plain key", "\x1b-\x1b\r\x1b\x7F", {CharKey('-'), CharKey(13), CharKey(8)}},
       {"ESC before a sequence is Alt", "\x1b\x1b[A", {ExtendedKey(0x98)}},
       {"Escape, then Alt+key", "\x1b\x1bx", {CharKey(27), ExtendedKey(0x2D)}},
-      {"unknown: swallowed whole",
+      {"unknown: swallowed whole (a mouse report is no key)",
        "\x1b[99~x\x1b[<0;3;4Mx\x1b[1;5Qx\x1b[?1;2cx\x1bO5Zx",
-       {ExtendedKey(kUnknown), CharKey('x'), ExtendedKey(kUnknown), CharKey('x'), ExtendedKey(0x5F),
-        CharKey('x'), ExtendedKey(kUnknown), CharKey('x'), ExtendedKey(kUnknown), CharKey('x')}},
+       {ExtendedKey(kUnknown), CharKey('x'), CharKey('x'), ExtendedKey(0x5F), CharKey('x'),
+        ExtendedKey(kUnknown), CharKey('x'), ExtendedKey(kUnknown), CharKey('x')}},
       {"unknown: very long",
        "\x1b[" + std::string(100, '1') + "~x",
        {ExtendedKey(kUnknown), CharKey('x')}},
@@ -516,6 +516,146 @@ TEST(KeyDecoder, PendingUntilTheKeyIsComplete) {
   EXPECT_EQ(keys, (std::vector<Key>{ExtendedKey(0x8D), CharKey(0xB3)}));  // Ctrl+Up, then │
   decoder.Timeout(keys);  // nothing pending: nothing added
   EXPECT_EQ(keys.size(), 2U);
+}
+
+// The events of a burst of bytes, fed at once, then finished as at the end of input.
+std::vector<pc::Event> EventsOf(std::string_view bytes) {
+  KeyDecoder decoder;
+  std::vector<pc::Event> events;
+  for (const char byte : bytes) {
+    decoder.Feed(static_cast<uint8_t>(byte), 0, events);
+  }
+  decoder.Finish(events);
+  return events;
+}
+
+std::string Describe(const std::vector<pc::Event>& events) {
+  std::string out;
+  for (const pc::Event& e : events) {
+    switch (e.kind) {
+      case pc::Event::Kind::kKey:
+        out += "key " + pc::key::KeyName(e.key) + " mods " + std::to_string(e.modifiers);
+        break;
+      case pc::Event::Kind::kMouse:
+        out += "mouse " + std::to_string(static_cast<int>(e.mouse.action)) + " button " +
+               std::to_string(e.mouse.button) + " at " + std::to_string(e.mouse.cell.row) + "," +
+               std::to_string(e.mouse.cell.col) + " down " + std::to_string(e.mouse.buttons_down) +
+               " mods " + std::to_string(e.mouse.modifiers);
+        break;
+      case pc::Event::Kind::kPaste:
+        out += "paste [" + e.text + "]";
+        break;
+      default:
+        out += "other";
+    }
+    out += "; ";
+  }
+  return out;
+}
+
+// The modifiers the terminal reports come with the key, also where the PC keyboard has no code
+// of its own for the combination (Shift with the arrows).
+TEST(KeyDecoderEvents, KeysCarryTheModifiersTheTerminalReports) {
+  using namespace pc::key;
+  struct Case {
+    const char* bytes;
+    Key key;
+    unsigned modifiers;
+  };
+  const Case cases[] = {
+      {"\x1b[1;2A", kUp, kShift},
+      {"\x1b[1;2D", kLeft, kShift},
+      {"\x1b[1;6C", kCtrlRight, kCtrl | kShift},
+      {"\x1b[1;3B", kAltDown, kAlt},
+      {"\x1b[5;2~", kPgUp, kShift},
+      {"\x1b[1;2H", kHome, kShift},
+      {"\x1b[a", kUp, kShift},     // rxvt's Shift+Up
+      {"\x1bOa", kCtrlUp, kCtrl},  // rxvt's Ctrl+Up
+      {"\x1b[Z", kShiftTab, kShift},
+      {"\x1bx", Alt('x'), kAlt},
+      {"\x1b\x1b[A", kAltUp, kAlt},
+      {"\x01", Ctrl('a'), kCtrl},
+      {"\t", kTab, 0},
+      {"\r", kEnter, 0},
+      {"a", pc::CharKey('a'), 0},
+      {"\x1b[A", kUp, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));
+    const std::vector<pc::Event> events = EventsOf(c.bytes);
+    ASSERT_EQ(events.size(), 1U) << Describe(events);
+    EXPECT_EQ(events[0], pc::KeyEvent(c.key, c.modifiers)) << Describe(events);
+  }
+}
+
+// Mouse reports in xterm's SGR form (press, release, a move with a button held, the wheel,
+// modifiers) and in the older form, at the terminal's cell; the buttons held follow the reports.
+TEST(KeyDecoderEvents, MouseReportsInBothForms) {
+  using Action = pc::MouseReport::Action;
+  const auto report = [](Action action, pc::MouseReport::Button button, int row, int col,
+                         uint8_t down, unsigned modifiers = 0) {
+    pc::MouseReport r;
+    r.action = action;
+    r.button = button;
+    r.cell = pc::Position{row, col};
+    r.buttons_down = down;
+    r.modifiers = modifiers;
+    return pc::MouseEvent(r);
+  };
+  using pc::MouseReport;
+  EXPECT_EQ(EventsOf("\x1b[<0;10;5M\x1b[<32;11;5M\x1b[<0;11;5m"),
+            (std::vector<pc::Event>{report(Action::kPress, MouseReport::kLeft, 5, 10, 1),
+                                    report(Action::kMove, MouseReport::kLeft, 5, 11, 1),
+                                    report(Action::kRelease, MouseReport::kLeft, 5, 11, 0)}))
+      << Describe(EventsOf("\x1b[<0;10;5M\x1b[<32;11;5M\x1b[<0;11;5m"));
+  EXPECT_EQ(EventsOf("\x1b[<2;80;25M\x1b[<1;1;1M\x1b[<1;1;1m\x1b[<2;80;25m"),
+            (std::vector<pc::Event>{report(Action::kPress, MouseReport::kRight, 25, 80, 2),
+                                    report(Action::kPress, MouseReport::kMiddle, 1, 1, 6),
+                                    report(Action::kRelease, MouseReport::kMiddle, 1, 1, 2),
+                                    report(Action::kRelease, MouseReport::kRight, 25, 80, 0)}));
+  EXPECT_EQ(EventsOf("\x1b[<64;3;4M\x1b[<65;3;4M"),
+            (std::vector<pc::Event>{report(Action::kWheelUp, MouseReport::kLeft, 4, 3, 0),
+                                    report(Action::kWheelDown, MouseReport::kMiddle, 4, 3, 0)}));
+  EXPECT_EQ(EventsOf("\x1b[<20;7;8M"),
+            (std::vector<pc::Event>{report(Action::kPress, MouseReport::kLeft, 8, 7, 1,
+                                           pc::key::kShift | pc::key::kCtrl)}));
+  // The older form: CSI M and three bytes of 32 + value; a release says no button.
+  EXPECT_EQ(EventsOf("\x1b[M *%\x1b[M#*%x"),
+            (std::vector<pc::Event>{report(Action::kPress, MouseReport::kLeft, 5, 10, 1),
+                                    report(Action::kRelease, MouseReport::kLeft, 5, 10, 0),
+                                    pc::KeyEvent(pc::CharKey('x'))}));
+  // Broken reports are unknown keys, and what follows is read as ever.
+  EXPECT_EQ(EventsOf("\x1b[<0;10Mx"), (std::vector<pc::Event>{pc::KeyEvent(pc::key::kUnknown),
+                                                              pc::KeyEvent(pc::CharKey('x'))}));
+  EXPECT_EQ(EventsOf("\x1b[M "), (std::vector<pc::Event>{pc::KeyEvent(pc::key::kUnknown)}));
+}
+
+// A bracketed paste is one event of its text, whatever it holds (ESC, sequences, control codes
+// and UTF-8 are text there) and however slowly it comes; the end of input ends it.
+TEST(KeyDecoderEvents, BracketedPasteIsOneEventOfItsText) {
+  EXPECT_EQ(EventsOf("a\x1b[200~Open \x1b[A file\u2026\r\n\x1b[201~b"),
+            (std::vector<pc::Event>{pc::KeyEvent(pc::CharKey('a')),
+                                    pc::PasteEvent("Open \x1b[A file\u2026\r\n"),
+                                    pc::KeyEvent(pc::CharKey('b'))}));
+  EXPECT_EQ(EventsOf("\x1b[200~\x1b[201~"), (std::vector<pc::Event>{pc::PasteEvent("")}));
+  EXPECT_EQ(EventsOf("\x1b[200~cut sh"), (std::vector<pc::Event>{pc::PasteEvent("cut sh")}));
+  // Slowly: the delay after an Escape does not end a paste.
+  KeyDecoder decoder(10);
+  std::vector<pc::Event> events;
+  for (const char byte : std::string("\x1b[200~x\x1b")) {
+    decoder.Feed(static_cast<uint8_t>(byte), 0, events);
+  }
+  EXPECT_FALSE(decoder.Pending()) << "a paste waits for its end as long as it takes";
+  decoder.Timeout(events);
+  for (const char byte : std::string("[201~")) {
+    decoder.Feed(static_cast<uint8_t>(byte), 1000, events);
+  }
+  EXPECT_EQ(events, (std::vector<pc::Event>{pc::PasteEvent("x")}));
+  // A paste beyond the largest event comes in pieces, none lost.
+  std::string big(KeyDecoder::kMaxPasteBytes + 5, 'p');
+  const std::vector<pc::Event> pieces = EventsOf("\x1b[200~" + big + "\x1b[201~");
+  ASSERT_EQ(pieces.size(), 2U);
+  EXPECT_EQ(pieces[0].text.size() + pieces[1].text.size(), big.size());
 }
 
 TEST(KeyDecoder, EscapeDelayFromEnvironment) {

@@ -133,11 +133,32 @@ TEST(KeysTest, NamesForDisplay) {
       {CharKey('~'), "~"},
       {kCtrlAt, "Ctrl+@"},
       {kUnknown, "Unknown"},
-      {CharKey(0xE1), "Char 0xE1"},
+      {CharKey(0x82), "é"},
+      {CharKey(0xE1), "ß"},
+      {CharKey(0xB3), "│"},
+      {CharKey(0x1C), "Char 0x1C"},
+      {CharKey(0xFF), "Char 0xFF"},
       {ExtendedKey(0xF0), "Scan 0xF0"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(KeyName(c.key), c.name) << Show(c.key);
+  }
+}
+
+// With the modifiers held: those the name does not say already, in the names' order.
+TEST(KeysTest, NamesWithTheModifiersHeld) {
+  struct Case {
+    Key key;
+    unsigned modifiers;
+    std::string name;
+  };
+  const Case cases[] = {
+      {kUp, kShift, "Shift+Up"},    {kCtrlRight, kCtrl | kShift, "Ctrl+Shift+Right"},
+      {kAltDown, kAlt, "Alt+Down"}, {Ctrl('a'), kCtrl, "Ctrl+A"},
+      {CharKey('a'), 0, "a"},       {kF1, kShift | kAlt | kCtrl, "Ctrl+Alt+Shift+F1"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(KeyName(c.key, c.modifiers), c.name) << Show(c.key);
   }
 }
 

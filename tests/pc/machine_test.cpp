@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "pc/keys.h"
 #include "pc/recording_host.h"
 
 namespace pc {
@@ -271,6 +272,104 @@ TEST_F(MachineTest, TimedReadsAndPollsAskTheHostOnceAfterOneShow) {
     EXPECT_EQ(host.records()[1].event, HostEvent::kKeyWait);
     EXPECT_EQ(host.records()[1].value, step.limit);
   }
+}
+
+// The keyboard flags at 0040:0017 hold the modifiers of the key a wait returned, from that
+// wait until the next, and 0 after a wait that returned none (or a key of the buffer, typed by
+// no one).
+TEST_F(MachineTest, KeyboardFlagsHoldTheModifiersOfTheLastKey) {
+  host.Type(key::kUp, key::kShift);
+  host.Type(key::kCtrlLeft, key::kCtrl | key::kShift);
+  host.Type(CharKey('x'), key::kAlt);
+  host.NoKeyInTime();
+  host.Type(CharKey('a'));
+  Machine& m = TheMachine();
+  EXPECT_EQ(m.ReadKey(kWaitForever), KeyTyped(key::kUp));
+  EXPECT_EQ(m.KeyboardFlags(), 0x03);
+  EXPECT_EQ(m.ReadKey(kWaitForever).modifiers, key::kCtrl | key::kShift);
+  EXPECT_EQ(m.KeyboardFlags(), 0x07);
+  EXPECT_EQ(m.ReadEvent(kWaitForever), KeyEvent(CharKey('x'), key::kAlt));
+  EXPECT_EQ(m.KeyboardFlags(), 0x08);
+  EXPECT_EQ(m.ReadKey(100), kNoKeyInTime);
+  EXPECT_EQ(m.KeyboardFlags(), 0x00);
+  m.PushKey(CharKey('b'));
+  EXPECT_EQ(m.ReadKey(), CharKey('b'));
+  EXPECT_EQ(m.KeyboardFlags(), 0x00);
+  EXPECT_EQ(m.ReadKey(), CharKey('a'));
+}
+
+// Events of every kind come out of ReadEvent one a wait; a key wait passes over what is not a
+// key, and the mouse driver notes every mouse report on the way, handed over or not.
+TEST_F(MachineTest, EventsComeOneAWaitAndKeyWaitsTakeKeysOnly) {
+  MouseReport press;
+  press.action = MouseReport::Action::kPress;
+  press.button = MouseReport::kRight;
+  press.cell = Position{3, 10};
+  press.buttons_down = 2;
+  MouseReport release = press;
+  release.action = MouseReport::Action::kRelease;
+  release.cell = Position{4, 12};
+  release.buttons_down = 0;
+  host.Send(MouseEvent(press));
+  host.Send(PasteEvent("text"));
+  host.Send(ResizeEvent(DisplaySize{24, 80}));
+  host.Type(CharKey('k'));
+  host.Send(MouseEvent(release));
+  host.Type(CharKey('z'));
+  Machine& m = TheMachine();
+  EXPECT_EQ(m.ReadEvent(kWaitForever), MouseEvent(press));
+  EXPECT_EQ(m.mouse().Position(), (MouseDriver::State{MouseX(10), MouseY(3), 2}));
+  EXPECT_EQ(m.ReadEvent(kWaitForever), PasteEvent("text"));
+  EXPECT_EQ(m.ReadEvent(kWaitForever).size, (DisplaySize{24, 80}));
+  EXPECT_FALSE((DisplaySize{24, 80}).page_fits());
+  EXPECT_EQ(m.ReadEvent(kWaitForever), KeyEvent(CharKey('k')));
+  EXPECT_EQ(m.ReadKey(), CharKey('z')) << "the release before it is passed over";
+  EXPECT_EQ(m.mouse().Position(), (MouseDriver::State{MouseX(12), MouseY(4), 0}))
+      << "and noted by the driver";
+  EXPECT_EQ(m.ReadEvent(kWaitForever), EndEvent());
+  EXPECT_EQ(host.Count(HostEvent::kEventWait), 5);
+}
+
+// The mouse driver's services: reset (present only where the host has a mouse on), the show
+// counter, the position in text-mode units (column x 8, row x 8), set position, and the press and
+// release counts with the last place of each, cleared by asking.
+TEST_F(MachineTest, MouseDriverServices) {
+  Machine& m = TheMachine();
+  EXPECT_EQ(m.ResetMouse().present, false);
+  host.SetMousePresent(true);
+  const MouseDriver::ResetResult reset = m.ResetMouse();
+  EXPECT_TRUE(reset.present);
+  EXPECT_EQ(reset.buttons, 3);
+  MouseDriver& mouse = m.mouse();
+  EXPECT_EQ(mouse.show_counter(), -1);
+  mouse.ShowCursor();
+  EXPECT_TRUE(mouse.cursor_shown());
+  mouse.ShowCursor();
+  EXPECT_EQ(mouse.show_counter(), 0) << "show does not count above 0";
+  mouse.HideCursor();
+  mouse.HideCursor();
+  EXPECT_EQ(mouse.show_counter(), -2);
+  mouse.SetPosition(1000, -5);
+  EXPECT_EQ(mouse.Position(), (MouseDriver::State{632, 0, 0}));
+  mouse.SetPosition(21, 19);
+  EXPECT_EQ(mouse.Position(), (MouseDriver::State{16, 16, 0})) << "whole cells";
+  for (const int col : {5, 6}) {
+    MouseReport r;
+    r.action = MouseReport::Action::kPress;
+    r.button = MouseReport::kLeft;
+    r.cell = Position{2, col};
+    r.buttons_down = 1;
+    m.NoteMouse(r);
+    r.action = MouseReport::Action::kRelease;
+    r.buttons_down = 0;
+    m.NoteMouse(r);
+  }
+  EXPECT_EQ(mouse.Presses(MouseReport::kLeft), (MouseDriver::Count{2, MouseX(6), MouseY(2)}));
+  EXPECT_EQ(mouse.Presses(MouseReport::kLeft).count, 0) << "asking clears the count";
+  EXPECT_EQ(mouse.Releases(MouseReport::kLeft).count, 2);
+  EXPECT_EQ(mouse.Presses(MouseReport::kRight).count, 0);
+  m.PowerOn(3);
+  EXPECT_EQ(m.mouse().Position(), (MouseDriver::State{})) << "power-on resets the driver";
 }
 
 TEST_F(MachineTest, ConsoleIsATeletypeAtTheCursor) {
