@@ -80,16 +80,36 @@ class SgrFields {
 
 }  // namespace
 
-std::string TakeTerminalSequence() {
-  return "\x1b[0m\x1b[2J\x1b[H\x1b[?25l\x1b[?7l";
+std::string TakeTerminalSequence(const ScreenModes& modes) {
+  std::string out;
+  if (modes.alternate_screen) {
+    out += "\x1b[?1049h";
+  }
+  out += "\x1b[0m\x1b[2J\x1b[H\x1b[?25l\x1b[?7l";
+  if (modes.mouse) {
+    out += "\x1b[?1000h\x1b[?1002h\x1b[?1006h";  // presses, drags, in the SGR form
+  }
+  if (modes.paste) {
+    out += "\x1b[?2004h";
+  }
+  return out;
 }
 
-std::string ReleaseTerminalSequence(int row, int col) {
+std::string ReleaseTerminalSequence(int row, int col, const ScreenModes& modes) {
   std::string out = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[";
   AppendNumber(std::max(row, 1), out);
   out += ';';
   AppendNumber(std::max(col, 1), out);
   out += 'H';
+  if (modes.mouse) {
+    out += "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+  }
+  if (modes.paste) {
+    out += "\x1b[?2004l";
+  }
+  if (modes.alternate_screen) {
+    out += "\x1b[?1049l";
+  }
   return out;
 }
 
@@ -100,6 +120,12 @@ bool EraseDrawsAs(const Pen& pen, bool back_color_erase) {
 
 void AnsiWriter::Forget() {
   pen_known_ = false;
+  ForgetCursor();
+}
+
+void AnsiWriter::SetOrigin(int origin_row0, int origin_col0) {
+  origin_row0_ = origin_row0;
+  origin_col0_ = origin_col0;
   ForgetCursor();
 }
 
@@ -159,9 +185,9 @@ bool AnsiWriter::CursorAbove(int row0, int col0) const {
 }
 
 int AnsiWriter::MoveCost(int row0, int col0) const {
-  int cost = AbsoluteMoveCost(row0, col0);
+  int cost = AbsoluteMoveCost(row0 + origin_row0_, col0 + origin_col0_);
   if (CursorOnRow(row0)) {
-    cost = std::min(cost, MoveInRowCost(col0));
+    cost = std::min(cost, MoveInRowCost(col0 + origin_col0_));
   }
   if (CursorAbove(row0, col0)) {
     cost = std::min(cost, DownCost(row0 - cursor_row0_));
@@ -171,23 +197,26 @@ int AnsiWriter::MoveCost(int row0, int col0) const {
 
 void AnsiWriter::MoveTo(int row0, int col0) {
   out_ += "\x1b[";
-  if (CursorOnRow(row0) && MoveInRowCost(col0) <= AbsoluteMoveCost(row0, col0)) {
-    if (col0 != 0) {
-      AppendNumber(col0 + 1, out_);
+  // The terminal's cell of the page cell.
+  const int row = row0 + origin_row0_;
+  const int col = col0 + origin_col0_;
+  if (CursorOnRow(row0) && MoveInRowCost(col) <= AbsoluteMoveCost(row, col)) {
+    if (col != 0) {
+      AppendNumber(col + 1, out_);
     }
     out_ += 'G';
   } else if (CursorAbove(row0, col0) &&
-             DownCost(row0 - cursor_row0_) < AbsoluteMoveCost(row0, col0)) {
+             DownCost(row0 - cursor_row0_) < AbsoluteMoveCost(row, col)) {
     if (row0 - cursor_row0_ > 1) {
       AppendNumber(row0 - cursor_row0_, out_);
     }
     out_ += 'B';
   } else {
-    if (row0 != 0 || col0 != 0) {
-      AppendNumber(row0 + 1, out_);
-      if (col0 != 0) {
+    if (row != 0 || col != 0) {
+      AppendNumber(row + 1, out_);
+      if (col != 0) {
         out_ += ';';
-        AppendNumber(col0 + 1, out_);
+        AppendNumber(col + 1, out_);
       }
     }
     out_ += 'H';

@@ -10,12 +10,21 @@
 
 namespace host {
 
-// Takes the terminal for the program: colours reset, screen cleared, cursor home, cursor
-// hidden, auto-wrap off.
-std::string TakeTerminalSequence();
+// The terminal's modes a program may set while its screen is shown.
+struct ScreenModes {
+  bool alternate_screen = false;  // the screen of its own (CSI ?1049h), the shell's back after
+  bool mouse = false;             // mouse reports: presses, releases, drags, the wheel (SGR form)
+  bool paste = false;             // bracketed paste (CSI ?2004h)
+  friend bool operator==(const ScreenModes&, const ScreenModes&) = default;
+};
+
+// Takes the terminal for the program: the alternate screen where asked, colours reset, screen
+// cleared, cursor home, cursor hidden, auto-wrap off, then the mouse and paste modes asked for.
+std::string TakeTerminalSequence(const ScreenModes& modes = {});
 // Gives it back: colours reset, auto-wrap on, cursor visible; then the cursor goes to
-// (row, col), 1-based (values below 1 count as 1).
-std::string ReleaseTerminalSequence(int row, int col);
+// (row, col), 1-based (values below 1 count as 1); then the modes set are turned off, the
+// alternate screen last.
+std::string ReleaseTerminalSequence(int row, int col, const ScreenModes& modes = {});
 
 // Erasing (ED, EL, ECH) gives cells none of the pen's attributes, and its colours only where the
 // terminal erases in the current background colour (back_color_erase: bce); elsewhere the
@@ -28,6 +37,10 @@ class AnsiWriter {
 
   // The terminal may show anything: pen and cursor unknown.
   void Forget();
+  // Where the page's corner lies on the terminal: every move below is to a page cell (row0,
+  // col0), sent as the terminal's cell (row0 + origin_row0, col0 + origin_col0). The cursor is
+  // then unknown.
+  void SetOrigin(int origin_row0, int origin_col0);
 
   // A show's bytes start with the synchronized-output mark CSI ?2026h. EndShow returns them
   // closed by CSI ?2026l, or "" when nothing was written in between.
@@ -85,8 +98,10 @@ class AnsiWriter {
   ColorMode mode_;
   bool pen_known_ = false;
   Pen pen_{};
-  int cursor_row0_ = -1;  // -1: unknown
+  int cursor_row0_ = -1;  // a page cell; -1: unknown
   int cursor_col0_ = -1;
+  int origin_row0_ = 0;
+  int origin_col0_ = 0;
 };
 
 }  // namespace host

@@ -55,6 +55,15 @@ void Renderer::SetTerminalSize(int rows, int cols) {
   }
 }
 
+void Renderer::SetOrigin(int origin_row0, int origin_col0) {
+  if (origin_row0 != origin_row0_ || origin_col0 != origin_col0_) {
+    origin_row0_ = origin_row0;
+    origin_col0_ = origin_col0;
+    writer_.SetOrigin(origin_row0, origin_col0);
+    Invalidate();
+  }
+}
+
 void Renderer::Invalidate() {
   sent_valid_ = false;
   clear_first_ = true;
@@ -65,8 +74,9 @@ std::string Renderer::Encode(const Page& page, bool mono_adapter) {
   if (sent_valid_ && mono_adapter != sent_mono_) {
     sent_valid_ = false;  // every attribute reads differently now
   }
-  const int rows = std::min(rows_, pc::kRows);
-  const int cols = std::min(cols_, pc::kColumns);
+  // The page cells the terminal shows, from the origin on.
+  const int rows = std::clamp(rows_ - origin_row0_, 0, pc::kRows);
+  const int cols = std::clamp(cols_ - origin_col0_, 0, pc::kColumns);
   const LookTable& looks = mono_adapter ? mono_looks_ : colour_looks_;
   writer_.BeginShow();
   // With nothing known to compare against, every cell is sent, unless the area can first be
@@ -140,7 +150,7 @@ inline int Renderer::SendCell(const Page& page, int row0, int col0, int cols,
       return erased;
     }
   }
-  writer_.Put(glyph, col0 + 1 == cols_);
+  writer_.Put(glyph, origin_col0_ + col0 + 1 == cols_);
   sent_[index] = cell;
   return 1;
 }
@@ -152,7 +162,7 @@ void Renderer::GoTo(int row0, int col0, const LookTable& looks) {
   }
   for (int gap = writer_.cursor_col0(); gap < col0; ++gap) {
     const uint16_t cell = sent_[row0 * pc::kColumns + gap];
-    writer_.Put(GlyphOf(cell, looks[cell >> 8]), gap + 1 == cols_);
+    writer_.Put(GlyphOf(cell, looks[cell >> 8]), origin_col0_ + gap + 1 == cols_);
   }
 }
 

@@ -41,11 +41,22 @@ class Renderer {
   // CSI ?2026l when non-empty. Updates last-sent, pen and cursor state.
   std::string Encode(const Page& page, bool mono_adapter);
 
-  // Colours reset, clear screen, home, cursor hidden, auto-wrap off (sent once when the
-  // terminal is taken).
-  std::string TakeSequence() const { return TakeTerminalSequence(); }
-  // Colours reset, auto-wrap on, cursor visible; then the cursor goes to (row, col), 1-based.
-  std::string ReleaseSequence(int row, int col) const { return ReleaseTerminalSequence(row, col); }
+  // The modes the terminal is taken with (the alternate screen, the mouse, bracketed paste).
+  void SetScreenModes(const ScreenModes& modes) { modes_ = modes; }
+  // Where the page's top-left cell lies on the terminal (0-based): (0, 0), or a corner that
+  // centres it. A new origin repaints.
+  void SetOrigin(int origin_row0, int origin_col0);
+  int origin_row0() const { return origin_row0_; }
+  int origin_col0() const { return origin_col0_; }
+
+  // Colours reset, clear screen, home, cursor hidden, auto-wrap off, and the modes (sent once
+  // when the terminal is taken).
+  std::string TakeSequence() const { return TakeTerminalSequence(modes_); }
+  // Colours reset, auto-wrap on, cursor visible; then the cursor goes to (row, col) of the
+  // terminal, 1-based; then the modes off.
+  std::string ReleaseSequence(int row, int col) const {
+    return ReleaseTerminalSequence(row, col, modes_);
+  }
 
   // How a cell looks on the terminal: colours (CGA indexes; kDefaultColor for the terminal's
   // own) and the attributes the terminal draws.
@@ -74,8 +85,11 @@ class Renderer {
   int EraseRun(const Page& page, int row0, int col0, int cols, const LookTable& looks);
 
   TerminalCapabilities caps_;
+  ScreenModes modes_;
   int rows_ = pc::kRows;
   int cols_ = pc::kColumns;
+  int origin_row0_ = 0;
+  int origin_col0_ = 0;
   AnsiWriter writer_;
   Page sent_{};
   bool sent_valid_ = false;   // sent_ holds what the terminal shows

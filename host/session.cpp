@@ -135,6 +135,19 @@ pc::KeyWait Session::WaitKey(std::chrono::milliseconds timeout) {
   return pc::TheMachine().ReadKey(static_cast<int>(ms));
 }
 
+pc::Event Session::WaitEvent() {
+  return pc::TheMachine().ReadEvent(pc::kWaitForever);
+}
+
+pc::Event Session::WaitEvent(std::chrono::milliseconds timeout) {
+  const auto ms = std::clamp<std::chrono::milliseconds::rep>(timeout.count(), 0, INT_MAX);
+  return pc::TheMachine().ReadEvent(static_cast<int>(ms));
+}
+
+pc::Event Session::PollEvent() {
+  return pc::TheMachine().ReadEvent(0);
+}
+
 std::optional<pc::Key> Session::PollKey() {
   return pc::TheMachine().PollKey();
 }

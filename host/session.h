@@ -69,6 +69,14 @@ class Session {
   // The next key if one has been typed, without waiting (the screen is shown first);
   // nullopt otherwise. WaitKey(0ms) is the same and tells the end of input apart.
   std::optional<pc::Key> PollKey();
+  // Shows the screen and waits for the next event of any kind: a key (with the modifiers held),
+  // a mouse report (Settings::mouse), a resize of the display, a paste (Settings::paste), a
+  // timeout (the forms with a limit) or the end of the input.
+  pc::Event WaitEvent();
+  pc::Event WaitEvent(std::chrono::milliseconds timeout);
+  // The next event if one has come, without waiting (the screen is shown first); kTimeout
+  // when none has.
+  pc::Event PollEvent();
   // Shows the screen, gives the terminal back (the cursor on the line after the last row
   // used) and ends the program with status.
   [[noreturn]] void End(int status = 0);

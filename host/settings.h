@@ -17,6 +17,12 @@ enum class BlinkBit {
   kDropped,           // not shown: the background from bits 4-6 alone
 };
 
+// Where the page lies on a display larger than it.
+enum class Placement {
+  kTopLeft,   // at the display's top-left corner (the program's screen is the PC's)
+  kCentered,  // in the middle, the cells around it in the display's own colours
+};
+
 inline constexpr int kDefaultEscapeDelayMs = 25;
 
 struct Settings {
@@ -33,6 +39,16 @@ struct Settings {
   // Without a display each screen is written with its attributes too (PageAttributeText in
   // host/text_mode.h): a legend and a grid of one symbol per cell after the 25 glyph lines.
   bool text_attributes = false;
+  // Mouse reports as events (and for the mouse driver): presses, releases, drags and the wheel.
+  bool mouse = false;
+  // Bracketed paste: pasted text comes as one paste event rather than as keys.
+  bool paste = false;
+  // Where the page lies on a larger display.
+  Placement placement = Placement::kTopLeft;
+  // A screen of the program's own (the terminal's alternate screen, the console's screen
+  // buffer of its own), so that the display shows what it showed before once the program ends.
+  // Off, what the program leaves on the display is what the next program finds.
+  bool alternate_screen = false;
 };
 
 // The settings from the environment: ESCDELAY (milliseconds) and TEXTWIN_TEXT_ATTRIBUTES (set,

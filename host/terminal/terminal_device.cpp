@@ -25,6 +25,10 @@ TerminalOptions TerminalOptionsFor(const Settings& settings) {
       std::getenv("COLORTERM"), std::getenv("NO_COLOR"), options.capabilities.colors));
   options.escape_delay_ms = settings.escape_delay_ms;
   options.keys_from_standard_input = settings.keys_from_standard_input;
+  options.modes = ScreenModes{.alternate_screen = settings.alternate_screen,
+                              .mouse = settings.mouse,
+                              .paste = settings.paste};
+  options.placement = settings.placement;
   return options;
 }
 
@@ -39,6 +43,7 @@ TerminalDevice::TerminalDevice(TerminalOptions options)
       keys_(options.keys_from_standard_input ? STDIN_FILENO : options.channel.key_fd,
             options.escape_delay_ms),
       speaker_(options.channel.has_terminal() && SpeakerAvailable(options.channel.display_fd)) {
+  renderer_.SetScreenModes(options.modes);
   if (present() && options_.handle_signals) {
     GuardTerminal(&terminal_);
     InstallSignalHandlers();
@@ -60,10 +65,13 @@ TerminalDevice::~TerminalDevice() {
 }
 
 // The renderer holds the terminal's size as the kernel knows it (what it does not know, the
-// page's).
+// page's), and the page's place on it.
 void TerminalDevice::FollowTerminalSize() {
   const TerminalSize size = QuerySize(options_.channel.display_fd);
   renderer_.SetTerminalSize(size.rows, size.cols);
+  const bool centred = options_.placement == Placement::kCentered;
+  renderer_.SetOrigin(centred ? std::max(0, (renderer_.rows() - pc::kRows) / 2) : 0,
+                      centred ? std::max(0, (renderer_.cols() - pc::kColumns) / 2) : 0);
 }
 
 void TerminalDevice::Take(const Page& page) {
@@ -78,7 +86,7 @@ void TerminalDevice::Take(const Page& page) {
 // the last row in use, scrolling once when that row is the terminal's last.
 void TerminalDevice::UpdateEndRestore(const Page& page, bool force) {
   const int rows = renderer_.rows();
-  const int last = std::min(LastRowInUse(page), rows);
+  const int last = std::min(renderer_.origin_row0() + LastRowInUse(page), rows);
   if (!force && last == restore_last_row_ && rows == restore_rows_) {
     return;
   }
@@ -142,8 +150,8 @@ void TerminalDevice::GiveBack(const Page& page, bool paint, std::optional<pc::Po
   std::string bytes = paint ? Changes(page) : std::string();
   if (terminal_.taken()) {
     if (cursor) {
-      const int row = std::clamp(cursor->row, 1, renderer_.rows());
-      const int col = std::clamp(cursor->col, 1, renderer_.cols());
+      const int row = std::clamp(renderer_.origin_row0() + cursor->row, 1, renderer_.rows());
+      const int col = std::clamp(renderer_.origin_col0() + cursor->col, 1, renderer_.cols());
       terminal_.SetRestoreString(renderer_.ReleaseSequence(row, col));
     } else {
       UpdateEndRestore(page, true);
@@ -167,7 +175,29 @@ void TerminalDevice::EndKeyWait() {
 }
 
 Wake TerminalDevice::ReadEvents(std::vector<pc::Event>& events, Deadline deadline) {
-  return keys_.Read(events, deadline);
+  const std::size_t from = events.size();
+  Wake wake = keys_.Read(events, deadline);
+  ToPageCells(events, from);
+  // A wait that read nothing but reports outside the page goes on, until its deadline.
+  while (wake == Wake::kKeys && events.size() == from) {
+    wake = keys_.Read(events, deadline);
+    ToPageCells(events, from);
+  }
+  return wake;
+}
+
+void TerminalDevice::ToPageCells(std::vector<pc::Event>& events, std::size_t from) const {
+  const auto outside = [this](pc::Event& event) {
+    if (event.kind != pc::Event::Kind::kMouse) {
+      return false;
+    }
+    event.mouse.cell.row -= renderer_.origin_row0();
+    event.mouse.cell.col -= renderer_.origin_col0();
+    return !pc::kPage.contains(event.mouse.cell.row, event.mouse.cell.col);
+  };
+  events.erase(
+      std::remove_if(events.begin() + static_cast<std::ptrdiff_t>(from), events.end(), outside),
+      events.end());
 }
 
 void TerminalDevice::FlushInput() {

@@ -26,6 +26,8 @@ struct TerminalOptions {
   int escape_delay_ms = kDefaultEscapeDelayMs;
   bool keys_from_standard_input = false;
   bool handle_signals = true;  // install the restoring signal handlers (with a terminal)
+  ScreenModes modes;           // the alternate screen, the mouse, bracketed paste
+  Placement placement = Placement::kTopLeft;
 };
 
 // The terminal and its options from settings and the environment: TERM (none for "dumb"), the
@@ -64,7 +66,7 @@ class TerminalDevice final : public Device {
   void FlushInput() override;
 
   pc::DisplaySize size() const override { return {renderer_.rows(), renderer_.cols()}; }
-  bool reports_mouse() const override { return false; }
+  bool reports_mouse() const override { return present() && options_.modes.mouse; }
 
   void Bell() override;
   void SleepUntil(Clock::time_point until) override;
@@ -83,6 +85,8 @@ class TerminalDevice final : public Device {
   // sent.
   std::string Changes(const Page& page);
   void FollowTerminalSize();
+  // The mouse reports at page cells; those outside the page are dropped.
+  void ToPageCells(std::vector<pc::Event>& events, std::size_t from) const;
   void UpdateEndRestore(const Page& page, bool force);
   void SendWithRestore(std::string bytes);
 

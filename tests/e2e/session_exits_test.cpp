@@ -59,6 +59,41 @@ TEST(SessionExits, EveryWayOutGivesTheTerminalBackWithTheFinalScreen) {
   }
 }
 
+// The modes a session turned on (the mouse, bracketed paste, the alternate screen) are off again
+// after every way out: each mode's last "on" in what the terminal was sent is followed by its
+// "off", and the terminal's settings are as found.
+TEST(SessionExits, EveryWayOutTurnsTheModesOff) {
+  struct Mode {
+    const char* on;
+    const char* off;
+  };
+  const Mode modes[] = {{"\x1b[?1000h", "\x1b[?1000l"},
+                        {"\x1b[?1002h", "\x1b[?1002l"},
+                        {"\x1b[?1006h", "\x1b[?1006l"},
+                        {"\x1b[?2004h", "\x1b[?2004l"},
+                        {"\x1b[?1049h", "\x1b[?1049l"}};
+  for (const char* way : {"return", "exit", "throw", "abort", "fatal", "end", "wait"}) {
+    SCOPED_TRACE(way);
+    ProgramFolder folder(std::nullopt, false);
+    PtySession session(
+        SESSION_EXITS, folder,
+        {.rows = 25, .cols = 80, .env = {{"SESSION_END", way}, {"SESSION_MODES", "1"}}});
+    if (std::string(way) == "wait") {
+      ASSERT_TRUE(session.WaitShown());
+      session.Signal(SIGTERM);
+    }
+    ASSERT_TRUE(session.WaitExit().has_value()) << session.log();
+    const std::string& log = session.log();
+    for (const Mode& mode : modes) {
+      const size_t on = log.rfind(mode.on);
+      ASSERT_NE(on, std::string::npos) << "turned on: " << testing::PrintToString(mode.on);
+      EXPECT_NE(log.find(mode.off, on), std::string::npos)
+          << "and off after: " << testing::PrintToString(mode.off);
+    }
+    EXPECT_TRUE(pty::SameModes(session.modes_before(), session.ModesNow()));
+  }
+}
+
 // A video mode the session cannot start in is refused with a message that names it, and the
 // terminal is not touched: no byte sent, the modes as they were.
 TEST(SessionExits, UnsupportedModeIsRefusedBeforeTheTerminalIsTouched) {

@@ -13,6 +13,8 @@
 //   poll          ends with status 0 when the look at the keyboard (WaitKey(0ms)) found the
 //                 key 'k' already waiting in the input, 4 otherwise
 //   mode          a session started in video mode 5: refused before the terminal is touched
+// With SESSION_MODES set, the session turns on the mouse, bracketed paste and the alternate
+// screen, which every way out must turn off again.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -36,7 +38,13 @@ int main() {  // NOLINT(bugprone-exception-escape): one way out is an uncaught e
     }
     return 1;
   }
-  host::Session session;
+  host::Settings settings = host::SettingsFromEnvironment();
+  if (std::getenv("SESSION_MODES") != nullptr) {
+    settings.mouse = true;
+    settings.paste = true;
+    settings.alternate_screen = true;
+  }
+  host::Session session(settings);
   int16_t fg = 15;
   int16_t bg = 1;
   int16_t frame = 2;
