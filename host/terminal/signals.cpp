@@ -12,20 +12,36 @@
 namespace host {
 namespace {
 
-constexpr std::array kDeathSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// POSIX fixes the default action of each signal it names, and only these do not end a
+// process: SIGCHLD, SIGURG and SIGWINCH are ignored, SIGCONT continues, SIGSTOP, SIGTSTP,
+// SIGTTIN and SIGTTOU stop. Every other signal number below NSIG terminates or dumps core by
+// default: the real-time ones and the system's own (Linux's SIGPWR, SIGSTKFLT, SIGIO)
+// included. So the ending signals are 1..NSIG-1 without these, without SIGKILL (never
+// caught), without those the C library keeps for its own use (sigaction refuses them) and
+// without SIGPIPE, which the program ignores (IgnoreBrokenPipes).
+constexpr std::array kNotEnding = {SIGCHLD, SIGURG,  SIGWINCH, SIGCONT,
+                                   SIGSTOP, SIGTSTP, SIGTTIN,  SIGTTOU};
+// Taken over from whatever handler was found (a sanitizer's, say): the program ends by them.
 constexpr std::array kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr std::array kHandledSignals = {SIGINT, SIGTERM, SIGHUP,  SIGQUIT, SIGSEGV, SIGBUS,
-                                        SIGFPE, SIGILL,  SIGABRT, SIGTSTP, SIGCONT, SIGWINCH};
+// Raised by the processor at a fault, which the kernel never lets be ignored.
+constexpr std::array kFaultSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+
+template <size_t N>
+bool IsIn(const std::array<int, N>& signals, int sig) {
+  return std::find(signals.begin(), signals.end(), sig) != signals.end();
+}
 
 struct SignalState {
   std::atomic<const TerminalState*> terminal{nullptr};
   volatile sig_atomic_t continued = 0;
   volatile sig_atomic_t resized = 0;
+  volatile sig_atomic_t ending = 0;  // a handler has given the terminal back for the end
   int wake_read = -1;
   int wake_write = -1;
   bool installed = false;
   sigset_t mask_found{};
-  std::array<struct sigaction, kHandledSignals.size()> found{};
+  std::array<struct sigaction, NSIG> found{};  // by signal number
+  std::array<bool, NSIG> changed{};            // the disposition found was replaced
   bool pipe_ignored = false;
   struct sigaction pipe_found {};
 };
@@ -56,12 +72,27 @@ void DieBy(int sig) {
   raise(sig);
 }
 
-void OnDeath(int sig) {
-  RestoreTerminal();
+// The ending signals are blocked while this runs, so the terminal is given back once: a
+// second ending signal pending meanwhile only ends the program.
+void OnEnd(int sig) {
+  if (state.ending == 0) {
+    state.ending = 1;
+    RestoreTerminal();
+  }
   DieBy(sig);
 }
 
+// A fault signal found ignored: one sent by a process (si_code at most 0) stays ignored.
+void OnFaultWhileIgnored(int sig, siginfo_t* info, void* /*context*/) {
+  if (info->si_code > 0) {
+    OnEnd(sig);
+  }
+}
+
 void OnStop(int /*sig*/) {
+  if (state.ending != 0) {
+    return;  // the program is ending: a stop now would only delay it
+  }
   RestoreTerminal();
   raise(SIGSTOP);
 }
@@ -76,19 +107,25 @@ void OnResize(int /*sig*/) {
   Wake();
 }
 
-// Sets the handler of sig and returns the action it replaces in found.
-void Handle(int sig, void (*handler)(int), int flags, struct sigaction* found) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = flags;
-  sigaction(sig, &action, found);
+bool IsDefault(const struct sigaction& action) {
+  return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == SIG_DFL;
 }
 
-struct sigaction* FoundAction(int sig) {
-  const auto index = static_cast<size_t>(
-      std::find(kHandledSignals.begin(), kHandledSignals.end(), sig) - kHandledSignals.begin());
-  return &state.found[index];
+bool IsIgnored(const struct sigaction& action) {
+  return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == SIG_IGN;
+}
+
+// Replaces the disposition of sig (found in state.found[sig]) by this one.
+void Take(int sig, const struct sigaction& action) {
+  state.changed[static_cast<size_t>(sig)] = sigaction(sig, &action, nullptr) == 0;
+}
+
+struct sigaction Handler(void (*handler)(int), int flags, const sigset_t& blocked) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_mask = blocked;
+  action.sa_flags = flags;
+  return action;
 }
 
 }  // namespace
@@ -97,18 +134,23 @@ void GuardTerminal(const TerminalState* terminal) {
   state.terminal.store(terminal);
 }
 
+std::vector<int> EndingSignals() {
+  std::vector<int> signals;
+  for (int sig = 1; sig < NSIG; ++sig) {
+    struct sigaction found {};
+    if (sig != SIGKILL && sig != SIGPIPE && !IsIn(kNotEnding, sig) &&
+        sigaction(sig, nullptr, &found) == 0) {
+      signals.push_back(sig);
+    }
+  }
+  return signals;
+}
+
 void InstallSignalHandlers() {
   if (state.installed) {
     return;
   }
-  // Each handler is set in the call that reads the one it replaces. The termination signals
-  // are held back meanwhile, so one found ignored is ignored again before it can arrive.
-  sigset_t held{};
-  sigemptyset(&held);
-  for (const int sig : kDeathSignals) {
-    sigaddset(&held, sig);
-  }
-  sigprocmask(SIG_BLOCK, &held, &state.mask_found);
+  sigprocmask(SIG_SETMASK, nullptr, &state.mask_found);
   if (state.wake_read < 0) {
     std::array<int, 2> fds{};
     if (pipe2(fds.data(), O_CLOEXEC | O_NONBLOCK) == 0) {
@@ -116,21 +158,41 @@ void InstallSignalHandlers() {
       state.wake_write = fds[1];
     }
   }
-  for (const int sig : kDeathSignals) {
-    // An ignored termination signal (e.g. SIGHUP under nohup) stays ignored.
-    struct sigaction* found = FoundAction(sig);
-    Handle(sig, OnDeath, 0, found);
-    if (found->sa_handler == SIG_IGN) {
-      sigaction(sig, found, nullptr);
+  const std::vector<int> ending = EndingSignals();
+  sigset_t ending_set{};
+  sigemptyset(&ending_set);
+  for (const int sig : ending) {
+    sigaddset(&ending_set, sig);
+  }
+  sigaddset(&ending_set, SIGTSTP);
+  sigset_t none{};
+  sigemptyset(&none);
+
+  // Each disposition is read before it is replaced, and one found ignored is replaced only by
+  // a handler that ignores it when sent, so none found ignored can act meanwhile.
+  for (const int sig : ending) {
+    struct sigaction& found = state.found[static_cast<size_t>(sig)];
+    sigaction(sig, nullptr, &found);
+    if (IsIgnored(found)) {
+      if (IsIn(kFaultSignals, sig)) {
+        struct sigaction action {};
+        action.sa_sigaction = OnFaultWhileIgnored;
+        action.sa_mask = ending_set;
+        action.sa_flags = SA_SIGINFO;
+        Take(sig, action);
+      }
+    } else if (IsDefault(found) || IsIn(kCrashSignals, sig)) {
+      Take(sig, Handler(OnEnd, 0, ending_set));
     }
   }
-  for (const int sig : kCrashSignals) {
-    Handle(sig, OnDeath, 0, FoundAction(sig));
+  sigaction(SIGTSTP, nullptr, &state.found[SIGTSTP]);
+  if (!IsIgnored(state.found[SIGTSTP])) {
+    Take(SIGTSTP, Handler(OnStop, SA_RESTART, none));
   }
-  Handle(SIGTSTP, OnStop, SA_RESTART, FoundAction(SIGTSTP));
-  Handle(SIGCONT, OnContinue, SA_RESTART, FoundAction(SIGCONT));
-  Handle(SIGWINCH, OnResize, SA_RESTART, FoundAction(SIGWINCH));
-  sigprocmask(SIG_SETMASK, &state.mask_found, nullptr);
+  sigaction(SIGCONT, nullptr, &state.found[SIGCONT]);
+  Take(SIGCONT, Handler(OnContinue, SA_RESTART, none));
+  sigaction(SIGWINCH, nullptr, &state.found[SIGWINCH]);
+  Take(SIGWINCH, Handler(OnResize, SA_RESTART, none));
   state.installed = true;
 }
 
@@ -138,8 +200,12 @@ void ResetSignalHandlers() {
   if (!state.installed) {
     return;
   }
-  for (size_t i = 0; i < kHandledSignals.size(); ++i) {
-    sigaction(kHandledSignals[i], &state.found[i], nullptr);
+  for (int sig = 1; sig < NSIG; ++sig) {
+    const auto index = static_cast<size_t>(sig);
+    if (state.changed[index]) {
+      sigaction(sig, &state.found[index], nullptr);
+      state.changed[index] = false;
+    }
   }
   sigprocmask(SIG_SETMASK, &state.mask_found, nullptr);
   state.installed = false;

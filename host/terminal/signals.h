@@ -4,6 +4,8 @@
 // state prepared in advance.
 #pragma once
 
+#include <vector>
+
 #include "host/terminal/terminal_state.h"
 
 namespace host {
@@ -11,12 +13,26 @@ namespace host {
 // The terminal the handlers give back (nullptr: none). It must stay alive while guarded.
 void GuardTerminal(const TerminalState* terminal);
 
-// Installs the handlers: SIGINT, SIGTERM, SIGHUP, SIGQUIT restore and then die by the same
-// signal; SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT restore and let the fault re-fire;
-// SIGTSTP restores and stops; SIGCONT and SIGWINCH are noted for the host. The signal mask
-// and the handlers found are remembered for ResetSignalHandlers.
+// The signals that end a process by their default action (terminate or dump core) and can be
+// caught, in increasing order, the real-time ones included; SIGPIPE aside (see
+// IgnoreBrokenPipes). These give the terminal back and then end the program by the same
+// signal.
+std::vector<int> EndingSignals();
+
+// Installs the handlers, by what each signal's disposition was found to be:
+// - an ending signal at its default action restores the terminal and then ends the program
+//   by the same signal; SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT do so whatever handler
+//   was found, and a fault re-fires;
+// - one found with a handler of the program's own keeps it (the program decided what that
+//   signal does);
+// - one found ignored stays ignored (as nohup expects); only a fault the processor raises,
+//   which no process can ignore, still gives the terminal back first;
+// - SIGTSTP restores and stops (unless found ignored); SIGCONT and SIGWINCH are noted for the
+//   host.
+// The signal mask and the dispositions found are remembered for ResetSignalHandlers.
 void InstallSignalHandlers();
-// Puts back the handlers and the signal mask found by InstallSignalHandlers (before exec).
+// Puts back every disposition and the signal mask found by InstallSignalHandlers (before
+// exec, so that the next program starts with the signals as this one found them).
 void ResetSignalHandlers();
 
 // A screen written to a pipe whose reader has gone must not end the run silently (the error
