@@ -38,13 +38,14 @@ std::unique_ptr<Device> OpenSystemDevice(const Settings& settings) {
 
 TerminalDevice::TerminalDevice(TerminalOptions options)
     : options_(options),
-      terminal_(options.channel.display_fd),
+      terminal_(options.channel.keyboard_only ? options.channel.key_fd : options.channel.display_fd,
+                options.channel.keyboard_only),
       renderer_(options.color_mode, options.capabilities),
       keys_(options.keys_from_standard_input ? STDIN_FILENO : options.channel.key_fd,
             options.escape_delay_ms),
       speaker_(options.channel.has_terminal() && SpeakerAvailable(options.channel.display_fd)) {
   renderer_.SetScreenModes(options.modes);
-  if (present() && options_.handle_signals) {
+  if ((present() || options_.channel.keyboard_only) && options_.handle_signals) {
     GuardTerminal(&terminal_);
     InstallSignalHandlers();
     signals_installed_ = true;
@@ -161,7 +162,7 @@ void TerminalDevice::GiveBack(const Page& page, bool paint, std::optional<pc::Po
 }
 
 void TerminalDevice::BeginKeyWait() {
-  raw_for_wait_ = keys_from_terminal() && !terminal_.raw();
+  raw_for_wait_ = (keys_from_terminal() || options_.channel.keyboard_only) && !terminal_.raw();
   if (raw_for_wait_) {
     terminal_.EnterRawMode();
   }
@@ -201,7 +202,7 @@ void TerminalDevice::ToPageCells(std::vector<pc::Event>& events, std::size_t fro
 }
 
 void TerminalDevice::FlushInput() {
-  if (keys_from_terminal()) {
+  if (keys_from_terminal() || options_.channel.keyboard_only) {
     DiscardInput(options_.channel.key_fd);
   }
   keys_.Reset();

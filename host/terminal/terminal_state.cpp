@@ -42,7 +42,11 @@ void TerminalState::EnterRawMode() {
   }
   // Marked first: a signal from here on puts the settings back.
   raw_ = 1;
-  SetMode(fd_, RawMode(as_found_));
+  SetMode(fd_, ModeInForce());
+}
+
+termios TerminalState::ModeInForce() const {
+  return keys_only_ ? KeysOnlyMode(as_found_) : RawMode(as_found_);
 }
 
 void TerminalState::LeaveRawMode() {
@@ -55,7 +59,7 @@ void TerminalState::LeaveRawMode() {
 
 void TerminalState::ReapplyRawMode() {
   if (raw_ != 0) {
-    SetMode(fd_, RawMode(as_found_));
+    SetMode(fd_, ModeInForce());
   }
 }
 

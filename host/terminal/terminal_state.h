@@ -17,8 +17,9 @@ namespace host {
 
 class TerminalState {
  public:
-  // fd: the display's terminal, or -1 for none.
-  explicit TerminalState(int fd) : fd_(fd) {}
+  // fd: the display's terminal, or -1 for none. keys_only: the terminal is the keyboard alone
+  // (host/terminal/tty.h's KeysOnlyMode for "raw").
+  explicit TerminalState(int fd, bool keys_only = false) : fd_(fd), keys_only_(keys_only) {}
   TerminalState(const TerminalState&) = delete;
   TerminalState& operator=(const TerminalState&) = delete;
 
@@ -66,7 +67,10 @@ class TerminalState {
   // what was prepared before; errno is kept for the interrupted code.
   void GiveBack(bool restore_string_sent) const;
 
+  termios ModeInForce() const;
+
   int fd_;
+  bool keys_only_;
   int restore_fd_ = -1;  // fd_ once the settings as found are known
   termios as_found_{};
   volatile sig_atomic_t raw_ = 0;

@@ -40,6 +40,7 @@ int OpenControllingTerminal() {
 TerminalChannel ChooseTerminal(const char* term) {
   TerminalChannel channel;
   if (term != nullptr && std::strcmp(term, "dumb") == 0) {
+    channel.keyboard_only = isatty(STDIN_FILENO) == 1;
     return channel;
   }
   if (isatty(STDOUT_FILENO) == 1) {
@@ -60,6 +61,14 @@ TerminalChannel ChooseTerminal(const char* term) {
     channel.owns_display = true;
   }
   return channel;
+}
+
+termios KeysOnlyMode(const termios& original) {
+  termios keys = original;
+  keys.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL);
+  keys.c_cc[VMIN] = 1;
+  keys.c_cc[VTIME] = 0;
+  return keys;
 }
 
 termios RawMode(const termios& original) {

@@ -16,11 +16,15 @@ struct TerminalChannel {
   int display_fd = -1;  // a terminal, or -1: no terminal (screens go to standard output as text)
   int key_fd = 0;       // the same terminal, or standard input without a terminal
   bool owns_display = false;  // display_fd was opened here (/dev/tty) and is closed at the end
+  // No display, but the keys come from a terminal (TERM=dumb on one): read a key at a time,
+  // without echo, though nothing else of the terminal is used.
+  bool keyboard_only = false;
   bool has_terminal() const { return display_fd >= 0; }
 };
 
 // Standard output if it is a terminal, else /dev/tty if it opens (close-on-exec), else none;
-// TERM=dumb (term may be nullptr: unset) counts as none. Keys come from the display's
+// TERM=dumb (term may be nullptr: unset) counts as none, with the keyboard alone where standard
+// input is a terminal (keyboard_only). Keys come from the display's
 // terminal: standard input when it is that same terminal, else the display descriptor when it
 // was opened for reading, else /dev/tty.
 TerminalChannel ChooseTerminal(const char* term);
@@ -28,6 +32,9 @@ TerminalChannel ChooseTerminal(const char* term);
 // The terminal settings for the program's screen: no echo, no line editing, bytes as they
 // come, no output processing; ISIG stays so Ctrl-C, Ctrl-Z and Ctrl-\ remain signals.
 termios RawMode(const termios& original);
+// For the keyboard alone (TERM=dumb): a key at a time and no echo; the rest as found, output
+// processing included, so that text lines do not staircase.
+termios KeysOnlyMode(const termios& original);
 
 // tcgetattr / tcsetattr (TCSANOW), retried on EINTR.
 bool GetMode(int fd, termios& mode);

@@ -120,5 +120,19 @@ TEST(Rendering, DumbTerminalGetsPlainTextOnly) {
   ASSERT_TRUE(ExpectHandedOver(session).has_value());
 }
 
+// On a dumb terminal the keys still come one at a time, without echo and without Enter; the
+// terminal's settings are as found after the run.
+TEST(Rendering, DumbTerminalTakesKeysAtOnceWithoutEcho) {
+  ProgramFolder folder("53");
+  PtySession session(ERROR_REPORTER, folder, {.rows = 25, .cols = 80, .env = {{"TERM", "dumb"}}});
+  ASSERT_TRUE(session.WaitForLogText("Press any key"));
+  ASSERT_TRUE(session.WaitSettled());
+  const size_t before_key = session.log().size();
+  session.Type("q");
+  ASSERT_TRUE(ExpectHandedOver(session).has_value()) << "no Enter needed";
+  EXPECT_EQ(session.log().find('q', before_key), std::string::npos) << "the key is not echoed";
+  EXPECT_TRUE(pty::SameModes(session.modes_before(), session.ModesNow()));
+}
+
 }  // namespace
 }  // namespace e2e
