@@ -74,6 +74,9 @@ class Mirror final : public pc::Host, public pc::HandOver {
   void GiveBack();
 
   bool taken() const { return device_->taken(); }
+  // The display's size in rows and columns as the device knows it (the page's where it does not),
+  // and whether the page fits on it.
+  pc::DisplaySize display_size() const { return device_->size(); }
 
  private:
   // Before a show of page: follows the display's changes, and takes it where page is the

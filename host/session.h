@@ -74,6 +74,8 @@ class Session {
   // timeout (the forms with a limit) or the end of the input.
   pc::Event WaitEvent();
   pc::Event WaitEvent(std::chrono::milliseconds timeout);
+  // The display's size (rows, columns, whether the page fits); a resize comes as an event too.
+  pc::DisplaySize display_size() const { return mirror_.display_size(); }
   // The next event if one has come, without waiting (the screen is shown first); kTimeout
   // when none has.
   pc::Event PollEvent();
