@@ -83,10 +83,22 @@ std::string Utf8ToCp437(std::string_view utf8) {
   bytes.reserve(utf8.size());
   while (!utf8.empty()) {
     const Utf8Char next = FirstUtf8Char(utf8);
-    bytes += next.valid ? static_cast<char>(UnicodeToCp437(next.ch).value_or('?')) : '?';
+    bytes += next.valid ? static_cast<char>(UnicodeToCp437(next.ch).value_or(kCp437Replacement))
+                        : kCp437Replacement;
     utf8.remove_prefix(next.length);
   }
   return bytes;
+}
+
+bool ConvertsToCp437(std::string_view utf8) {
+  while (!utf8.empty()) {
+    const Utf8Char next = FirstUtf8Char(utf8);
+    if (!next.valid || !UnicodeToCp437(next.ch)) {
+      return false;
+    }
+    utf8.remove_prefix(next.length);
+  }
+  return true;
 }
 
 std::string PlainConsoleText(std::string_view bytes) {

@@ -165,7 +165,15 @@ TEST(Cp437, Utf8TextToCodes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "UTF-8 " << Hex(c.utf8));
     EXPECT_EQ(Hex(Utf8ToCp437(c.utf8)), Hex(c.codes));
+    // None of the texts holds a '?' of its own: each '?' is a replacement.
+    EXPECT_EQ(ConvertsToCp437(c.utf8), c.codes.find(kCp437Replacement) == std::string_view::npos);
   }
+}
+
+// A '?' of the text's own converts to itself, like any character the code page has.
+TEST(Cp437, AQuestionMarkOfTheTextConvertsExactly) {
+  EXPECT_TRUE(ConvertsToCp437("Delete «Café menu.txt»?"));
+  EXPECT_FALSE(ConvertsToCp437("Delete “Café menu.txt”?"));
 }
 
 // Every code's glyph converts back to the code, but for the two shown as a blank (0x00 and
