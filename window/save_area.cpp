@@ -121,6 +121,14 @@ std::span<const Cell> Region(std::span<const Cell> cells, int count) {
   return cells.first(std::min(static_cast<std::size_t>(std::max(count, 0)), cells.size()));
 }
 
+// Whether the block of the first count cells goes wholly inside the buffer from word start on;
+// the exact size is only worked out when the worst case would not fit.
+bool BlockFits(std::span<const Cell> cells, int count, int start) {
+  const int first_byte = 2 * start;
+  return start >= 0 && (first_byte + WorstPackedSize(count) <= kBufferBytes ||
+                        first_byte + PackedSize(cells, count) <= kBufferBytes);
+}
+
 // A byte position outside the SaveBuffer is a caller's fault: it is refused, never taken as a
 // place elsewhere in the library's state.
 void CheckBytePosition(int position) {
@@ -235,18 +243,24 @@ SaveResult WinSaveUnder(int16_t row, int16_t col, int16_t height, int16_t width,
   SaveRegion(static_cast<int16_t>(rect.top), static_cast<int16_t>(rect.left),
              static_cast<int16_t>(rect.rows), static_cast<int16_t>(rect.cols), region,
              Library().SnowCheck);
-  // The block must lie wholly inside the buffer; the exact size is only worked out when
-  // the worst case would not fit.
   const int count = rect.cells();
-  const int first_byte = 2 * start;
-  const bool fits = start >= 0 && (first_byte + WorstPackedSize(count) <= kBufferBytes ||
-                                   first_byte + PackedSize(region, count) <= kBufferBytes);
-  if (!fits) {
-    LibraryFatal("Not enough room to save the screen.");
+  if (!BlockFits(region, count, start)) {
+    LibraryFatal(kNoRoomToSave);
   }
+  const int first_byte = 2 * start;
   const PackResult packed = PackBlock(region, count, first_byte);
   const int next = start + (packed.attr_bytes + packed.char_bytes) / 2 + 2;
   return {packed.char_bytes, packed.attr_bytes, static_cast<int16_t>(next)};
+}
+
+bool WinSaveFits(int16_t row, int16_t col, int16_t height, int16_t width, int16_t shadow,
+                 int16_t start) {
+  RegionBuffer region;
+  const Rect rect = SavedRect(row, col, height, width, shadow);
+  // Only read: without the snow wait, which would touch the status port.
+  SaveRegion(static_cast<int16_t>(rect.top), static_cast<int16_t>(rect.left),
+             static_cast<int16_t>(rect.rows), static_cast<int16_t>(rect.cols), region, 0);
+  return BlockFits(region, rect.cells(), start);
 }
 
 void WinRestoreUnder(int16_t row, int16_t col, int16_t height, int16_t width, int16_t shadow,

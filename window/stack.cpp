@@ -1,6 +1,9 @@
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "pc/machine.h"
+#include "pc/rect.h"
 #include "window/window.h"
 
 namespace textwin {
@@ -33,15 +36,10 @@ void ShowStatusLine() {
   ScreenWrite(kStatusRow, kStatusBytesColumn, attr, SignedText(2 * fill_mark), lib.SnowCheck);
 }
 
-struct Position {
-  int row;
-  int col;
-};
-
 // Where a window asked for at (row, col) is placed. The tests after the first step look
 // at the caller's row and col, not at the values already adjusted.
-Position AdjustedPosition(int row, int col, int height, int width, int shadow) {
-  Position at{row < 1 ? 1 : row, col < 1 ? 1 : col};
+pc::Position AdjustedPosition(int row, int col, int height, int width, int shadow) {
+  pc::Position at{row < 1 ? 1 : row, col < 1 ? 1 : col};
   if (row + height > pc::kRows + 1) {
     at.row = pc::kRows - height;
   }
@@ -59,6 +57,24 @@ Position AdjustedPosition(int row, int col, int height, int width, int shadow) {
   return at;
 }
 
+// Whether the library, once started, finds a video mode it does not support.
+bool UnsupportedVideoMode() {
+  if (Library().Initialised == 0) {
+    return false;
+  }
+  const int16_t mode = MemReadByte(0, static_cast<int16_t>(pc::kVideoModeOffset));
+  return mode != 2 && mode != 3 && mode != 7;
+}
+
+// The number of open windows once WinEnsureReady has run: its first call starts with none.
+int WindowsAfterReady() {
+  return Library().Initialised == 0 ? 0 : Library().WindowCount;
+}
+
+bool TooManyWindows(int open) {
+  return open + 1 >= kWindowTableEntries - 1;
+}
+
 }  // namespace
 
 void WinEnsureReady() {
@@ -68,21 +84,47 @@ void WinEnsureReady() {
     lib.Initialised = 1;
     return;
   }
-  const int16_t mode = MemReadByte(0, static_cast<int16_t>(pc::kVideoModeOffset));
-  if (mode != 2 && mode != 3 && mode != 7) {
-    LibraryFatal("Not a supported video mode.");
+  if (UnsupportedVideoMode()) {
+    LibraryFatal(kUnsupportedVideoMode);
   }
+}
+
+std::optional<std::string_view> WinOpenFatalStop(int16_t row, int16_t col, int16_t height,
+                                                 int16_t width, int16_t shadow) {
+  if (UnsupportedVideoMode()) {
+    return kUnsupportedVideoMode;
+  }
+  const int open = WindowsAfterReady();
+  if (TooManyWindows(open)) {
+    return kTooManyWindows;
+  }
+  const pc::Position at = AdjustedPosition(row, col, height, width, shadow);
+  if (!WinSaveFits(static_cast<int16_t>(at.row), static_cast<int16_t>(at.col), height, width,
+                   shadow, Library().WindowTable[open + 1].SaveStart)) {
+    return kNoRoomToSave;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string_view> WinRemoveFatalStop() {
+  if (UnsupportedVideoMode()) {
+    return kUnsupportedVideoMode;
+  }
+  if (WindowsAfterReady() <= 0) {
+    return kNoWindowToRemove;
+  }
+  return std::nullopt;
 }
 
 void WinOpen(int16_t row, int16_t col, int16_t height, int16_t width, int16_t attr, int16_t& frame,
              int16_t shadow, int16_t explode) {
   WinEnsureReady();
   LibraryState& lib = Library();
-  if (lib.WindowCount + 1 >= kWindowTableEntries - 1) {
-    LibraryFatal("Too many windows.");
+  if (TooManyWindows(lib.WindowCount)) {
+    LibraryFatal(kTooManyWindows);
   }
 
-  const Position at = AdjustedPosition(row, col, height, width, shadow);
+  const pc::Position at = AdjustedPosition(row, col, height, width, shadow);
   const auto r = static_cast<int16_t>(at.row);
   const auto c = static_cast<int16_t>(at.col);
 
@@ -109,7 +151,7 @@ void WinRemove() {
   WinEnsureReady();
   LibraryState& lib = Library();
   if (lib.WindowCount <= 0) {
-    LibraryFatal("No window to remove.");
+    LibraryFatal(kNoWindowToRemove);
   }
 
   const WindowRecord& top = lib.WindowTable[lib.WindowCount];

@@ -6,9 +6,11 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "pc/cp437.h"
 #include "pc/machine.h"
+#include "screen/screen.h"
 #include "window/window.h"
 
 namespace textwin {
@@ -68,27 +70,57 @@ void CheckWindow(std::string_view call, int height, int width, int16_t attr, Fra
   CheckRange(call, "explode", Number(explode), 0, 9, "an explode mode is 0-9");
 }
 
-void Open(int row, int col, int height, int width, int16_t attr, Frame frame, Shadow shadow,
-          Explode explode) {
+// What the exact routine would stop the program for, thrown instead, before it runs.
+void ThrowFatalStop(std::string_view call, std::optional<std::string_view> stop) {
+  if (stop) {
+    throw LibraryError("textwin::" + std::string(call), *stop);
+  }
+}
+
+void Open(std::string_view call, int row, int col, int height, int width, int16_t attr, Frame frame,
+          Shadow shadow, Explode explode) {
+  const auto r = static_cast<int16_t>(row);
+  const auto c = static_cast<int16_t>(col);
+  const auto h = static_cast<int16_t>(height);
+  const auto w = static_cast<int16_t>(width);
+  ThrowFatalStop(call, WinOpenFatalStop(r, c, h, w, Number(shadow)));
   int16_t style = Number(frame);  // a custom style comes back as 17; the caller keeps its own
-  textwin::WinOpen(static_cast<int16_t>(row), static_cast<int16_t>(col),
-                   static_cast<int16_t>(height), static_cast<int16_t>(width), attr, style,
-                   Number(shadow), Number(explode));
+  textwin::WinOpen(r, c, h, w, attr, style, Number(shadow), Number(explode));
+}
+
+// "U+20AC"
+std::string CodePointName(char32_t character) {
+  char name[16];
+  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(character));
+  return name;
+}
+
+// The code of a glyph, refused when the code page lacks it.
+uint8_t GlyphCode(std::string_view call, std::string_view name, char32_t glyph) {
+  const std::optional<uint8_t> code = pc::UnicodeToCp437(glyph);
+  if (!code) {
+    Refuse(call, std::string(name) + " " + CodePointName(glyph) + " has no code page 437 code");
+  }
+  return *code;
+}
+
+// A position on the page: row 1-25, col 1-80.
+void CheckOnPage(std::string_view call, int row, int col) {
+  CheckRange(call, "row", row, 1, pc::kRows, "the page's rows are 1-25");
+  CheckRange(call, "col", col, 1, pc::kColumns, "the page's columns are 1-80");
 }
 
 }  // namespace
 
-Frame CustomFrame(char32_t character) {
-  const std::optional<uint8_t> code = pc::UnicodeToCp437(character);
-  if (!code) {
-    char name[16];
-    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(character));
-    Refuse("CustomFrame", std::string("character ") + name + " has no code page 437 code");
-  }
-  return CustomFrameCode(*code);
+namespace typed {
+
+bool ConvertsExactly(std::string_view utf8) {
+  return pc::ConvertsToCp437(utf8);
 }
 
-namespace typed {
+Frame CustomFrame(char32_t character) {
+  return CustomFrameCode(GlyphCode("typed::CustomFrame", "character", character));
+}
 
 int16_t ColorAttr(Color fg, Color bg, Blink blink) {
   CheckRange("typed::ColorAttr", "fg", Number(fg), 0, 15, "a colour is 0-15; Blink::kOn blinks");
@@ -130,7 +162,7 @@ void WinOpen(int row, int col, int height, int width, int16_t attr, Frame frame,
     Refuse(kCall, "col " + std::to_string(col) + " with width " + std::to_string(width) +
                       " puts the window wholly left of the page (columns 1-80)");
   }
-  Open(row, col, height, width, attr, frame, shadow, explode);
+  Open(kCall, row, col, height, width, attr, frame, shadow, explode);
 }
 
 void WinOpenCentered(int height, int width, int16_t attr, Frame frame, Shadow shadow,
@@ -138,8 +170,8 @@ void WinOpenCentered(int height, int width, int16_t attr, Frame frame, Shadow sh
   constexpr std::string_view kCall = "typed::WinOpenCentered";
   RequireSession(kCall);
   CheckWindow(kCall, height, width, attr, frame, shadow, explode);
-  Open(CenteredStart(1, pc::kRows, height), CenteredStart(1, pc::kColumns, width), height, width,
-       attr, frame, shadow, explode);
+  Open(kCall, CenteredStart(1, pc::kRows, height), CenteredStart(1, pc::kColumns, width), height,
+       width, attr, frame, shadow, explode);
 }
 
 void WinPrint(int row, int col, int16_t attr, std::string_view utf8) {
@@ -181,6 +213,68 @@ void WinTitle(TitlePosition position, std::string_view utf8) {
   RequireWindow(kCall);
   CheckRange(kCall, "position", Number(position), 1, 8, "a title position is 1-8");
   textwin::WinTitle(Number(position), pc::Utf8ToCp437(utf8));
+}
+
+void WinClear() {
+  RequireWindow("typed::WinClear");
+  textwin::WinClear();
+}
+
+void WinRemove() {
+  constexpr std::string_view kCall = "typed::WinRemove";
+  RequireSession(kCall);
+  ThrowFatalStop(kCall, WinRemoveFatalStop());
+  textwin::WinRemove();
+}
+
+void ScreenWrite(int row, int col, int16_t attr, std::string_view utf8) {
+  constexpr std::string_view kCall = "typed::ScreenWrite";
+  RequireSession(kCall);
+  CheckOnPage(kCall, row, col);
+  CheckAttr(kCall, attr);
+  const std::string codes = pc::Utf8ToCp437(utf8);
+  const int cells_left = (pc::kRows - row) * pc::kColumns + (pc::kColumns - col + 1);
+  if (std::cmp_greater(codes.size(), cells_left)) {
+    Refuse(kCall, "the text of " + std::to_string(codes.size()) + " characters from (" +
+                      std::to_string(row) + ", " + std::to_string(col) +
+                      ") runs past the page's last cell (25, 80)");
+  }
+  textwin::ScreenWrite(static_cast<int16_t>(row), static_cast<int16_t>(col), attr, codes,
+                       Library().SnowCheck);
+}
+
+void ScreenWriteDown(int row, int col, int16_t attr, std::string_view utf8) {
+  constexpr std::string_view kCall = "typed::ScreenWriteDown";
+  RequireSession(kCall);
+  CheckOnPage(kCall, row, col);
+  CheckAttr(kCall, attr);
+  const std::string codes = pc::Utf8ToCp437(utf8);
+  if (std::cmp_greater(codes.size(), pc::kRows - row + 1)) {
+    Refuse(kCall, "the text of " + std::to_string(codes.size()) + " characters from row " +
+                      std::to_string(row) + " runs below the page (rows 1-25)");
+  }
+  textwin::ScreenWriteDown(static_cast<int16_t>(row), static_cast<int16_t>(col), attr, codes,
+                           Library().SnowCheck);
+}
+
+void ScreenFill(int row, int col, int rows, int cols, int16_t attr, char32_t glyph) {
+  constexpr std::string_view kCall = "typed::ScreenFill";
+  RequireSession(kCall);
+  CheckOnPage(kCall, row, col);
+  CheckRange(kCall, "rows", rows, 1, pc::kRows, "1-25 rows");
+  CheckRange(kCall, "cols", cols, 1, pc::kColumns, "1-80 columns");
+  CheckAttr(kCall, attr);
+  const uint8_t code = GlyphCode(kCall, "glyph", glyph);
+  textwin::ScreenFill(static_cast<int16_t>(row), static_cast<int16_t>(col),
+                      static_cast<int16_t>(rows), static_cast<int16_t>(cols), attr, code,
+                      Library().SnowCheck);
+}
+
+ScreenCell ScreenRead(int row, int col) {
+  CheckOnPage("typed::ScreenRead", row, col);
+  const uint16_t cell = LoadCell(VideoSegment(), CellOffset(row, col));
+  const auto code = static_cast<uint8_t>(cell & 0xFF);
+  return ScreenCell{pc::Cp437ToUnicode(code), code, static_cast<uint8_t>(cell >> 8)};
 }
 
 }  // namespace typed

@@ -1,10 +1,11 @@
 // The typed interface: the window library's operations with value arguments and names for
 // its numbers (colours, frame styles, shadow positions, explode modes, title positions), an
-// open that centres a window on the screen, and texts in UTF-8. Each call checks what it is
-// given, refuses what cannot work with std::invalid_argument (std::logic_error when no
-// session has started or no window is open) before anything is drawn, and then calls the
-// exact routine of the same name (window/window.h), which keeps taking its arguments as they
-// come.
+// open that centres a window on the screen, the screen's cells written, filled and read back,
+// and texts in UTF-8. Each call checks what it is given and refuses what cannot work with
+// std::invalid_argument (std::logic_error when no session has started or no window is open),
+// and what the exact routine would end the program for with LibraryError, before anything is
+// drawn or changed; then it calls the exact routine of the same name (window/window.h,
+// screen/screen.h), which keeps taking its arguments as they come.
 //
 //   using namespace textwin;
 //   const int16_t attr = typed::ColorAttr(Color::kYellow, Color::kBlue);
@@ -12,11 +13,15 @@
 //   typed::WinTitle(TitlePosition::kTopCenter, " Café ");
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <iterator>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
+#include "pc/cp437.h"
 #include "window/frames.h"
 
 namespace textwin {
@@ -66,14 +71,6 @@ enum class Frame : int16_t {
   kDoubleArrowCorner = 16,
   kCustom = 17,  // the last custom character (blank until a custom frame was drawn)
 };
-
-// A frame of one character all round, given by its code page 437 code: frame style 256 + code,
-// which puts the character into the custom slot (later kCustom windows get it too).
-constexpr Frame CustomFrameCode(uint8_t code) {
-  return static_cast<Frame>(256 + code);
-}
-// The same for a character the code page has (U'▒', U'*'); one it lacks is refused.
-Frame CustomFrame(char32_t character);
 
 // Where a window's shadow falls.
 enum class Shadow : int16_t {
@@ -157,13 +154,64 @@ constexpr bool FrameNamesAreTheirRows() {
   }
   return true;
 }
+// A character as the typed calls take one (U'░'), and any other type: a number, a char.
+template <typename T>
+concept Character = std::same_as<T, char32_t>;
+template <typename T>
+concept NotACharacter = !Character<T>;
 }  // namespace detail
 static_assert(std::size(detail::kFrameNames) == kFrameStyles,
               "every frame style of kFrameStyleTable has a Frame name, and only those");
 static_assert(detail::FrameNamesAreTheirRows(),
               "each Frame name stands for the style of the row of kFrameStyleTable of its name");
 
+// A condition the exact routine behind a typed call ends the program for (a fatal stop:
+// "Too many windows.", "No window to remove.", "Not enough room to save the screen.", "Not a
+// supported video mode."), thrown by the typed call before anything changes. what() is the
+// stop's message, word for word; call() the typed call that threw
+// ("textwin::typed::WinOpen").
+class LibraryError : public std::runtime_error {
+ public:
+  LibraryError(std::string_view call, std::string_view message)
+      : std::runtime_error(std::string(message)), call_(call) {}
+  const std::string& call() const { return call_; }
+
+ private:
+  std::string call_;
+};
+
+// One cell of the page as typed::ScreenRead gives it: the glyph it shows, its code page 437
+// code and its attribute.
+struct ScreenCell {
+  char32_t glyph = U' ';
+  uint8_t code = 0x20;
+  uint8_t attr = 0x07;
+  friend bool operator==(const ScreenCell&, const ScreenCell&) = default;
+};
+
 namespace typed {
+
+// What the typed text calls write for a character code page 437 lacks, and for each malformed
+// piece of UTF-8.
+inline constexpr char kReplacement = pc::kCp437Replacement;
+// Whether every character of utf8 has a code of its own in code page 437, so that the typed text
+// calls write it as it is, with no kReplacement in its place (a '?' of the text's own counts as
+// itself). Control characters are codes too (they show as the PC's glyphs: a tab as ○).
+bool ConvertsExactly(std::string_view utf8);
+
+// A frame of one character all round, given by its code page 437 code: frame style 256 + code,
+// which puts the character into the custom slot (later kCustom windows get it too).
+constexpr Frame CustomFrameCode(uint8_t code) {
+  return static_cast<Frame>(256 + code);
+}
+// A character is no code: CustomFrame takes it.
+template <detail::Character Glyph>
+Frame CustomFrameCode(Glyph) = delete;
+// The same for a character the code page has (U'▒', U'*'); one it lacks is refused.
+Frame CustomFrame(char32_t character);
+// A number is no character (CustomFrame(0xB1) would be U+00B1, ±): CustomFrameCode takes it.
+template <detail::NotACharacter Other>
+Frame CustomFrame(Other) = delete;
 
 // The attribute of a foreground colour on a background colour (one of kBlack to kLightGray),
 // blinking or not. As with the exact routine, dark grey on black comes back as 7.
@@ -190,6 +238,33 @@ void WinPrintText(int row, int col, std::string_view utf8);
 void WinCenter(int row, std::string_view utf8);
 void WinCenterColor(int row, int16_t attr, std::string_view utf8);
 void WinTitle(TitlePosition position, std::string_view utf8);
+// The top window's interior (the whole window for Frame::kNone) cleared to blanks in its
+// attribute; a window must be open.
+void WinClear();
+// Removes the top window and gives back the screen beneath it. With no window open it throws
+// LibraryError("No window to remove.").
+void WinRemove();
+
+// Text on the page, given as UTF-8 and written as code page 437 in attr from (row, col) on:
+// along the row, going on at column 1 of the next row past column 80 (ScreenWrite), or down the
+// column (ScreenWriteDown). The position must be on the page (rows 1-25, columns 1-80) and the
+// whole text must fit on the page from there.
+void ScreenWrite(int row, int col, int16_t attr, std::string_view utf8);
+void ScreenWriteDown(int row, int col, int16_t attr, std::string_view utf8);
+// Fills rows x cols cells from (row, col), on the page, with glyph in attr: a character the code
+// page has (U'░'); the part past the page's edge is cut off. rows 1-25, cols 1-80.
+void ScreenFill(int row, int col, int rows, int cols, int16_t attr, char32_t glyph);
+// A number is no glyph (ScreenFill(..., 0xB0) would be U+00B0, °): the exact ScreenFill takes
+// codes.
+template <detail::NotACharacter Other>
+void ScreenFill(int row, int col, int rows, int cols, int16_t attr, Other glyph) = delete;
+// The cell at (row, col) of the page shown (the active video segment's page 0).
+ScreenCell ScreenRead(int row, int col);
 
 }  // namespace typed
+
+// The custom frames' names before they joined the typed calls, kept for one release.
+using typed::CustomFrame;
+using typed::CustomFrameCode;
+
 }  // namespace textwin

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -74,6 +75,19 @@ const FrameCharTable& InitialFrameChars();
 // ends with exit status 1.
 [[noreturn]] void LibraryFatal(std::string_view message);
 
+// The messages of the fatal stops of WinEnsureReady, WinOpen and WinRemove.
+inline constexpr std::string_view kUnsupportedVideoMode = "Not a supported video mode.";
+inline constexpr std::string_view kTooManyWindows = "Too many windows.";
+inline constexpr std::string_view kNoWindowToRemove = "No window to remove.";
+inline constexpr std::string_view kNoRoomToSave = "Not enough room to save the screen.";
+// The fatal stop a call of WinOpen or WinRemove would end the program with, as things stand,
+// or nothing when it would not stop: the video mode (once the library has started), the
+// number of windows and, for WinOpen, the room in the SaveBuffer for the block of the screen
+// beneath the window, in the order the routine checks them. They change nothing.
+std::optional<std::string_view> WinOpenFatalStop(int16_t row, int16_t col, int16_t height,
+                                                 int16_t width, int16_t shadow);
+std::optional<std::string_view> WinRemoveFatalStop();
+
 // --- Window stack ---------------------------------------------------------------------
 // Opens a window on top of the stack. The frame style may come back rewritten (a custom
 // style of 256 or more comes back as 17); the record keeps the value passed.
@@ -103,6 +117,10 @@ void SetSaveBufferByte(int position, uint8_t value);
 
 SaveResult WinSaveUnder(int16_t row, int16_t col, int16_t height, int16_t width, int16_t shadow,
                         int16_t start);
+// Whether WinSaveUnder with these arguments finds room for its block, with the screen as it
+// is now (without it, WinSaveUnder stops the program with kNoRoomToSave).
+bool WinSaveFits(int16_t row, int16_t col, int16_t height, int16_t width, int16_t shadow,
+                 int16_t start);
 void WinRestoreUnder(int16_t row, int16_t col, int16_t height, int16_t width, int16_t shadow,
                      int16_t start, int16_t char_bytes, int16_t attr_bytes);
 // Copy a screen rectangle to or from cells, row by row (never past the span's end).
