@@ -1,7 +1,8 @@
 # Installs the window library for other programs, as the package textwin:
 #   lib/libtextwin-window.a, -screen, -host, -pc   the static libraries
-#   include/textwin/...                            the interface headers, so "window/window.h"
-#                                                  and the rest resolve as in this tree
+#   include/textwin/...                            the interface headers in their folders as in
+#                                                  this tree: <textwin/textwin.h>, and the
+#                                                  "window/window.h" and the rest it includes
 #   lib/cmake/textwin/                             the CMake package: textwin::textwin
 #   lib/pkgconfig/textwin.pc                       the same for pkg-config
 #   bin/textwin-demo                               the tour of the library (demo/)
@@ -22,23 +23,19 @@ foreach(layer IN LISTS textwin_libraries)
   set_target_properties(${layer} PROPERTIES OUTPUT_NAME textwin-${layer})
 endforeach()
 
-# The whole library in one target: the window stack and the terminal host to run it on.
-add_library(textwin INTERFACE)
-target_link_libraries(textwin INTERFACE window host)
-target_compile_features(textwin INTERFACE cxx_std_20)
-
 install(TARGETS ${textwin_libraries} textwin
         EXPORT textwinTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
         INCLUDES DESTINATION ${textwin_include_dir})
 
-# The headers a program sees: those of the modelled PC, the screen and the window library and
-# the session, and every header of this tree that they include (found when installing, so a new
+# The headers a program sees: textwin/textwin.h (the target textwin, textwin/CMakeLists.txt),
+# those of the modelled PC, the screen and the window library and the session, and every header
+# of this tree that they include (found when installing, so a new
 # include needs no change here). They are the same on every system: no device's own header is
 # among them, nor the platform layer (the reporter's services).
 install(CODE "set(TEXTWIN_SOURCE_DIR \"${PROJECT_SOURCE_DIR}\")
 set(TEXTWIN_HEADER_DESTINATION \"${textwin_include_dir}\")
-set(TEXTWIN_HEADER_ROOTS pc/*.h screen/*.h window/*.h host/session.h)")
+set(TEXTWIN_HEADER_ROOTS textwin/textwin.h pc/*.h screen/*.h window/*.h host/session.h)")
 install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/InstallHeaders.cmake)
 
 install(EXPORT textwinTargets

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Checks the layer rule: each folder includes only its own layer and the layers it may use
+#   textwin -> window, host                    (the one header a program includes)
 #   app -> reporter -> window -> screen -> pc
 #   app -> platform -> pc                      (the reporter's services of the system)
 #   app -> host -> pc                          (host/: the shared part; host/terminal/ and
@@ -21,6 +22,7 @@ declare -A allowed=(
   [host/terminal]="host/terminal host pc"
   [host/console]="host/console host pc"
   [pictures]="pictures host pc"
+  [textwin]="textwin window screen host pc"
   [app]="app reporter window screen platform host host/terminal host/console pictures pc"
 )
 system='^#include <(unistd|fcntl|termios|signal|poll|pthread|dirent|pty|spawn|windows|io)\.h>|^#include <(sys|linux)/'
@@ -62,7 +64,7 @@ while IFS= read -r folder; do
     status=1
   fi
 done < <(git ls-files 'pc/*' 'screen/*' 'window/*' 'reporter/*' 'platform/*' 'host/*' \
-           'pictures/*' 'app/*' | grep -E '\.(h|cpp)$' | xargs -n1 dirname | sort -u)
+           'pictures/*' 'app/*' 'textwin/*' | grep -E '\.(h|cpp)$' | xargs -n1 dirname | sort -u)
 if ((status == 0)); then
   echo "check-layers: every include keeps to the layers"
 fi

@@ -23,8 +23,8 @@
 #include "pc/keys.h"
 #include "pc/machine.h"
 #include "pc/mouse.h"
-#include "pc/rect.h"
 #include "pc/recording_host.h"
+#include "pc/rect.h"
 #include "screen/screen.h"
 #include "window/window.h"
 
