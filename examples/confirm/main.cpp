@@ -1,64 +1,108 @@
 // A confirmation dialog: asks whether to delete a file, with a Yes and a No button. Left and
 // Right (or Tab and Shift+Tab) move between the buttons, Enter takes the chosen one, Y and N
-// answer at once, Escape answers No. The answer then shows in a window of its own until the
+// answer at once, Escape answers No; with the mouse, a left click on a button (pressed and
+// released on it) takes that button. The answer then shows in a window of its own until the
 // next key. Without a terminal each screen that waits is written to standard output as text
 // and the keys come from standard input (the end of input answers No).
+#include <textwin/textwin.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
 
-#include "host/session.h"
-#include "pc/keys.h"
-#include "window/window.h"
-
 namespace {
 
 using textwin::Color;
+using textwin::Event;
 using textwin::Explode;
 using textwin::Frame;
+using textwin::MouseReport;
 using textwin::Shadow;
 using textwin::TitlePosition;
+namespace key = textwin::key;
+namespace typed = textwin::typed;
 
 const std::string kFile = "Café menu.txt";
 
 enum class Answer { kYes, kNo };
 
-// The dialog's rows and the buttons' columns, inside the window.
+// The dialog's rows and the buttons' places, inside the window.
 constexpr int kHeight = 8;
 constexpr int kWidth = 44;
 constexpr int kButtonRow = 5;
-constexpr int kYesCol = 12;
-constexpr int kNoCol = 25;
+struct Button {
+  Answer answer;
+  int col;
+  int width;
+};
+constexpr Button kButtons[] = {{Answer::kYes, 12, 7}, {Answer::kNo, 25, 6}};
 
 // The buttons, the chosen one bracketed and lit (so it shows without colour too).
 void DrawButtons(Answer chosen) {
-  const int16_t plain = textwin::typed::ColorAttr(Color::kWhite, Color::kBlue);
-  const int16_t lit = textwin::typed::ColorAttr(Color::kBlack, Color::kCyan);
+  const int16_t plain = typed::ColorAttr(Color::kWhite, Color::kBlue);
+  const int16_t lit = typed::ColorAttr(Color::kBlack, Color::kCyan);
   const bool yes = chosen == Answer::kYes;
-  textwin::typed::WinPrint(kButtonRow, kYesCol, yes ? lit : plain, yes ? "[ Yes ]" : "  Yes  ");
-  textwin::typed::WinPrint(kButtonRow, kNoCol, yes ? plain : lit, yes ? "  No  " : "[ No ]");
+  typed::WinPrint(kButtonRow, kButtons[0].col, yes ? lit : plain, yes ? "[ Yes ]" : "  Yes  ");
+  typed::WinPrint(kButtonRow, kButtons[1].col, yes ? plain : lit, yes ? "  No  " : "[ No ]");
 }
 
-// Waits for the answer; nullopt from the keyboard (no key can come) answers No.
-Answer Ask(host::Session& session) {
+// The button at a cell of the page, if one is there: the dialog is the top window.
+std::optional<Answer> ButtonAt(textwin::Position cell) {
+  const textwin::LibraryState& library = textwin::Library();
+  const textwin::WindowRecord& dialog = library.WindowTable[library.WindowCount];
+  if (cell.row != dialog.Row + kButtonRow) {
+    return std::nullopt;
+  }
+  for (const Button& button : kButtons) {
+    const int left = dialog.Col + button.col;
+    if (cell.col >= left && cell.col < left + button.width) {
+      return button.answer;
+    }
+  }
+  return std::nullopt;
+}
+
+// Waits for the answer; the end of the input (no key can come) answers No.
+Answer Ask(textwin::Session& session) {
   Answer chosen = Answer::kYes;
+  std::optional<Answer> pressed;  // the button the left button went down on
   for (;;) {
     DrawButtons(chosen);
-    const std::optional<pc::Key> key = session.WaitKey();
-    if (!key || *key == pc::key::kEscape || key->code == 'n' || key->code == 'N') {
+    const Event event = session.WaitEvent();
+    if (event.kind == Event::Kind::kEnded) {
       return Answer::kNo;
     }
-    if (key->code == 'y' || key->code == 'Y') {
+    if (event.kind == Event::Kind::kMouse && event.mouse.button == MouseReport::kLeft) {
+      const std::optional<Answer> under = ButtonAt(event.mouse.cell);
+      if (event.mouse.action == MouseReport::Action::kPress) {
+        pressed = under;
+        chosen = under.value_or(chosen);
+      } else if (event.mouse.action == MouseReport::Action::kRelease) {
+        if (pressed && under == pressed) {
+          return *pressed;
+        }
+        pressed.reset();
+      }
+      continue;
+    }
+    if (event.kind != Event::Kind::kKey) {
+      continue;  // a resize, a paste, another button
+    }
+    const textwin::Key typed_key = event.key;
+    if (typed_key == key::kEscape || typed_key.code == 'n' || typed_key.code == 'N') {
+      return Answer::kNo;
+    }
+    if (typed_key.code == 'y' || typed_key.code == 'Y') {
       return Answer::kYes;
     }
-    if (*key == pc::key::kEnter) {
+    if (typed_key == key::kEnter) {
       return chosen;
     }
-    if (*key == pc::key::kLeft) {
+    if (typed_key == key::kLeft) {
       chosen = Answer::kYes;
-    } else if (*key == pc::key::kRight) {
+    } else if (typed_key == key::kRight) {
       chosen = Answer::kNo;
-    } else if (*key == pc::key::kTab || *key == pc::key::kShiftTab) {
+    } else if (typed_key == key::kTab || typed_key == key::kShiftTab) {
       chosen = chosen == Answer::kYes ? Answer::kNo : Answer::kYes;
     }
   }
@@ -67,24 +111,24 @@ Answer Ask(host::Session& session) {
 }  // namespace
 
 int main() {
-  host::Session session;  // the machine in colour text mode, mirrored onto the terminal
+  textwin::Settings settings = textwin::SettingsFromEnvironment();
+  settings.mouse = true;               // clicks come as events
+  textwin::Session session(settings);  // the machine in colour text mode, on the terminal
 
-  textwin::typed::WinOpenCentered(kHeight, kWidth,
-                                  textwin::typed::ColorAttr(Color::kWhite, Color::kBlue),
-                                  Frame::kDouble, Shadow::kBelowRight, Explode::kFromCenter);
-  textwin::typed::WinTitle(TitlePosition::kTopCenter, " Confirm ");
-  textwin::typed::WinCenter(2, "Delete «" + kFile + "»?");
-  textwin::typed::WinCenter(3, "It cannot be brought back.");
-  textwin::typed::WinTitle(TitlePosition::kBottomCenter, " ←→ choose · Enter · Esc ");
+  typed::WinOpenCentered(kHeight, kWidth, typed::ColorAttr(Color::kWhite, Color::kBlue),
+                         Frame::kDouble, Shadow::kBelowRight, Explode::kFromCenter);
+  typed::WinTitle(TitlePosition::kTopCenter, " Confirm ");
+  typed::WinCenter(2, "Delete «" + kFile + "»?");
+  typed::WinCenter(3, "It cannot be brought back.");
+  typed::WinTitle(TitlePosition::kBottomCenter, " ←→ choose · Enter · Esc ");
   const Answer answer = Ask(session);
-  textwin::WinRemove();
+  typed::WinRemove();
 
-  const int16_t notice = textwin::typed::ColorAttr(Color::kBlack, Color::kLightGray);
-  textwin::typed::WinOpenCentered(5, 36, notice, Frame::kSingle, Shadow::kBelowRight);
-  textwin::typed::WinCenter(1, (answer == Answer::kYes ? "Deleted «" : "Kept «") + kFile + "».");
-  textwin::typed::WinCenterColor(3, textwin::typed::ColorAttr(Color::kBlue, Color::kLightGray),
-                                 "Press any key");
+  const int16_t notice = typed::ColorAttr(Color::kBlack, Color::kLightGray);
+  typed::WinOpenCentered(5, 36, notice, Frame::kSingle, Shadow::kBelowRight);
+  typed::WinCenter(1, (answer == Answer::kYes ? "Deleted «" : "Kept «") + kFile + "».");
+  typed::WinCenterColor(3, typed::ColorAttr(Color::kBlue, Color::kLightGray), "Press any key");
   session.WaitKey();
-  textwin::WinRemove();
+  typed::WinRemove();
   session.End(0);
 }

@@ -1,13 +1,12 @@
 // Opens two windows on the terminal, prints into them, waits for a key after each and ends.
 // Without a terminal each screen that waits is written to standard output as text and the
-// keys come from standard input.
+// keys come from standard input. The exact routines: the library's numbers as they come.
+#include <textwin/textwin.h>
+
 #include <cstdint>
 
-#include "host/session.h"
-#include "window/window.h"
-
 int main() {
-  host::Session session;  // the machine in colour text mode, mirrored onto the terminal
+  textwin::Session session;  // the machine in colour text mode, mirrored onto the terminal
 
   int16_t fg = 14;    // yellow
   int16_t bg = 1;     // on blue

@@ -1,7 +1,8 @@
 // The confirmation dialog of examples/confirm, built against the installed package, run as a
 // person runs it: in a pseudo-terminal, keys typed one at a time, each once the screen before
-// it has been shown, and the screen read back cell by cell. scripts/example-check.sh builds
-// the example and names its program in TEXTWIN_CONFIRM_EXAMPLE; without it the tests fail.
+// it has been shown, clicks as the terminal reports them, and the screen read back cell by cell.
+// scripts/example-check.sh builds the example and names its program in TEXTWIN_CONFIRM_EXAMPLE;
+// without it the tests fail.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -128,6 +129,85 @@ TEST(ConfirmExample, ShortcutsAnswerAtOnce) {
     ASSERT_TRUE(exit.has_value());
     EXPECT_EQ(exit->exit_status(), 0) << exit->Describe();
   }
+}
+
+// The bytes a terminal sends for a left button going down (press) or up at a cell, in the SGR
+// form the example turns on.
+std::string LeftButton(bool press, int row, int col) {
+  return "\x1b[<0;" + std::to_string(col) + ";" + std::to_string(row) + (press ? "M" : "m");
+}
+std::string Click(int row, int col) {
+  return LeftButton(true, row, col) + LeftButton(false, row, col);
+}
+
+// The buttons on the page: [ Yes ] at columns 31-37 and [ No ] at 44-49 of row 15.
+TEST(ConfirmExample, AClickOnAButtonTakesIt) {
+  const std::string program = ExampleProgram();
+  ASSERT_FALSE(program.empty());
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::u32string_view answer;
+  } cases[] = {
+      {"No, at its first cell", Click(15, 44), U"      Kept «Café menu.txt»."},
+      {"No, at its last cell", Click(15, 49), U"      Kept «Café menu.txt»."},
+      {"Yes, with No chosen by key", "\x1b[C" + Click(15, 37), U"     Deleted «Café menu.txt»."},
+      {"Yes, at its first cell", Click(15, 31), U"     Deleted «Café menu.txt»."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramFolder folder(std::nullopt, /*with_main_application=*/false);
+    PtySession session(program, folder);
+    ASSERT_TRUE(session.WaitShown());
+    session.Type(c.bytes);
+    ASSERT_TRUE(session.WaitForScreenText("Press any key"));
+    ASSERT_TRUE(session.WaitSettled());
+    ExpectAnswer(session.screen(), c.answer);
+    session.Type(" ");
+    const auto exit = session.WaitExit();
+    ASSERT_TRUE(exit.has_value());
+    EXPECT_EQ(exit->exit_status(), 0) << exit->Describe();
+    EXPECT_TRUE(pty::SameModes(session.modes_before(), session.ModesNow()))
+        << "terminal not restored";
+  }
+}
+
+// A press chooses the button under it, but only a release on the same button takes it; clicks
+// beside the buttons, and with another button, do nothing.
+TEST(ConfirmExample, OnlyAPressAndAReleaseOnOneButtonTakeIt) {
+  const std::string program = ExampleProgram();
+  ASSERT_FALSE(program.empty());
+  ProgramFolder folder(std::nullopt, /*with_main_application=*/false);
+  PtySession session(program, folder);
+  ASSERT_TRUE(session.WaitShown());
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool yes_chosen;
+  } moves[] = {
+      {"beside No", Click(15, 50), true},
+      {"between the buttons", Click(15, 40), true},
+      {"on the row above No", Click(14, 45), true},
+      {"the right button on No", "\x1b[<2;45;15M\x1b[<2;45;15m", true},
+      {"pressed on No, released beside it", LeftButton(true, 15, 45) + LeftButton(false, 12, 30),
+       false},
+      {"pressed on Yes, released on No", LeftButton(true, 15, 33) + LeftButton(false, 15, 45),
+       true},
+  };
+  for (const auto& move : moves) {
+    SCOPED_TRACE(move.name);
+    session.Type(move.bytes);
+    ASSERT_TRUE(session.WaitSettled());
+    ExpectDialog(session.screen(), move.yes_chosen);
+  }
+  session.Type("\r");
+  ASSERT_TRUE(session.WaitForScreenText("Press any key"));
+  ASSERT_TRUE(session.WaitSettled());
+  ExpectAnswer(session.screen(), U"     Deleted «Café menu.txt».");
+  session.Type("x");
+  const auto exit = session.WaitExit();
+  ASSERT_TRUE(exit.has_value());
+  EXPECT_EQ(exit->exit_status(), 0) << exit->Describe();
 }
 
 }  // namespace
