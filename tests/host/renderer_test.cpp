@@ -320,6 +320,38 @@ TEST(RendererEmulated, FindsEachLoneChange) {
   }
 }
 
+// Runs of neighbouring cells changed to the zero word (NUL on black, all bits clear) are found
+// however they lie against the cells compared together: runs of one group, of more, across
+// groups, up to a whole row; and back from the zero word to what was there.
+TEST(RendererEmulated, FindsRunsChangedToTheZeroWord) {
+  struct Run {
+    int col;
+    int length;
+  };
+  const Run runs[] = {{0, 4}, {4, 4}, {1, 4}, {3, 5}, {8, 8}, {2, 13}, {76, 4}, {72, 8}, {0, 80}};
+  for (const Run& run : runs) {
+    SCOPED_TRACE(testing::Message() << run.length << " cells from column " << run.col + 1);
+    Renderer renderer(ColorMode::kAnsi16);
+    Emulator emulator(25, 80);
+    emulator.Feed(renderer.TakeSequence());
+    const Page before = Filled(0x1E41);
+    emulator.Feed(renderer.Encode(before, false));
+    Page page = before;
+    for (int col = run.col; col < run.col + run.length; ++col) {
+      page[(12 * pc::kColumns) + col] = 0x0000;
+    }
+    const std::string output = renderer.Encode(page, false);
+    EXPECT_FALSE(output.empty());
+    emulator.Feed(output);
+    ExpectShows(emulator, page, ColorMode::kAnsi16, false);
+    emulator.Feed(renderer.Encode(before, false));
+    ExpectShows(emulator, before, ColorMode::kAnsi16, false);
+    if (HasFailure()) {
+      return;
+    }
+  }
+}
+
 // The renderer told of a smaller terminal sends nothing beyond it, even on a larger one.
 TEST(RendererEmulated, NeverSendsCellsBeyondTheTerminal) {
   for (const TerminalCase& t : kTerminals) {
