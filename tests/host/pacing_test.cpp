@@ -45,10 +45,12 @@ class SoundDevice final : public Device {
                 std::optional<pc::Position> /*cursor*/) override {}
   void BeginKeyWait() override {}
   void EndKeyWait() override {}
-  Wake ReadKeys(std::vector<pc::Key>& /*keys*/, Deadline /*deadline*/) override {
+  Wake ReadEvents(std::vector<pc::Event>& /*events*/, Deadline /*deadline*/) override {
     return Wake::kEnded;
   }
   bool input_ended() const override { return true; }
+  pc::DisplaySize size() const override { return {}; }
+  bool reports_mouse() const override { return false; }
   void FlushInput() override {}
   void Bell() override {}
   void HandOver() override {}
