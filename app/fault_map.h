@@ -1,5 +1,5 @@
-// The fault a failed platform operation stops the run with: one map from the host's status
-// (host/os_status.h) to the run's faults, shared by the POSIX and the Windows platform.
+// The fault a failed platform operation stops the run with: one map from the platform's status
+// (platform/status.h) to the run's faults, shared by the POSIX and the Windows platform.
 #pragma once
 
 #include "platform/status.h"

@@ -520,6 +520,9 @@ def main():
                          "the ratios use the first")
     ap.add_argument("--no-peers", action="store_true",
                     help="run only the reporter (no dialog, whiptail or cat)")
+    ap.add_argument("--baseline",
+                    help="an earlier build of the reporter, run on code 53 alternately with it "
+                         "as one more peer (baseline-53), its output compared byte for byte")
     args = ap.parse_args()
     MEASURED_RUN = os.path.abspath(args.launcher)
     KEY_WAIT_S = args.key_wait
@@ -533,6 +536,9 @@ def main():
             name = f"reporter-{code}" if n == 0 else f"{code}@{term}"
             programs.append(Program(name, [reporter], key, error_code=code, rb=rb, term=term))
     reporters = list(programs)
+    if args.baseline:
+        programs.append(Program("baseline-53", [os.path.abspath(args.baseline)], b"\r",
+                                error_code=53, rb=rb, term=terms[0]))
     for peer in () if args.no_peers else ("dialog", "whiptail"):
         path = shutil.which(peer)
         if path:
@@ -584,6 +590,10 @@ def main():
 
     def med(name, key):
         return median_of(results.get(name, []), key)
+
+    if args.baseline:
+        same = outputs.get("baseline-53", [None])[0] == outputs.get("reporter-53", [b""])[0]
+        print(f"\nreporter-53 sends what baseline-53 sends, byte for byte: {'yes' if same else 'NO'}")
 
     print("\nTargets")
     checks = []

@@ -35,4 +35,13 @@ function(textwin_use_terminfo target source)
                    "terminal is taken for an xterm-like one (bce, ech, 16 colours)")
   endif()
   set(TEXTWIN_HAVE_TERMINFO ${found} CACHE INTERNAL "the terminal device reads terminfo")
+  # What a program linking the static libraries needs for it (textwin.pc's Libs): its folder
+  # where that is not one the linker searches anyway, and its name.
+  set(link_flags)
+  if(found)
+    list(TRANSFORM tinfo_dirs PREPEND -L OUTPUT_VARIABLE link_flags)
+    list(TRANSFORM TINFO_LIBRARIES PREPEND -l OUTPUT_VARIABLE names)
+    list(APPEND link_flags ${names})
+  endif()
+  set(TEXTWIN_TERMINFO_LDFLAGS "${link_flags}" CACHE INTERNAL "the terminfo library's link flags")
 endfunction()

@@ -1,5 +1,6 @@
 #include "host/key_decoder.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
@@ -290,10 +291,13 @@ int EscapeDelayFromEnvironment(const char* escdelay) {
   const char* end = escdelay + std::strlen(escdelay);
   int value = 0;
   const auto [stop, error] = std::from_chars(escdelay, end, value);
-  if (escdelay == end || error != std::errc() || stop != end || value < 0) {
+  const bool too_large = error == std::errc::result_out_of_range && escdelay[0] != '-';
+  if (escdelay == end || stop != end || (error != std::errc() && !too_large) || value < 0) {
     return kDefaultEscapeDelayMs;
   }
-  return value;
+  // A longer wait would leave a lone Escape unanswered for as long: beyond the longest delay
+  // it is taken as that.
+  return too_large ? kLongestEscapeDelayMs : std::min(value, kLongestEscapeDelayMs);
 }
 
 KeyDecoder::KeyDecoder(int escape_delay_ms)

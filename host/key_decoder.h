@@ -20,7 +20,11 @@
 
 namespace host {
 
-// The ESCDELAY value in ms: a whole decimal number; nullptr, empty or garbage -> 25.
+// The longest Escape delay taken, in ms: a lone Escape must not wait longer to be a key.
+inline constexpr int kLongestEscapeDelayMs = 5000;
+
+// The ESCDELAY value in ms: a whole decimal number, at most kLongestEscapeDelayMs (a larger one
+// counts as that); nullptr, empty, negative or garbage -> 25.
 int EscapeDelayFromEnvironment(const char* escdelay);
 
 class KeyDecoder {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/output.h"
+#include "pc/cp437.h"
 
 namespace host {
 
@@ -107,7 +108,7 @@ void Mirror::ConsoleOutput(std::string_view bytes) {
   }
   // Until then the console's text is an ordinary line on the message descriptor, and what
   // it put on the modelled screen does not take the display.
-  WriteAll(output_.message_fd, PlainConsoleText(bytes));
+  WriteAll(output_.message_fd, pc::PlainConsoleText(bytes));
   baseline_ = page;
 }
 

@@ -1,7 +1,7 @@
 // Writing all of a string to a descriptor (1 standard output, 2 standard error, or a terminal
-// the host opened), on either system: POSIX writes the bytes (host/output.cpp); Windows writes
-// to the C runtime descriptor's handle, as UTF-16 where that is a console, whose code page
-// need not be UTF-8, and as the bytes elsewhere (host/windows_output.cpp).
+// the device opened), on either system: POSIX writes the bytes (host/terminal/output.cpp);
+// Windows writes to the C runtime descriptor's handle, as UTF-16 where that is a console, whose
+// code page need not be UTF-8, and as the bytes elsewhere (host/console/output.cpp).
 #pragma once
 
 #include <string_view>

@@ -1,6 +1,6 @@
-// The modelled page as the hosts take it from the machine: page 0 of the active video segment,
-// 2,000 cells of a character (low byte) and an attribute (high byte), and what both hosts ask
-// of it. Pure but for CurrentPage's read of the machine: builds anywhere.
+// The modelled page as the mirror and the devices take it from the machine: page 0 of the active
+// video segment, 2,000 cells of a character (low byte) and an attribute (high byte), and what
+// they ask of it. Pure but for CurrentPage's read of the machine: builds anywhere.
 #pragma once
 
 #include <array>

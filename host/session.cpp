@@ -11,6 +11,8 @@
 namespace host {
 namespace {
 
+// The session alive: there is one machine, so one session at a time.
+const Session* alive_session = nullptr;
 // The terminal of the session alive, which the ends that skip its destructor give back.
 Mirror* live_terminal = nullptr;
 std::terminate_handler terminate_found = nullptr;
@@ -24,8 +26,19 @@ int SupportedMode(int mode) {
   return mode;
 }
 
+// A second session while one is alive would take the one machine from the first: refused,
+// before anything is touched.
+void RefuseSecondSession() {
+  if (alive_session != nullptr) {
+    throw std::logic_error(
+        "host::Session: a session is alive already; the machine is the first session's until it "
+        "ends");
+  }
+}
+
 // The settings from the environment, read once the mode is known to be one to start in.
 Settings EnvironmentSettings(int mode) {
+  RefuseSecondSession();
   SupportedMode(mode);
   return SettingsFromEnvironment();
 }
@@ -33,6 +46,7 @@ Settings EnvironmentSettings(int mode) {
 // Powers the machine on before the mirror is attached to it.
 template <typename T>
 T&& PowerOnWith(T&& what, int mode) {
+  RefuseSecondSession();
   pc::TheMachine().PowerOn(SupportedMode(mode));
   return std::forward<T>(what);
 }
@@ -88,6 +102,7 @@ Session::Session(std::unique_ptr<Device> device, int mode)
 }
 
 void Session::Begin() {
+  alive_session = this;
   live_terminal = &mirror_;
   if (!exit_handler_registered) {
     exit_handler_registered = std::atexit(AtExit) == 0;
@@ -99,6 +114,9 @@ void Session::Begin() {
 }
 
 Session::~Session() {
+  if (alive_session == this) {
+    alive_session = nullptr;
+  }
   if (live_terminal == &mirror_) {
     live_terminal = nullptr;
   }

@@ -42,7 +42,9 @@ using ConsoleSettings = Settings;
 class Session {
  public:
   // mode: 2 or 3 (colour) or 7 (monochrome). Any other mode is refused with
-  // std::invalid_argument, before anything reaches the terminal or the machine.
+  // std::invalid_argument, before anything reaches the terminal or the machine. There is one
+  // machine, so one session at a time: a second while one is alive is refused with
+  // std::logic_error, and the first carries on; sessions one after another are fine.
   explicit Session(int mode = 3);
   explicit Session(const Settings& settings, int mode = 3);
   // On a device of the program's choosing (host/device.h) rather than the system's.

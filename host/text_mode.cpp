@@ -73,22 +73,6 @@ std::string PageAttributeText(const Page& page) {
   return text;
 }
 
-std::string PlainConsoleText(std::string_view bytes) {
-  std::string text;
-  for (const char c : bytes) {
-    const auto byte = static_cast<uint8_t>(c);
-    if (byte == '\r' || byte == '\a') {
-      continue;
-    }
-    if (byte == '\n' || byte == '\b' || byte == '\t' || (byte >= 0x20 && byte < 0x7F)) {
-      text += c;
-    } else {
-      text += pc::Cp437ToUtf8(byte);
-    }
-  }
-  return text;
-}
-
 bool TextAttributesFromEnvironment() {
   const char* value = std::getenv("TEXTWIN_TEXT_ATTRIBUTES");
   return value != nullptr && std::string_view(value) != "" && std::string_view(value) != "0";
@@ -116,7 +100,7 @@ void TextMode::BeforeKeyWait(const Page& page) {
 
 void TextMode::ConsoleOutput(std::string_view bytes, const Page& page) {
   own_screen_ = own_screen_ || !OnlyCharactersChanged(page, baseline_);
-  WriteAll(message_fd_, PlainConsoleText(bytes));
+  WriteAll(message_fd_, pc::PlainConsoleText(bytes));
   // What the console put on the modelled screen meanwhile is not a screen of the program's.
   if (!own_screen_) {
     baseline_ = page;

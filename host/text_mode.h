@@ -21,10 +21,6 @@ std::string PageText(const Page& page);
 // the others A-Z, a-z, 0-9 in order, and on from U+0100 for pages with more than 63.
 std::string PageAttributeText(const Page& page);
 
-// Console bytes as plain text: CR dropped (LF ends the line), the bell left out (it rings),
-// backspace and tab kept, printable ASCII as it is, every other byte as its code page glyph.
-std::string PlainConsoleText(std::string_view bytes);
-
 // Whether the environment asks for each screen's attributes: TEXTWIN_TEXT_ATTRIBUTES set, not
 // empty and not "0".
 bool TextAttributesFromEnvironment();

@@ -89,4 +89,20 @@ std::string Utf8ToCp437(std::string_view utf8) {
   return bytes;
 }
 
+std::string PlainConsoleText(std::string_view bytes) {
+  std::string text;
+  for (const char c : bytes) {
+    const auto byte = static_cast<uint8_t>(c);
+    if (byte == '\r' || byte == '\a') {
+      continue;
+    }
+    if (byte == '\n' || byte == '\b' || byte == '\t' || (byte >= 0x20 && byte < 0x7F)) {
+      text += c;
+    } else {
+      text += Cp437ToUtf8(byte);
+    }
+  }
+  return text;
+}
+
 }  // namespace pc

@@ -21,4 +21,8 @@ std::optional<uint8_t> UnicodeToCp437(char32_t ch);
 // longest start of a sequence that could have been valid).
 std::string Utf8ToCp437(std::string_view utf8);
 
+// Console bytes as plain UTF-8 text: CR dropped (LF ends the line), the bell left out (it
+// rings), backspace and tab kept, printable ASCII as it is, every other byte as its glyph.
+std::string PlainConsoleText(std::string_view bytes);
+
 }  // namespace pc

@@ -5,13 +5,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+
+#include "pc/cp437.h"
 
 namespace pc {
 namespace {
 
-// The host of a machine nobody attached to: silent and keyless. A program that ends with
-// no host attached is a mistake (a test that forgot its host, say), so its Exit says so and
-// aborts rather than ending quietly with the status.
+// The host of a machine nobody attached to: keyless, silent but for console text, which goes
+// to standard error as plain text, and an Exit that ends the process with its status. So a
+// program that runs the library without a session still says why it stopped.
 class DetachedHost final : public Host {
  public:
   void Show() override {}
@@ -20,13 +23,13 @@ class DetachedHost final : public Host {
   void SpeakerPort(uint8_t) override {}
   void FramePause() override {}
   KeyWait WaitForKey(int) override { return kInputEnded; }
-  void ConsoleOutput(std::string_view) override {}
-  [[noreturn]] void Exit(int status) override {
-    std::fprintf(stderr,
-                 "pc::Machine: the program ended with status %d while no host was attached\n",
-                 status);
-    std::abort();
+  // With nothing to mirror the screen onto, console text is a line on standard error, as it is
+  // on a display not yet taken: a fatal stop's message is not lost.
+  void ConsoleOutput(std::string_view bytes) override {
+    const std::string text = PlainConsoleText(bytes);
+    std::fwrite(text.data(), 1, text.size(), stderr);
   }
+  [[noreturn]] void Exit(int status) override { std::exit(status); }
 };
 
 constinit DetachedHost detached_host;

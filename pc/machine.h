@@ -108,8 +108,8 @@ class Machine {
   // firmware data set, page 0 of the mode's video segment filled with blank cells, cursor
   // home, interrupts enabled, keyboard empty. The attached host stays attached.
   void PowerOn(int mode);
-  // nullptr detaches. With no host attached the machine has a silent host without keys,
-  // whose Exit reports on standard error that the program ended with no host and aborts.
+  // nullptr detaches. With no host attached the machine has a host without keys that writes
+  // console text to standard error and whose Exit ends the process with the status.
   void Attach(Host* host) { host_ = host; }
   Host& host() { return host_ != nullptr ? *host_ : DetachedHost(); }
   bool HasHost() const { return host_ != nullptr; }

@@ -1,7 +1,7 @@
 // Files in the current directory: read the first item of a text file, delete a file. Every
 // result is a host-level status plus the system's error behind it (errno on POSIX, the
-// Windows error code on Windows: host/os_status.h, host/windows_status.h), for the caller to
-// map. POSIX: host/posix_files.cpp; Windows: host/windows_files.cpp.
+// Windows error code on Windows: platform/posix_status.h, platform/windows_status.h), for the
+// caller to map. POSIX: platform/posix_files.cpp; Windows: platform/windows_files.cpp.
 #pragma once
 
 #include <cstddef>

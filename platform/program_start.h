@@ -1,6 +1,6 @@
-// Starting another program in this process's place. POSIX: execv (host/program_start.cpp).
+// Starting another program in this process's place. POSIX: execv (platform/posix_program_start.cpp).
 // Windows cannot load a program in another's place, so the nearest sound form stands in for
-// it (host/windows_program_start.cpp): the program runs as a child on the same console, with
+// it (platform/windows_program_start.cpp): the program runs as a child on the same console, with
 // the inherited environment and standard handles, this process waits for it to end and then
 // ends with the child's exit status, so the caller sees the child's status.
 #pragma once

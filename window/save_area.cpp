@@ -8,6 +8,8 @@
 // would read as the start of a run item; the bytes of any other run are literals.
 #include <algorithm>
 #include <cstddef>
+#include <stdexcept>
+#include <string>
 
 #include "pc/machine.h"
 #include "window/window.h"
@@ -119,14 +121,25 @@ std::span<const Cell> Region(std::span<const Cell> cells, int count) {
   return cells.first(std::min(static_cast<std::size_t>(std::max(count, 0)), cells.size()));
 }
 
+// A byte position outside the SaveBuffer is a caller's fault: it is refused, never taken as a
+// place elsewhere in the library's state.
+void CheckBytePosition(int position) {
+  if (position < 0 || position >= kBufferBytes) {
+    throw std::out_of_range("SaveBuffer byte position " + std::to_string(position) +
+                            " is outside 0-" + std::to_string(kBufferBytes - 1));
+  }
+}
+
 }  // namespace
 
 uint8_t SaveBufferByte(int position) {
+  CheckBytePosition(position);
   const uint16_t word = Library().SaveBuffer[static_cast<std::size_t>(position / 2)];
   return static_cast<uint8_t>(position % 2 == 0 ? word : word >> 8);
 }
 
 void SetSaveBufferByte(int position, uint8_t value) {
+  CheckBytePosition(position);
   uint16_t& word = Library().SaveBuffer[static_cast<std::size_t>(position / 2)];
   word = position % 2 == 0 ? static_cast<uint16_t>((word & 0xFF00) | value)
                            : static_cast<uint16_t>((word & 0x00FF) | value << 8);

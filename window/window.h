@@ -96,7 +96,8 @@ struct SaveResult {
 // shadows 1-4, cut to the page.
 Rect SavedRect(int row, int col, int height, int width, int shadow);
 // Byte position of the SaveBuffer, as blocks lie in it: the low byte of word position / 2
-// for an even position, the high byte for an odd one (0 <= position < 2 * kSaveBufferWords).
+// for an even position, the high byte for an odd one (0 <= position < 2 * kSaveBufferWords;
+// any other position throws std::out_of_range, naming the position and the range).
 uint8_t SaveBufferByte(int position);
 void SetSaveBufferByte(int position, uint8_t value);
 

@@ -182,7 +182,7 @@ StreamKeyReader::StreamKeyReader(int escape_delay_ms)
     : incoming_(std::make_shared<Incoming>()), decoder_(escape_delay_ms) {}
 
 void StreamKeyReader::Reset() {
-  decoder_ = KeyDecoder(decoder_.escape_delay_ms());
+  decoder_.Reset();
 }
 
 void StreamKeyReader::Stop() {
@@ -213,20 +213,12 @@ Wake StreamKeyReader::Read(std::vector<pc::Key>& keys, Deadline deadline) {
       incoming_->arrived.wait(hold, input_or_end);
     }
     if (incoming_->bytes.empty() && !incoming_->ended) {
-      Deadline escape_end;
-      if (decoder_.Pending() && last_byte_) {
-        escape_end = *last_byte_ + std::chrono::milliseconds(decoder_.escape_delay_ms());
-      }
-      Deadline wake = deadline;
-      if (escape_end && (!wake || *escape_end <= *wake)) {
-        wake = escape_end;
-      }
+      const Deadline wake = decoder_.WakeTime(deadline);
       if (!wake) {
         incoming_->arrived.wait(hold, input_or_end);
       } else if (!incoming_->arrived.wait_until(hold, *wake, input_or_end)) {
-        if (wake == escape_end) {
-          decoder_.Timeout(keys);  // the Escape delay is over
-          continue;
+        if (decoder_.FinishIfDue(Clock::now(), keys)) {
+          continue;  // the Escape delay is over
         }
         return Wake::kTimeout;  // a half-read sequence stays for the next wait
       }
@@ -234,15 +226,9 @@ Wake StreamKeyReader::Read(std::vector<pc::Key>& keys, Deadline deadline) {
     const std::string bytes = std::move(incoming_->bytes);
     incoming_->bytes.clear();
     if (!bytes.empty()) {
-      const Clock::time_point arrival = incoming_->last_arrival;
-      int since = last_byte_ ? MillisecondsSince(*last_byte_, arrival) : INT_MAX;
-      for (const char byte : bytes) {
-        decoder_.Feed(static_cast<uint8_t>(byte), since, keys);
-        since = 0;
-      }
-      last_byte_ = arrival;
+      decoder_.Feed(bytes, incoming_->last_arrival, keys);
     } else if (incoming_->ended) {
-      decoder_.Timeout(keys);  // what was pending is decoded
+      decoder_.Finish(keys);  // what was pending is decoded
       ended_ = true;
     }
   }

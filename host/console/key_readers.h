@@ -1,6 +1,6 @@
 // Reads keys on Windows: from the console (blocking in WaitForSingleObject until input events
-// arrive, then ReadConsoleInputW; the events mapped by host/console_keys.h), or, without a
-// console, from standard input's bytes through the terminal's decoder (host/key_decoder.h),
+// arrive, then ReadConsoleInputW; the events mapped by host/console/key_mapping.h), or, without
+// a console, from standard input's bytes through the terminal's decoder (host/timed_key_decoder.h),
 // read by a thread of their own so that a wait after an Escape can end when the delay is over
 // (and stopped before another program takes standard input over).
 // Neither spins: every wait sleeps in the system.
@@ -14,7 +14,7 @@
 #include "host/clock.h"
 #include "host/console/console.h"
 #include "host/console/key_mapping.h"
-#include "host/key_decoder.h"
+#include "host/timed_key_decoder.h"
 #include "pc/machine.h"
 
 namespace host {
@@ -53,9 +53,8 @@ class StreamKeyReader {
 
  private:
   std::shared_ptr<Incoming> incoming_;
-  KeyDecoder decoder_;
+  TimedKeyDecoder decoder_;
   bool ended_ = false;
-  std::optional<Clock::time_point> last_byte_;
 };
 
 }  // namespace host

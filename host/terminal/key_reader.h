@@ -2,7 +2,7 @@
 // waits in the kernel (poll, never a busy loop) until bytes arrive or a deadline passes,
 // times the bytes for the decoder (an Escape followed by nothing within the delay is the
 // Escape key, even across waits), and wakes for the signal events the host must see during
-// a wait (host/signals.h).
+// a wait (host/terminal/signals.h).
 #pragma once
 
 #include <cstddef>
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "host/clock.h"
-#include "host/key_decoder.h"
+#include "host/timed_key_decoder.h"
 #include "pc/machine.h"
 
 namespace host {
@@ -25,16 +25,12 @@ class KeyReader {
   Wake Read(std::vector<pc::Key>& keys, Deadline deadline = std::nullopt);
   bool ended() const { return ended_; }
   // Forgets a half-read sequence.
-  void Reset();
+  void Reset() { decoder_.Reset(); }
 
  private:
-  void Feed(const uint8_t* bytes, std::size_t count, std::vector<pc::Key>& keys);
-
   int fd_;
-  KeyDecoder decoder_;
+  TimedKeyDecoder decoder_;
   bool ended_ = false;
-  bool have_last_byte_ = false;
-  Clock::time_point last_byte_{};
 };
 
 }  // namespace host

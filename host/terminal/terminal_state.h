@@ -2,7 +2,7 @@
 // whether raw mode is in force, whether the program's screen is on it (so that a way out
 // sends the restore string), whether the speaker sounds, and the restore string itself. The
 // host changes it through these calls; the signal handlers are handed the same object
-// (GuardTerminal in host/signals.h) and give the terminal back from it.
+// (GuardTerminal in host/terminal/signals.h) and give the terminal back from it.
 #pragma once
 
 #include <signal.h>

@@ -1,9 +1,8 @@
-// The terminal as a device: which descriptors show the screen and give the keys, raw mode,
-// the window size, the Linux console's speaker and monotonic sleeps. The other system calls
-// of the host are made where they belong: whole writes (output), the key reader's poll and
-// read (key_reader), the handlers' signal-safe restore (terminal_state), signal dispositions
-// (signals), files (posix_files), exec (program_start), the fatal stop's pause (fatal_stop)
-// and the end of the process (terminal_host).
+// The terminal as the system knows it: which descriptors show the screen and give the keys, raw
+// mode, the window size, the Linux console's speaker and monotonic sleeps. The terminal device's
+// other system calls are made where they belong: whole writes (output), the key reader's poll
+// and read (key_reader), the handlers' signal-safe restore (terminal_state), signal
+// dispositions (signals) and the end of the process (terminal_device).
 #pragma once
 
 #include <termios.h>

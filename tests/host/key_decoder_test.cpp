@@ -534,7 +534,11 @@ TEST(KeyDecoder, EscapeDelayFromEnvironment) {
       {"abc", 25},
       {"12ms", 25},
       {" 12", 25},
-      {"99999999999999999999", 25},
+      {"5000", 5000},
+      {"5001", 5000},
+      {"99999999", 5000},
+      {"99999999999999999999", 5000},
+      {"-99999999999999999999", 25},
   };
   for (const EnvCase& c : cases) {
     SCOPED_TRACE(c.value == nullptr ? "unset" : c.value);

@@ -85,6 +85,30 @@ TEST(SessionWaitTest, PollSeesKeysTypedAtTheTerminalOneAtATime) {
   EXPECT_EQ(session.PollKey(), std::nullopt);
 }
 
+// One session at a time: a second while the first is alive is refused, and the first goes on
+// as before (its screen untouched, its waits working); once it has ended another may start.
+TEST(SessionStartTest, ASecondSessionWhileOneIsAliveIsRefused) {
+  PtyPair pty;
+  PtyPair other;
+  {
+    host::Session first(TerminalDeviceOn(pty.slave, false));
+    first.machine().WriteWord(pc::kColorSegment, 0, 0x1F41);
+    first.mirror().Show();
+    pty.Read();
+    EXPECT_THROW(host::Session(TerminalDeviceOn(other.slave, false)), std::logic_error);
+    EXPECT_THROW(host::Session(host::Settings{}), std::logic_error);
+    EXPECT_THROW(host::Session(3), std::logic_error);
+    EXPECT_EQ(first.machine().PageCell(0), 0x1F41) << "the first session's screen stays";
+    EXPECT_EQ(pty.Read(), "") << "nothing reaches the first session's terminal";
+    EXPECT_EQ(other.Read(), "") << "nor the second's";
+    first.machine().WriteWord(pc::kColorSegment, 2, 0x1F42);
+    EXPECT_TRUE(first.WaitKey(milliseconds(0)) == pc::kNoKeyInTime);
+    EXPECT_NE(pty.Read().find('B'), std::string::npos) << "the first session still shows";
+  }
+  host::Session next(TerminalDeviceOn(other.slave, false));
+  EXPECT_EQ(next.machine().PageCell(0), 0x0720) << "a session after the first starts afresh";
+}
+
 // Modes 2, 3 and 7 start; any other is refused with a message naming it, before the machine
 // or the terminal is touched.
 TEST(SessionStartTest, OnlyTheTextModesStart) {

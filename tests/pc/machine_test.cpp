@@ -327,12 +327,19 @@ TEST_F(MachineTest, WaitsSoundsAndTheExitComeAfterAShow) {
   EXPECT_EQ(host.records()[1].value, 3);  // the exit's status
 }
 
-// A program that ends while no host is attached (a test that forgot its host) does not end
-// quietly with its status: it says so on standard error and aborts.
-TEST(DetachedMachineTest, ExitReportsThatNoHostWasAttachedAndAborts) {
+// A program that runs the library with no host attached still says why it stops: console text
+// goes to standard error as plain text, and the exit has the program's status.
+TEST(DetachedMachineTest, ConsoleTextGoesToStandardErrorAndExitKeepsTheStatus) {
   TheMachine().Attach(nullptr);
-  EXPECT_DEATH(TheMachine().Exit(0), "ended with status 0 while no host was attached");
-  EXPECT_DEATH(TheMachine().Exit(1), "ended with status 1 while no host was attached");
+  TheMachine().PowerOn(3);
+  EXPECT_EXIT(
+      {
+        TheMachine().ConsoleWrite("No window to remove.\r\n");
+        TheMachine().Exit(1);
+      },
+      testing::ExitedWithCode(1), "^No window to remove\\.\n$");
+  EXPECT_EXIT(TheMachine().Exit(0), testing::ExitedWithCode(0), "^$");
+  EXPECT_EXIT(TheMachine().Exit(3), testing::ExitedWithCode(3), "^$");
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -701,6 +703,32 @@ TEST_F(SaveAreaTest, WorstCaseBlockOfMarkersFitsToTheLastByte) {
   EXPECT_EQ(CurrentPage(), before);
 
   EXPECT_THROW(WinSaveUnder(1, 1, 25, 80, 0, static_cast<int16_t>(start + 1)), pc::ProgramExit);
+}
+
+// A byte position outside the buffer is refused with its number and the range, and nothing of
+// the library's state changes: the frame table after the buffer keeps its glyphs.
+TEST(SaveBufferBytes, PositionsOutsideTheBufferAreRefused) {
+  ResetLibrary();
+  const LibraryState before = Library();
+  const int last = 2 * kSaveBufferWords - 1;
+  for (const int position : {-1, last + 1, last + 4, INT_MIN, INT_MAX}) {
+    SCOPED_TRACE(position);
+    try {
+      SetSaveBufferByte(position, 0x41);
+      ADD_FAILURE() << "written";
+    } catch (const std::out_of_range& refused) {
+      EXPECT_NE(std::string(refused.what()).find(std::to_string(position)), std::string::npos)
+          << refused.what();
+      EXPECT_NE(std::string(refused.what()).find("0-" + std::to_string(last)), std::string::npos)
+          << refused.what();
+    }
+    EXPECT_THROW(SaveBufferByte(position), std::out_of_range);
+  }
+  EXPECT_EQ(Library().FrameChars, before.FrameChars);
+  EXPECT_EQ(Library().SaveBuffer, before.SaveBuffer);
+  SetSaveBufferByte(last, 0x41);
+  EXPECT_EQ(SaveBufferByte(last), 0x41);
+  EXPECT_EQ(Library().SaveBuffer[kSaveBufferWords - 1], 0x4100);
 }
 
 }  // namespace

@@ -191,6 +191,23 @@ TEST_F(StackTest, RemoveWithNoWindowStops) {
   EXPECT_EQ(Library().WindowCount, 0);
 }
 
+// Without a host (a program that runs the library with no session) the fatal stop's message
+// still reaches the user, on standard error, and the status is still 1.
+TEST(StackWithoutHostTest, FatalStopsSayWhyOnStandardError) {
+  pc::TheMachine().Attach(nullptr);
+  pc::TheMachine().PowerOn(3);
+  textwin::ResetLibrary();
+  EXPECT_EXIT(textwin::WinRemove(), testing::ExitedWithCode(1), "^No window to remove\\.\n$");
+  EXPECT_EXIT(
+      {
+        int16_t frame = 1;
+        for (int i = 0; i < 30; ++i) {
+          textwin::WinOpen(2, 2, 3, 10, 0x1F, frame, 0, 0);
+        }
+      },
+      testing::ExitedWithCode(1), "^Too many windows\\.\n$");
+}
+
 TEST_F(StackTest, VideoModeCheckedFromTheSecondCallOn) {
   struct ModeCase {
     int mode;
