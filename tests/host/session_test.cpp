@@ -88,14 +88,14 @@ TEST(SessionWaitTest, PollSeesKeysTypedAtTheTerminalOneAtATime) {
 // One session at a time: a second while the first is alive is refused, and the first goes on
 // as before (its screen untouched, its waits working); once it has ended another may start.
 TEST(SessionStartTest, ASecondSessionWhileOneIsAliveIsRefused) {
-  PtyPair pty;
-  PtyPair other;
+  pty::Pair pty;
+  pty::Pair other;
   {
-    host::Session first(TerminalDeviceOn(pty.slave, false));
+    host::Session first(TerminalDeviceOn(pty.slave(), false));
     first.machine().WriteWord(pc::kColorSegment, 0, 0x1F41);
     first.mirror().Show();
     pty.Read();
-    EXPECT_THROW(host::Session(TerminalDeviceOn(other.slave, false)), std::logic_error);
+    EXPECT_THROW(host::Session(TerminalDeviceOn(other.slave(), false)), std::logic_error);
     EXPECT_THROW(host::Session(host::Settings{}), std::logic_error);
     EXPECT_THROW(host::Session(3), std::logic_error);
     EXPECT_EQ(first.machine().PageCell(0), 0x1F41) << "the first session's screen stays";
@@ -105,7 +105,7 @@ TEST(SessionStartTest, ASecondSessionWhileOneIsAliveIsRefused) {
     EXPECT_TRUE(first.WaitKey(milliseconds(0)) == pc::kNoKeyInTime);
     EXPECT_NE(pty.Read().find('B'), std::string::npos) << "the first session still shows";
   }
-  host::Session next(TerminalDeviceOn(other.slave, false));
+  host::Session next(TerminalDeviceOn(other.slave(), false));
   EXPECT_EQ(next.machine().PageCell(0), 0x0720) << "a session after the first starts afresh";
 }
 
