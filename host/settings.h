@@ -17,6 +17,11 @@ enum class BlinkBit {
   kDropped,           // not shown: the background from bits 4-6 alone
 };
 
+// The glyphs a terminal is sent for the code page's characters: its UTF-8 glyphs; the lines
+// and corners through the terminal's line-drawing set (terminfo's acsc) and ASCII looks for
+// the rest, for a terminal that does not take UTF-8; or ASCII looks alone.
+enum class GlyphSet { kUtf8, kLineDrawing, kAscii };
+
 inline constexpr int kDefaultEscapeDelayMs = 25;
 
 struct Settings {
@@ -33,10 +38,13 @@ struct Settings {
   // Without a display each screen is written with its attributes too (PageAttributeText in
   // host/text_mode.h): a legend and a grid of one symbol per cell after the 25 glyph lines.
   bool text_attributes = false;
+  // A terminal's glyphs; nullopt: as the environment says (TEXTWIN_GLYPHS, else the locale's
+  // codeset: host/glyphs.h's GlyphSetFromEnvironment). The console draws the code page itself.
+  std::optional<GlyphSet> glyphs;
 };
 
 // The settings from the environment: ESCDELAY (milliseconds) and TEXTWIN_TEXT_ATTRIBUTES (set,
-// not empty and not "0": text_attributes); the colours are left to the device.
+// not empty and not "0": text_attributes); the colours and the glyphs are left to the device.
 Settings SettingsFromEnvironment();
 
 }  // namespace host
