@@ -93,7 +93,7 @@ struct TerminalCase {
   TerminalCapabilities caps;
   const char* name;
 };
-constexpr TerminalCase kTerminals[] = {
+const TerminalCase kTerminals[] = {
     {{.bce = true, .ech = true, .colors = 16}, "bce, ech"},
     {{.bce = false, .ech = true, .colors = 16}, "no bce"},
     {{.bce = false, .ech = false, .colors = 16}, "no bce, no ech"},
