@@ -80,12 +80,13 @@ class SgrFields {
 
 }  // namespace
 
-std::string TakeTerminalSequence(const ScreenModes& modes) {
+std::string TakeTerminalSequence(const ScreenModes& modes, std::string_view enable_line_drawing) {
   std::string out;
   if (modes.alternate_screen) {
     out += "\x1b[?1049h";
   }
   out += "\x1b[0m\x1b[2J\x1b[H\x1b[?25l\x1b[?7l";
+  out += enable_line_drawing;
   if (modes.mouse) {
     out += "\x1b[?1000h\x1b[?1002h\x1b[?1006h";  // presses, drags, in the SGR form
   }
@@ -95,7 +96,8 @@ std::string TakeTerminalSequence(const ScreenModes& modes) {
   return out;
 }
 
-std::string ReleaseTerminalSequence(int row, int col, const ScreenModes& modes) {
+std::string ReleaseTerminalSequence(int row, int col, const ScreenModes& modes,
+                                    std::string_view exit_line_drawing) {
   std::string out = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[";
   AppendNumber(std::max(row, 1), out);
   out += ';';
@@ -110,6 +112,7 @@ std::string ReleaseTerminalSequence(int row, int col, const ScreenModes& modes) 
   if (modes.alternate_screen) {
     out += "\x1b[?1049l";
   }
+  out += exit_line_drawing;
   return out;
 }
 
@@ -118,9 +121,24 @@ bool EraseDrawsAs(const Pen& pen, bool back_color_erase) {
          (back_color_erase || (pen.fg == kDefaultColor && pen.bg == kDefaultColor));
 }
 
+AnsiWriter::AnsiWriter(ColorMode mode, std::string enter_line_drawing,
+                       std::string exit_line_drawing)
+    : mode_(mode),
+      enter_line_drawing_(std::move(enter_line_drawing)),
+      exit_line_drawing_(std::move(exit_line_drawing)),
+      charset_(enter_line_drawing_.empty() ? CharacterSet::kNormal : CharacterSet::kUnknown) {}
+
 void AnsiWriter::Forget() {
   pen_known_ = false;
   ForgetCursor();
+  if (!enter_line_drawing_.empty()) {
+    charset_ = CharacterSet::kUnknown;
+  }
+}
+
+void AnsiWriter::SwitchCharacterSet(bool line_drawing) {
+  out_ += line_drawing ? enter_line_drawing_ : exit_line_drawing_;
+  charset_ = line_drawing ? CharacterSet::kLineDrawing : CharacterSet::kNormal;
 }
 
 void AnsiWriter::SetOrigin(int origin_row0, int origin_col0) {

@@ -1,12 +1,13 @@
 // The ANSI writer: the control sequences the renderer sends, and the state they leave the
-// terminal in (the pen and the cursor), so that only what changes is sent. It appends to the
-// bytes of one show; pure, no system calls.
+// terminal in (the pen, the cursor, the character set), so that only what changes is sent. It
+// appends to the bytes of one show; pure, no system calls.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "host/attribute_look.h"
+#include "host/glyphs.h"
 
 namespace host {
 
@@ -19,12 +20,16 @@ struct ScreenModes {
 };
 
 // Takes the terminal for the program: the alternate screen where asked, colours reset, screen
-// cleared, cursor home, cursor hidden, auto-wrap off, then the mouse and paste modes asked for.
-std::string TakeTerminalSequence(const ScreenModes& modes = {});
+// cleared, cursor home, cursor hidden, auto-wrap off; then enable_line_drawing (terminfo's
+// enacs, where the line-drawing set is used), then the mouse and paste modes asked for.
+std::string TakeTerminalSequence(const ScreenModes& modes = {},
+                                 std::string_view enable_line_drawing = {});
 // Gives it back: colours reset, auto-wrap on, cursor visible; then the cursor goes to
 // (row, col), 1-based (values below 1 count as 1); then the modes set are turned off, the
-// alternate screen last.
-std::string ReleaseTerminalSequence(int row, int col, const ScreenModes& modes = {});
+// alternate screen last of them; last of all exit_line_drawing (terminfo's rmacs, where the
+// line-drawing set is used), so that the terminal is never left in that set.
+std::string ReleaseTerminalSequence(int row, int col, const ScreenModes& modes = {},
+                                    std::string_view exit_line_drawing = {});
 
 // Erasing (ED, EL, ECH) gives cells none of the pen's attributes, and its colours only where the
 // terminal erases in the current background colour (back_color_erase: bce); elsewhere the
@@ -33,9 +38,12 @@ bool EraseDrawsAs(const Pen& pen, bool back_color_erase);
 
 class AnsiWriter {
  public:
-  explicit AnsiWriter(ColorMode mode) : mode_(mode) {}
+  // enter_line_drawing and exit_line_drawing: what puts the terminal's line-drawing set in
+  // force and what leaves it (terminfo's smacs and rmacs); empty where no glyph uses the set.
+  explicit AnsiWriter(ColorMode mode, std::string enter_line_drawing = {},
+                      std::string exit_line_drawing = {});
 
-  // The terminal may show anything: pen and cursor unknown.
+  // The terminal may show anything: pen, cursor and character set unknown.
   void Forget();
   // Where the page's corner lies on the terminal: every move below is to a page cell (row0,
   // col0), sent as the terminal's cell (row0 + origin_row0, col0 + origin_col0). The cursor is
@@ -70,11 +78,15 @@ class AnsiWriter {
   // Erases `count` cells from the cursor (CSI n X); the cursor stays.
   void Erase(int count);
   static int EraseCost(int count);
-  // A glyph (UTF-8) at the cursor, which moves one cell right. Auto-wrap is off, so a glyph in
-  // the terminal's last column leaves the cursor there; the writer then treats the cursor as
-  // unknown.
-  void Put(std::string_view glyph, bool in_last_column) {
-    out_ += glyph;
+  // A glyph at the cursor, which moves one cell right; before it the switch to the character
+  // set it needs (the line-drawing set, or the normal one) where another is in force or the set
+  // is unknown. Auto-wrap is off, so a glyph in the terminal's last column leaves the cursor
+  // there; the writer then treats the cursor as unknown.
+  void Put(const Glyph& glyph, bool in_last_column) {
+    if (!InForce(glyph.line_drawing)) {
+      SwitchCharacterSet(glyph.line_drawing);
+    }
+    out_ += glyph.text();
     if (in_last_column) {
       ForgetCursor();
     } else if (cursor_row0_ >= 0) {
@@ -87,9 +99,17 @@ class AnsiWriter {
   bool CursorAt(int row0, int col0) const { return cursor_row0_ == row0 && cursor_col0_ == col0; }
   bool CursorOnRow(int row0) const { return cursor_row0_ == row0 && cursor_col0_ >= 0; }
   int cursor_col0() const { return cursor_col0_; }
+  // The character set a glyph needs (line_drawing: the line-drawing set) is known to be in
+  // force: a Put of it sends no switch.
+  bool InForce(bool line_drawing) const {
+    return charset_ == (line_drawing ? CharacterSet::kLineDrawing : CharacterSet::kNormal);
+  }
 
  private:
+  enum class CharacterSet : uint8_t { kNormal, kLineDrawing, kUnknown };
+
   void SendPen(const Pen& pen);
+  void SwitchCharacterSet(bool line_drawing);
   void ForgetCursor() { cursor_row0_ = cursor_col0_ = -1; }
   // The cursor is known, in column col0 of a row above row0.
   bool CursorAbove(int row0, int col0) const;
@@ -102,6 +122,10 @@ class AnsiWriter {
   int cursor_col0_ = -1;
   int origin_row0_ = 0;
   int origin_col0_ = 0;
+  std::string enter_line_drawing_;
+  std::string exit_line_drawing_;
+  // Without the line-drawing set the normal set is never left: always in force.
+  CharacterSet charset_;
 };
 
 }  // namespace host

@@ -2,20 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string_view>
-
-#include "pc/cp437.h"
 
 namespace host {
 namespace {
 
 constexpr uint16_t kBlankCell = uint16_t{pc::kBlankAttr} << 8 | pc::kBlankChar;
-
-// What the terminal is sent for a cell: its code page 437 glyph, or a blank where the
-// attribute hides it.
-std::string_view GlyphOf(uint16_t cell, const Look& look) {
-  return look.blank ? " " : pc::Cp437ToUtf8(static_cast<uint8_t>(cell));
-}
 
 // The first of the cells from..end-1 where a and b differ; end when none does. Four cells
 // are compared at a time.
@@ -39,9 +30,10 @@ int NextChange(const uint16_t* a, const uint16_t* b, int from, int end) {
 
 }  // namespace
 
-Renderer::Renderer(ColorMode mode, const TerminalCapabilities& caps)
+Renderer::Renderer(ColorMode mode, const TerminalCapabilities& caps, GlyphSet glyphs)
     : caps_(caps),
-      writer_(mode),
+      glyphs_(glyphs, caps),
+      writer_(mode, glyphs_.enter_line_drawing(), glyphs_.exit_line_drawing()),
       colour_looks_(LooksOf(mode, false)),
       mono_looks_(LooksOf(mode, true)) {}
 
@@ -144,8 +136,8 @@ inline int Renderer::SendCell(const Page& page, int row0, int col0, int cols,
     GoTo(row0, col0, looks);
   }
   writer_.SetPen(look.pen);
-  const std::string_view glyph = GlyphOf(cell, look);
-  if (!repaint_all && glyph == " ") {
+  const Glyph& glyph = GlyphOf(cell, look);
+  if (!repaint_all && glyph.IsSpace()) {
     if (const int erased = EraseRun(page, row0, col0, cols, looks); erased > 0) {
       return erased;
     }
@@ -174,8 +166,9 @@ bool Renderer::ResendIsShorter(int row0, int col0, int move_cost, const LookTabl
   for (int gap = writer_.cursor_col0(); gap < col0; ++gap) {
     const uint16_t cell = sent_[row0 * pc::kColumns + gap];
     const Look& look = looks[cell >> 8];
-    bytes += static_cast<int>(GlyphOf(cell, look).size());
-    if (look.pen != writer_.pen() || bytes >= move_cost) {
+    const Glyph& glyph = GlyphOf(cell, look);
+    bytes += glyph.size;
+    if (look.pen != writer_.pen() || !writer_.InForce(glyph.line_drawing) || bytes >= move_cost) {
       return false;
     }
   }
@@ -195,7 +188,7 @@ int Renderer::EraseRun(const Page& page, int row0, int col0, int cols, const Loo
       break;  // the run's alternative is to send its changed cells only
     }
     const Look& look = looks[cell >> 8];
-    if (look.pen != pen || GlyphOf(cell, look) != " ") {
+    if (look.pen != pen || !GlyphOf(cell, look).IsSpace()) {
       break;
     }
     ++length;

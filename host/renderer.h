@@ -1,8 +1,9 @@
 // The terminal renderer: turns the modelled text page into the bytes that make a terminal
 // show it, sending only what changed since the last time. Pure: no system calls. The looks of
-// attributes come from host/attribute_look.h, the control sequences from host/ansi_writer.h,
-// what the terminal can be relied on for from host/terminfo.h (as a plain value); this part
-// finds what changed and chooses how to send it.
+// attributes come from host/attribute_look.h, the glyphs from host/glyphs.h, the control
+// sequences from host/ansi_writer.h, what the terminal can be relied on for from
+// host/terminal_capabilities.h (as a plain value); this part finds what changed and chooses
+// how to send it.
 #pragma once
 
 #include <array>
@@ -11,6 +12,7 @@
 
 #include "host/ansi_writer.h"
 #include "host/attribute_look.h"
+#include "host/glyphs.h"
 #include "host/page.h"
 #include "host/terminal_capabilities.h"
 #include "pc/machine.h"
@@ -21,8 +23,10 @@ class Renderer {
  public:
   // Colours as `mode` says (the host derives it from the environment and caps.colors); erases
   // only as caps allow: CSI n X only with ech, and an erase only where its result is the cell
-  // itself, which without bce means only cells in the terminal's own colours.
-  explicit Renderer(ColorMode mode, const TerminalCapabilities& caps = {});
+  // itself, which without bce means only cells in the terminal's own colours; glyphs from the
+  // glyph set (the line-drawing set through caps' acsc, smacs and rmacs).
+  explicit Renderer(ColorMode mode, const TerminalCapabilities& caps = {},
+                    GlyphSet glyphs = GlyphSet::kUtf8);
 
   // The terminal's size, held here for the device and the writer alike: only cells inside
   // rows x cols are ever sent. A size of 0 (or less) is unknown and taken as the page's (25
@@ -49,13 +53,16 @@ class Renderer {
   int origin_row0() const { return origin_row0_; }
   int origin_col0() const { return origin_col0_; }
 
-  // Colours reset, clear screen, home, cursor hidden, auto-wrap off, and the modes (sent once
-  // when the terminal is taken).
-  std::string TakeSequence() const { return TakeTerminalSequence(modes_); }
+  // Colours reset, clear screen, home, cursor hidden, auto-wrap off, the line-drawing set made
+  // ready where it is used and the terminal needs that, and the modes (sent once when the
+  // terminal is taken).
+  std::string TakeSequence() const {
+    return TakeTerminalSequence(modes_, glyphs_.enable_line_drawing());
+  }
   // Colours reset, auto-wrap on, cursor visible; then the cursor goes to (row, col) of the
-  // terminal, 1-based; then the modes off.
+  // terminal, 1-based; then the modes off; last the line-drawing set left, where it is used.
   std::string ReleaseSequence(int row, int col) const {
-    return ReleaseTerminalSequence(row, col, modes_);
+    return ReleaseTerminalSequence(row, col, modes_, glyphs_.exit_line_drawing());
   }
 
   // How a cell looks on the terminal: colours (CGA indexes; kDefaultColor for the terminal's
@@ -72,12 +79,17 @@ class Renderer {
   // returns the number of cells sent. cols: the columns of the page area.
   int SendCell(const Page& page, int row0, int col0, int cols, const LookTable& looks,
                bool repaint_all);
+  // What the terminal is sent for a cell: its glyph in the glyph set, or a blank where the
+  // attribute hides it.
+  const Glyph& GlyphOf(uint16_t cell, const Look& look) const {
+    return look.blank ? kSpaceGlyph : glyphs_[static_cast<uint8_t>(cell)];
+  }
   // Takes the cursor to (row0, col0): by re-sending the unchanged cells before it where that is
   // shorter, else by the shortest move.
   void GoTo(int row0, int col0, const LookTable& looks);
   // The resend rule: the cursor is on `row0` before `col0`, the cells from it up to `col0` (all
-  // unchanged) are drawn with the current pen, and their glyphs take fewer bytes than a move
-  // of move_cost bytes.
+  // unchanged) are drawn with the current pen and in the character set in force (so no switch
+  // is sent among them), and their glyphs take fewer bytes than a move of move_cost bytes.
   bool ResendIsShorter(int row0, int col0, int move_cost, const LookTable& looks) const;
   // At the cursor, (row0, col0), in the pen of the blank there: erases the run of changed cells
   // from there that look like spaces in that pen, where the terminal erases to that look and
@@ -86,6 +98,7 @@ class Renderer {
 
   TerminalCapabilities caps_;
   ScreenModes modes_;
+  GlyphTable glyphs_;
   int rows_ = pc::kRows;
   int cols_ = pc::kColumns;
   int origin_row0_ = 0;

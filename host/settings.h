@@ -23,6 +23,11 @@ enum class Placement {
   kCentered,  // in the middle, the cells around it in the display's own colours
 };
 
+// The glyphs a terminal is sent for the code page's characters: its UTF-8 glyphs; the lines
+// and corners through the terminal's line-drawing set (terminfo's acsc) and ASCII looks for
+// the rest, for a terminal that does not take UTF-8; or ASCII looks alone.
+enum class GlyphSet { kUtf8, kLineDrawing, kAscii };
+
 inline constexpr int kDefaultEscapeDelayMs = 25;
 
 struct Settings {
@@ -49,10 +54,13 @@ struct Settings {
   // buffer of its own), so that the display shows what it showed before once the program ends.
   // Off, what the program leaves on the display is what the next program finds.
   bool alternate_screen = false;
+  // A terminal's glyphs; nullopt: as the environment says (TEXTWIN_GLYPHS, else the locale's
+  // codeset: host/glyphs.h's GlyphSetFromEnvironment). The console draws the code page itself.
+  std::optional<GlyphSet> glyphs;
 };
 
 // The settings from the environment: ESCDELAY (milliseconds) and TEXTWIN_TEXT_ATTRIBUTES (set,
-// not empty and not "0": text_attributes); the colours are left to the device.
+// not empty and not "0": text_attributes); the colours and the glyphs are left to the device.
 Settings SettingsFromEnvironment();
 
 }  // namespace host

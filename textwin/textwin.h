@@ -33,6 +33,7 @@ namespace textwin {
 // The session and what a program may choose of it (host/session.h, host/settings.h).
 using host::BlinkBit;
 using host::ColorMode;
+using host::GlyphSet;
 using host::kDefaultEscapeDelayMs;
 using host::Placement;
 using host::Session;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "host/attribute_look.h"
+#include "host/glyphs.h"
 #include "host/output.h"
 #include "host/terminal/signals.h"
 #include "host/terminal/terminfo.h"
@@ -23,6 +24,9 @@ TerminalOptions TerminalOptionsFor(const Settings& settings) {
   }
   options.color_mode = settings.color_mode.value_or(ColorModeFromEnvironment(
       std::getenv("COLORTERM"), std::getenv("NO_COLOR"), options.capabilities.colors));
+  options.glyphs = settings.glyphs.value_or(
+      GlyphSetFromEnvironment(std::getenv("TEXTWIN_GLYPHS"), std::getenv("LC_ALL"),
+                              std::getenv("LC_CTYPE"), std::getenv("LANG")));
   options.escape_delay_ms = settings.escape_delay_ms;
   options.keys_from_standard_input = settings.keys_from_standard_input;
   options.modes = ScreenModes{.alternate_screen = settings.alternate_screen,
@@ -37,14 +41,15 @@ std::unique_ptr<Device> OpenSystemDevice(const Settings& settings) {
 }
 
 TerminalDevice::TerminalDevice(TerminalOptions options)
-    : options_(options),
-      terminal_(options.channel.keyboard_only ? options.channel.key_fd : options.channel.display_fd,
-                options.channel.keyboard_only),
-      renderer_(options.color_mode, options.capabilities),
-      keys_(options.keys_from_standard_input ? STDIN_FILENO : options.channel.key_fd,
-            options.escape_delay_ms),
-      speaker_(options.channel.has_terminal() && SpeakerAvailable(options.channel.display_fd)) {
-  renderer_.SetScreenModes(options.modes);
+    : options_(std::move(options)),
+      terminal_(
+          options_.channel.keyboard_only ? options_.channel.key_fd : options_.channel.display_fd,
+          options_.channel.keyboard_only),
+      renderer_(options_.color_mode, options_.capabilities, options_.glyphs),
+      keys_(options_.keys_from_standard_input ? STDIN_FILENO : options_.channel.key_fd,
+            options_.escape_delay_ms),
+      speaker_(options_.channel.has_terminal() && SpeakerAvailable(options_.channel.display_fd)) {
+  renderer_.SetScreenModes(options_.modes);
   if ((present() || options_.channel.keyboard_only) && options_.handle_signals) {
     GuardTerminal(&terminal_);
     InstallSignalHandlers();

@@ -23,6 +23,7 @@ struct TerminalOptions {
   TerminalChannel channel;  // no terminal: the mirror's text mode, keys from standard input
   ColorMode color_mode = ColorMode::kAnsi16;
   TerminalCapabilities capabilities;  // what the renderer may rely on (TERM's terminfo entry)
+  GlyphSet glyphs = GlyphSet::kUtf8;
   int escape_delay_ms = kDefaultEscapeDelayMs;
   bool keys_from_standard_input = false;
   bool handle_signals = true;  // install the restoring signal handlers (with a terminal)
@@ -31,8 +32,9 @@ struct TerminalOptions {
 };
 
 // The terminal and its options from settings and the environment: TERM (none for "dumb"), the
-// display and keyboard it finds (host/terminal/tty.h), TERM's terminfo entry (bce, ech, colors)
-// and, unless settings choose one, the colours from COLORTERM, NO_COLOR and the entry.
+// display and keyboard it finds (host/terminal/tty.h), TERM's terminfo entry (bce, ech, colors,
+// the line-drawing set) and, unless settings choose them, the colours from COLORTERM, NO_COLOR
+// and the entry, and the glyphs from TEXTWIN_GLYPHS and the locale.
 TerminalOptions TerminalOptionsFor(const Settings& settings);
 
 class TerminalDevice final : public Device {

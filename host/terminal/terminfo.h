@@ -7,8 +7,9 @@
 namespace host {
 
 // The capabilities of terminal type `term` (the value of TERM; nullptr: unset) from its
-// terminfo entry. Where there is no entry (or no TERM), an xterm-like terminal's: bce, ech and
-// 16 colours. An entry without a colour count has no colour (colors 0).
+// terminfo entry. Where there is no entry (or no TERM), an xterm-like terminal's: bce, ech,
+// 16 colours and xterm's line-drawing set. An entry without a colour count has no colour
+// (colors 0); one without acsc, smacs or rmacs has that string empty.
 TerminalCapabilities CapabilitiesOf(const char* term);
 
 }  // namespace host

@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
 
 #include "support/pty_session.h"
 #include "support/run_end.h"
@@ -62,6 +67,44 @@ TEST(FatalStops, AreReadableAndLeaveTheTerminalAsItWas) {
       // Nothing had been shown: the stop is an ordinary error line, no control sequence.
       EXPECT_EQ(session.log().find('\x1b'), std::string::npos) << session.log();
     }
+  }
+}
+
+// Given arguments (it takes none) the program ends at once with status 2 and its usage line
+// on standard error: ERROR.DAT stays as it was, nothing reaches the terminal, its modes are
+// untouched and the main application never starts. A small script in the program's folder
+// gives it the arguments.
+TEST(Arguments, AreRefusedWithTheUsageLineBeforeAnythingIsTouched) {
+  struct Case {
+    const char* what;
+    const char* arguments;  // as the script's command line writes them
+  };
+  const Case cases[] = {
+      {"one argument", "53"},
+      {"an empty argument", "''"},
+      {"several arguments", "-h --help ERROR.DAT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramFolder folder("53");
+    folder.Write("run.sh",
+                 std::string("#!/bin/sh\nexec '") + ERROR_REPORTER + "' " + c.arguments + "\n",
+                 std::filesystem::perms::owner_all);
+    SessionOptions options;
+    options.error_apart = true;
+    PtySession session((folder.path() / "run.sh").string(), folder, options);
+    const std::optional<ExitReport> exit = session.WaitExit();
+    ASSERT_TRUE(exit.has_value()) << "still running at the deadline";
+    EXPECT_EQ(exit->exit_status(), 2) << exit->Describe();
+    const std::string error = session.ErrorText();
+    EXPECT_TRUE(error.starts_with("usage: ")) << error;
+    EXPECT_NE(error.find("takes no arguments"), std::string::npos) << error;
+    EXPECT_EQ(session.log(), "") << "the terminal was written to";
+    EXPECT_TRUE(pty::SameModes(session.modes_before(), session.ModesNow()));
+    ASSERT_TRUE(folder.Has("ERROR.DAT"));
+    std::ifstream error_dat(folder.path() / "ERROR.DAT", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(error_dat), {}), "53");
+    EXPECT_FALSE(FindStandInReport(session.log()).has_value());
   }
 }
 

@@ -2,7 +2,8 @@
 // installed, with the TERM each sets inside: GNU screen (defbce off, as shipped), attached to
 // the test's pseudo-terminal and read back from what it draws there, and tmux, detached and
 // read back through capture-pane. Both must be installed (scripts/install-deps.sh); a missing
-// one fails the test.
+// one fails the test. In an ISO-8859-1 locale each is a terminal without UTF-8 for the program,
+// and draws for one: the frame comes through the line-drawing sets.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -17,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "e2e/without_utf8.h"
 #include "support/pty_session.h"
 #include "support/screens.h"
 
@@ -47,16 +49,16 @@ constexpr Window kConfigMissing = {"53", "config_missing.txt", "Press any key", 
 constexpr Window kOtherError = {"62", "other_error.txt", "Press <ESC>", "\x1b"};
 
 // GNU screen with no settings of the user's own but these: no start-up message, no login
-// record, the bell passed on; defbce stays off, as shipped.
-void WriteScreenFiles(ProgramFolder& folder) {
+// record, the bell passed on; defbce stays off, as shipped. utf8: screen takes its terminal for
+// a UTF-8 one (-U), whatever the locale says.
+void WriteScreenFiles(ProgramFolder& folder, bool utf8 = true) {
   folder.Write("screenrc", "startup_message off\ndeflogin off\nvbell off\n", kText);
   fs::create_directory(folder.path() / "sockets");
   fs::permissions(folder.path() / "sockets", fs::perms::owner_all);
   // What TERM screen sets inside is kept, then the program runs in screen's window.
   folder.Write("in-screen",
-               std::string("#!/bin/sh\nexec ") + kScreen +
-                   " -U -c ./screenrc sh -c 'echo \"$TERM\" >term-inside; exec " ERROR_REPORTER
-                   "'\n",
+               std::string("#!/bin/sh\nexec ") + kScreen + (utf8 ? " -U" : "") +
+                   " -c ./screenrc sh -c 'echo \"$TERM\" >term-inside; exec " ERROR_REPORTER "'\n",
                kScript);
 }
 
@@ -93,6 +95,36 @@ TEST(GnuScreen, ShowsMessageWindowsCellByCell) {
     EXPECT_EQ(exit->exit_status(), 0) << exit->Describe();
     EXPECT_NE(session.log().find("RB.EXE started"), std::string::npos) << "the hand-over";
   }
+}
+
+// In an ISO-8859-1 locale (without -U) screen is a terminal without UTF-8 for the program and
+// draws on one: the frame in single lines through the line-drawing sets on both sides, every
+// other cell as with UTF-8, no byte meant for UTF-8.
+TEST(GnuScreen, DrawsTheFrameInLinesInALatin1Locale) {
+  ASSERT_EQ(access(kScreen, X_OK), 0) << kScreen << " is missing: run scripts/install-deps.sh";
+  ProgramFolder folder(kConfigMissing.error_dat);
+  WriteScreenFiles(folder, false);
+  PtySession session((folder.path() / "in-screen").string(), folder,
+                     {.env = {{"SCREENDIR", (folder.path() / "sockets").string()},
+                              {"HOME", folder.path().string()},
+                              {"LANG", std::string(kLatin1Locale)}}});
+  ASSERT_TRUE(session.WaitForScreenText(kConfigMissing.shown_text))
+      << session.screen().ScreenText();
+  ASSERT_TRUE(session.WaitSettled());
+  EightBitTerminal terminal;
+  terminal.Feed(session.log());
+  EXPECT_EQ(
+      EightBitDifferences(
+          terminal, WithoutUtf8(screen_fixture::LoadNamed(kConfigMissing.fixture), Shown::kLines)),
+      "");
+  for (const char c : session.log()) {
+    ASSERT_LT(static_cast<unsigned char>(c), 0x80) << "a byte meant for UTF-8";
+  }
+  session.Type(kConfigMissing.key);
+  const auto exit = session.WaitExit();
+  ASSERT_TRUE(exit.has_value());
+  EXPECT_EQ(exit->exit_status(), 0) << exit->Describe();
+  EXPECT_NE(session.log().find("RB.EXE started"), std::string::npos) << "the hand-over";
 }
 
 // --- tmux ---------------------------------------------------------------------------------
@@ -169,22 +201,27 @@ class TmuxServer {
   fs::path socket_;
 };
 
-TEST(Tmux, ShowsTheMessageWindowCellByCell) {
-  ASSERT_EQ(access(kTmux, X_OK), 0) << kTmux << " is missing: run scripts/install-deps.sh";
-  ProgramFolder folder(kConfigMissing.error_dat);
+// The code-53 window in a tmux session of 80 x 25 on the folder's server, its program started
+// by in-tmux with these lines before it (variables it sets, say); the pane as capture-pane -e
+// gives it once it shows the window and has not changed for 300 ms.
+std::string ShowWindowInTmux(ProgramFolder& folder, const TmuxServer& server,
+                             const std::string& before_program = "") {
   folder.Write("tmux.conf",
                "set -g status off\nset -g default-terminal tmux-256color\n"
                "set -g remain-on-exit on\n",
                kText);
-  folder.Write("in-tmux", "#!/bin/sh\necho \"$TERM\" >term-inside\nexec " ERROR_REPORTER "\n",
-               kScript);
-  const TmuxServer server(folder);
-  ASSERT_TRUE(Tmux(server.socket(), {"-f", (folder.path() / "tmux.conf").string(), "new-session",
-                                     "-d", "-x", "80", "-y", "25", "-c", folder.path().string(),
-                                     (folder.path() / "in-tmux").string()}));
-  // Complete once the pane shows the window and has not changed for 300 ms.
+  folder.Write(
+      "in-tmux",
+      "#!/bin/sh\necho \"$TERM\" >term-inside\n" + before_program + "exec " ERROR_REPORTER "\n",
+      kScript);
+  if (!Tmux(server.socket(),
+            {"-f", (folder.path() / "tmux.conf").string(), "new-session", "-d", "-x", "80", "-y",
+             "25", "-c", folder.path().string(), (folder.path() / "in-tmux").string()})) {
+    ADD_FAILURE() << "tmux new-session failed";
+    return {};
+  }
   std::string capture;
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
   for (std::string before; std::chrono::steady_clock::now() < until; before = capture) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     capture = Tmux(server.socket(), {"capture-pane", "-p", "-e", "-N"}).value_or("");
@@ -193,15 +230,16 @@ TEST(Tmux, ShowsTheMessageWindowCellByCell) {
     }
   }
   EXPECT_EQ(ReadFile(folder.path() / "term-inside"), "tmux-256color\n");
-  vterm_emulator::Emulator pane(25, 80);
-  ShowPane(capture, pane);
-  EXPECT_EQ(ScreenDifferences(pane, screen_fixture::LoadNamed(kConfigMissing.fixture)), "")
-      << capture;
+  return capture;
+}
+
+// The window's key typed in the pane: the stand-in main application starts, reports and ends;
+// the pane stays (with a line of tmux's own at its foot, which scrolls the report into the
+// pane's history).
+void ExpectHandOverInTmux(const ProgramFolder& folder, const TmuxServer& server) {
   ASSERT_TRUE(Tmux(server.socket(), {"send-keys", kConfigMissing.key}));
-  // The stand-in main application starts, reports and ends; the pane stays (with a line of
-  // tmux's own at its foot, which scrolls the report into the pane's history).
   std::string ended;
-  until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
   while (ended != "1\n" && std::chrono::steady_clock::now() < until) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ended = Tmux(server.socket(), {"display-message", "-p", "#{pane_dead}"}).value_or("");
@@ -210,6 +248,59 @@ TEST(Tmux, ShowsTheMessageWindowCellByCell) {
   const std::string last = Tmux(server.socket(), {"capture-pane", "-p", "-S", "-"}).value_or("");
   EXPECT_NE(last.find("RB.EXE started"), std::string::npos) << last;
   EXPECT_FALSE(folder.Has("ERROR.DAT"));
+}
+
+TEST(Tmux, ShowsTheMessageWindowCellByCell) {
+  ASSERT_EQ(access(kTmux, X_OK), 0) << kTmux << " is missing: run scripts/install-deps.sh";
+  ProgramFolder folder(kConfigMissing.error_dat);
+  const TmuxServer server(folder);
+  const std::string capture = ShowWindowInTmux(folder, server);
+  vterm_emulator::Emulator pane(25, 80);
+  ShowPane(capture, pane);
+  EXPECT_EQ(ScreenDifferences(pane, screen_fixture::LoadNamed(kConfigMissing.fixture)), "")
+      << capture;
+  ExpectHandOverInTmux(folder, server);
+}
+
+// The program in an ISO-8859-1 locale: tmux keeps the frame as cells of its line-drawing set
+// (capture-pane -e marks them by shifting to G1, the set it names so), and a client attached
+// in that locale, on a terminal without UTF-8, draws them in single lines with no byte meant
+// for UTF-8; every other cell as with UTF-8.
+TEST(Tmux, KeepsAndDrawsTheFrameInLinesInALatin1Locale) {
+  ASSERT_EQ(access(kTmux, X_OK), 0) << kTmux << " is missing: run scripts/install-deps.sh";
+  ProgramFolder folder(kConfigMissing.error_dat);
+  const TmuxServer server(folder);
+  const std::string capture =
+      ShowWindowInTmux(folder, server, "LANG=" + std::string(kLatin1Locale) + "; export LANG\n");
+  const screen_fixture::Screen want =
+      WithoutUtf8(screen_fixture::LoadNamed(kConfigMissing.fixture), Shown::kLines);
+  {
+    EightBitTerminal pane;
+    std::string rows = "\x1b)0\x1b[H";
+    std::istringstream lines(capture);
+    std::string line;
+    for (bool first = true; std::getline(lines, line); first = false) {
+      rows += (first ? "" : "\r\n") + line;
+    }
+    pane.Feed(rows);
+    EXPECT_EQ(EightBitDifferences(pane, want), "") << capture;
+  }
+  {
+    folder.Write("attach", "#!/bin/sh\nexec " + std::string(kTmux) + " -S ./tmux.sock attach\n",
+                 kScript);
+    PtySession client((folder.path() / "attach").string(), folder,
+                      {.env = {{"LANG", std::string(kLatin1Locale)}}});
+    ASSERT_TRUE(client.WaitForScreenText(kConfigMissing.shown_text))
+        << client.screen().ScreenText();
+    ASSERT_TRUE(client.WaitSettled());
+    EightBitTerminal terminal;
+    terminal.Feed(client.log());
+    EXPECT_EQ(EightBitDifferences(terminal, want), "");
+    for (const char c : client.log()) {
+      ASSERT_LT(static_cast<unsigned char>(c), 0x80) << "a byte meant for UTF-8";
+    }
+  }
+  ExpectHandOverInTmux(folder, server);
 }
 
 }  // namespace

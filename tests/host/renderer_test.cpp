@@ -93,7 +93,7 @@ struct TerminalCase {
   TerminalCapabilities caps;
   const char* name;
 };
-constexpr TerminalCase kTerminals[] = {
+const TerminalCase kTerminals[] = {
     {{.bce = true, .ech = true, .colors = 16}, "bce, ech"},
     {{.bce = false, .ech = true, .colors = 16}, "no bce"},
     {{.bce = false, .ech = false, .colors = 16}, "no bce, no ech"},
@@ -316,6 +316,38 @@ TEST(RendererEmulated, FindsEachLoneChange) {
           return;
         }
       }
+    }
+  }
+}
+
+// Runs of neighbouring cells changed to the zero word (NUL on black, all bits clear) are found
+// however they lie against the cells compared together: runs of one group, of more, across
+// groups, up to a whole row; and back from the zero word to what was there.
+TEST(RendererEmulated, FindsRunsChangedToTheZeroWord) {
+  struct Run {
+    int col;
+    int length;
+  };
+  const Run runs[] = {{0, 4}, {4, 4}, {1, 4}, {3, 5}, {8, 8}, {2, 13}, {76, 4}, {72, 8}, {0, 80}};
+  for (const Run& run : runs) {
+    SCOPED_TRACE(testing::Message() << run.length << " cells from column " << run.col + 1);
+    Renderer renderer(ColorMode::kAnsi16);
+    Emulator emulator(25, 80);
+    emulator.Feed(renderer.TakeSequence());
+    const Page before = Filled(0x1E41);
+    emulator.Feed(renderer.Encode(before, false));
+    Page page = before;
+    for (int col = run.col; col < run.col + run.length; ++col) {
+      page[(12 * pc::kColumns) + col] = 0x0000;
+    }
+    const std::string output = renderer.Encode(page, false);
+    EXPECT_FALSE(output.empty());
+    emulator.Feed(output);
+    ExpectShows(emulator, page, ColorMode::kAnsi16, false);
+    emulator.Feed(renderer.Encode(before, false));
+    ExpectShows(emulator, before, ColorMode::kAnsi16, false);
+    if (HasFailure()) {
+      return;
     }
   }
 }

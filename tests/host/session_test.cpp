@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -44,6 +45,24 @@ TEST(SessionWaitTest, TimedWaitEndsWithoutAKeyAndSpendsNoCpuMeanwhile) {
   EXPECT_LT(cpu_us, 10'000) << "CPU time of a 1-second wait, in microseconds";
   EXPECT_TRUE(session.WaitKey(milliseconds(0)) == pc::kNoKeyInTime) << "a look finds none";
   EXPECT_TRUE(session.WaitKey(milliseconds(-5)) == pc::kNoKeyInTime) << "negative: a look";
+}
+
+// The same with the mouse and bracketed paste on and the screen taken: an event wait sleeps too.
+TEST(SessionWaitTest, TimedEventWaitWithTheMouseOnSpendsNoCpuMeanwhile) {
+  pty::Pair pty;
+  host::TerminalOptions options = host_test::TerminalOn(pty.slave(), false);
+  options.modes.mouse = true;
+  options.modes.paste = true;
+  host::Session session(std::make_unique<host::TerminalDevice>(options));
+  session.machine().WriteWord(pc::kColorSegment, 0, 0x1F41);
+  session.mirror().Show();
+  const long long before = ProcessCpuMicroseconds();
+  const pc::Event event = session.WaitEvent(milliseconds(1000));
+  const long long cpu_us = ProcessCpuMicroseconds() - before;
+  EXPECT_EQ(event.kind, pc::Event::Kind::kTimeout);
+  std::printf("CPU during a 1-second event wait with the mouse on: %.3f ms\n",
+              static_cast<double>(cpu_us) / 1000);
+  EXPECT_LT(cpu_us, 10'000) << "CPU time of a 1-second wait, in microseconds";
 }
 
 TEST(SessionWaitTest, KeyTypedDuringATimedWaitIsReturned) {

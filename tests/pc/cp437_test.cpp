@@ -147,6 +147,7 @@ TEST(Cp437, Utf8TextToCodes) {
       {"\xC0\xAF", "??"},            // overlong '/'
       {"\xC1\xBF", "??"},            // overlong DEL
       {"\xE0\x80\xAF", "???"},       // overlong, three bytes
+      {"\xE0\x9F\xBF", "???"},       // the longest overlong form of three bytes (U+07FF)
       {"\xF0\x80\x80\xAF", "????"},  // overlong, four bytes
       {"\xED\xA0\x80", "???"},       // a surrogate
       {"\xF4\x90\x80\x80", "????"},  // past U+10FFFF
@@ -161,6 +162,9 @@ TEST(Cp437, Utf8TextToCodes) {
       {"\xF0\x9F\x98", "?"},          // an emoji without its last byte
       {"\xE2\x94\xC3\xA9", "?\x82"},  // a box corner cut short, then é
       {"\xC3\xC3\xA9", "?\x82"},
+      // A complete character, then a continuation byte that belongs to nothing.
+      {"\xC3\xA9\x80", "\x82?"},
+      {"\xE2\x94\x80\x80z", "\xC4?z"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "UTF-8 " << Hex(c.utf8));

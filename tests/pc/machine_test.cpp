@@ -401,6 +401,62 @@ TEST_F(MachineTest, ConsoleIsATeletypeAtTheCursor) {
   EXPECT_EQ(machine.PageCell(24 * 80 + 10), 0x0720);
 }
 
+// A glyph in the bottom-right cell and a line feed on the last row both scroll the page up one
+// row, in either mode's segment; the scroll moves the page's 2,000 cells and nothing else:
+// the video memory just after the page keeps what it held, and the only other bytes that
+// change are the cursor's.
+TEST_F(MachineTest, TeletypeScrollsThePageAndOnlyThePage) {
+  struct Case {
+    const char* what;
+    int mode;
+    std::string last;  // written with the cursor on the bottom-right cell
+    std::string row24;
+  };
+  const std::string filled(79, 'a');
+  const Case cases[] = {
+      {"a glyph in the bottom-right cell", 3, "Z", filled + "Z"},
+      {"a line feed on the last row", 3, "\n", filled},
+      {"a glyph in the bottom-right cell, mode 7", 7, "Z", filled + "Z"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    machine.PowerOn(c.mode);
+    const uint16_t segment = machine.ActiveSegment();
+    machine.ConsoleWrite("top");
+    for (int row = 1; row < kRows; ++row) {
+      machine.ConsoleWrite("\r\n");
+    }
+    machine.ConsoleWrite(filled);
+    ASSERT_EQ(machine.CursorRow(), 25);
+    ASSERT_EQ(machine.CursorColumn(), 80);
+    for (int cell = 0; cell < kColumns; ++cell) {  // the row after the page, as a program left it
+      machine.WriteWord(segment, static_cast<uint16_t>(2 * (kPageCells + cell)), 0x5A41);
+    }
+    const std::vector<uint8_t> before(machine.Memory().begin(), machine.Memory().end());
+
+    machine.ConsoleWrite(c.last);
+    EXPECT_EQ(Row(1), std::string(80, ' ')) << "the top row scrolled off";
+    EXPECT_EQ(Row(24), c.row24 + std::string(80 - c.row24.size(), ' '));
+    for (int col = 0; col < kColumns; ++col) {
+      ASSERT_EQ(machine.PageCell(24 * kColumns + col), 0x0720)
+          << "a blank last row, column " << col + 1;
+    }
+    EXPECT_EQ(machine.CursorRow(), 25);
+    EXPECT_EQ(machine.CursorColumn(), c.last == "\n" ? 80 : 1);
+    const uint32_t page_start = uint32_t{segment} << 4;
+    const uint32_t page_end = page_start + 2 * kPageCells;
+    const uint32_t cursor = (uint32_t{kBiosSegment} << 4) + kCursorPage0;
+    for (uint32_t address = 0; address < before.size(); ++address) {
+      const bool page = address >= page_start && address < page_end;
+      const bool cursor_bytes = address == cursor || address == cursor + 1;
+      if (!page && !cursor_bytes) {
+        ASSERT_EQ(machine.Memory()[address], before[address])
+            << "changed outside the page at 0x" << std::hex << address;
+      }
+    }
+  }
+}
+
 // The machine shows the screen before everything that waits or sounds, and before the end.
 TEST_F(MachineTest, WaitsSoundsAndTheExitComeAfterAShow) {
   struct Case {

@@ -75,6 +75,8 @@ TEST_F(PosixFilesTest, ReadsTheFirstItemAndNothingAfterIt) {
       {"digits alone", "53", "53"},
       {"with a line end", "53\r\n", "53"},
       {"blanks, tabs and line ends before", " \t\r\n  53", "53"},
+      {"a CR first", "\r53", "53"},
+      {"an LF first", "\n53\n", "53"},
       {"ends at a blank", "53 99", "53"},
       {"ends at a comma", "53,99", "53"},
       {"ends at a tab", "53\t99", "53"},

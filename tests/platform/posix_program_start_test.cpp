@@ -64,7 +64,8 @@ class ProgramStartTest : public ::testing::Test {
     fs::permissions(name, perms);
   }
 
-  static Outcome Start(const std::function<void()>& prepare = {}) {
+  static Outcome Start(const std::function<void()>& prepare = {},
+                       const std::string& name = "RB.EXE") {
     int pipe_fds[2];
     Outcome outcome;
     if (pipe(pipe_fds) != 0) {
@@ -79,7 +80,7 @@ class ProgramStartTest : public ::testing::Test {
         prepare();
       }
       ReportingTerminal terminal;
-      const OsResult result = StartProgram("RB.EXE", &terminal);
+      const OsResult result = StartProgram(name, &terminal);
       Say("status=" + std::to_string(static_cast<int>(result.status)) +
           " errno=" + std::to_string(result.error) + "\n");
       _exit(0);
@@ -155,6 +156,21 @@ TEST_F(ProgramStartTest, AFailedStartSaysWhyAndCarriesOn) {
     EXPECT_EQ(outcome.output, Failed(c.status, c.error));
     EXPECT_EQ(outcome.exit_code, 0);
     fs::remove_all("RB.EXE");
+  }
+}
+
+// A name that cannot be a file's (empty, or holding a NUL byte) is not found before the
+// display is handed over: neither hook is called, and nothing starts, even where the name's
+// part before the NUL is a program.
+TEST_F(ProgramStartTest, ANameNoFileCanHaveIsNotFoundWithoutTheHandOver) {
+  using namespace std::string_literals;
+  ASSERT_EQ(symlink(RB_STAND_IN, "RB.EXE"), 0);
+  for (const std::string& name : {""s, "RB.EXE\0"s, "RB.EXE\0x"s, "\0RB.EXE"s}) {
+    SCOPED_TRACE(testing::PrintToString(name));
+    const Outcome outcome = Start({}, name);
+    EXPECT_EQ(outcome.output, "status=" + std::to_string(static_cast<int>(OsStatus::kNotFound)) +
+                                  " errno=" + std::to_string(ENOENT) + "\n");
+    EXPECT_EQ(outcome.exit_code, 0);
   }
 }
 

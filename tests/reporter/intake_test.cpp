@@ -37,6 +37,11 @@ TEST(ParseErrorNumber, ConvertsTheItemOrItsLongestNumericPrefix) {
       {"5.", 5},
       {"25.5", 25.5f},
       {"0.1", 0.1f},
+      // What stands before the item is skipped, a line end first included.
+      {" \t53", 53},
+      {"\r53", 53},
+      {"\n53", 53},
+      {"\r\n-53", -53},
       // Not wholly a number: the longest prefix that is one.
       {"53abc", 53},
       {"53,", 53},
@@ -84,6 +89,7 @@ TEST(ErrorCodeText, SignThenDigitsInTheClassicForm) {
       {62, " 62"},
       {0, " 0"},
       {-0.0f, " 0"},
+      {1, " 1"},
       {-1, "-1"},
       {255, " 255"},
       {1000, " 1000"},

@@ -96,6 +96,7 @@ TEST_F(TextwinHeaderTest, SettingsByTextwinNames) {
   settings.alternate_screen = true;
   settings.color_mode = textwin::ColorMode::kTrueColor;
   settings.blink = textwin::BlinkBit::kDropped;
+  settings.glyphs = textwin::GlyphSet::kLineDrawing;
   EXPECT_GE(settings.escape_delay_ms, 0);
   EXPECT_TRUE(textwin::DisplaySize{}.page_fits());
   EXPECT_FALSE((textwin::DisplaySize{24, 80}.page_fits()));
@@ -105,6 +106,7 @@ TEST_F(TextwinHeaderTest, SettingsByTextwinNames) {
 static_assert(std::is_same_v<textwin::Session, host::Session>);
 static_assert(std::is_same_v<textwin::Settings, host::Settings>);
 static_assert(std::is_same_v<textwin::Placement, host::Placement>);
+static_assert(std::is_same_v<textwin::GlyphSet, host::GlyphSet>);
 static_assert(std::is_same_v<textwin::Event, pc::Event>);
 static_assert(std::is_same_v<textwin::Key, pc::Key>);
 static_assert(std::is_same_v<textwin::KeyWait, pc::KeyWait>);

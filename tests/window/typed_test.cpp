@@ -116,6 +116,8 @@ TEST_F(TypedTest, FrameNamesDrawTheirStyles) {
       {Frame::kDoubleArrowCorner, 16},
       {Frame::kCustom, 17},
       {textwin::CustomFrameCode(0xB1), 256 + 0xB1},
+      {textwin::CustomFrameCode(0), 256},
+      {textwin::CustomFrameCode(255), 511},
       {textwin::CustomFrame(U'▒'), 256 + 0xB1},
       {textwin::CustomFrame(U'*'), 256 + '*'},
   };

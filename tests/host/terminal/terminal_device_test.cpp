@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,54 @@ TEST_F(TerminalHostTest, TerminalIsUntouchedUntilTheScreenFirstChanges) {
     EXPECT_EQ(pty.Read(), "") << "no change, no bytes";
   }
   EXPECT_TRUE(SameModes(pty.Modes(), before)) << "restored when the host goes";
+}
+
+// A mode-7 screen (the monochrome adapter, its page at 0xB000) through the terminal device
+// and a real terminal, in a colour mode: the adapter's looks, never the colours the same
+// attribute has on a colour adapter.
+TEST_F(TerminalHostTest, MonochromeAdapterScreenShowsTheMonochromeLooks) {
+  struct Case {
+    uint8_t attr;
+    bool underline;
+    bool bold;
+    bool reverse;
+    bool blink;
+    bool shown;  // the glyph is visible
+  };
+  const Case cases[] = {
+      {0x07, false, false, false, false, true},   // normal
+      {0x01, true, false, false, false, true},    // underlined (blue on a colour adapter)
+      {0x09, true, true, false, false, true},     // bright and underlined
+      {0x0F, false, true, false, false, true},    // bright
+      {0x70, false, false, true, false, true},    // reverse (black on grey on a colour adapter)
+      {0x87, false, false, false, true, true},    // blinking
+      {0x00, false, false, false, false, false},  // invisible
+      {0x77, false, false, false, false, true},   // grey on grey: normal on this adapter
+  };
+  machine.PowerOn(7);
+  pty::Pair pty;
+  vterm_emulator::Emulator terminal(25, 80);
+  {
+    host::Mirror host = MirrorOn(pty.slave(), false);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      machine.WriteWord(pc::kMonoSegment, static_cast<uint16_t>(2 * (162 + 2 * i)),
+                        static_cast<uint16_t>(cases[i].attr << 8 | ('A' + i)));
+    }
+    host.Show();
+    terminal.Feed(pty.Read());
+  }
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(testing::Message() << "attribute 0x" << std::hex << int{c.attr});
+    const vterm_emulator::TermCell cell = terminal.Cell(3, static_cast<int>(3 + 2 * i));
+    EXPECT_EQ(cell.glyph, c.shown ? static_cast<char32_t>('A' + i) : U' ');
+    EXPECT_EQ(cell.underline, c.underline ? 1 : 0);
+    EXPECT_EQ(cell.bold, c.bold);
+    EXPECT_EQ(cell.reverse, c.reverse);
+    EXPECT_EQ(cell.blink, c.blink);
+    EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_FG(&cell.fg)) << "a colour sent";
+    EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_BG(&cell.bg)) << "a colour sent";
+  }
 }
 
 TEST_F(TerminalHostTest, KeysFromTheTerminalAreDecoded) {
