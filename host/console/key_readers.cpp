@@ -60,6 +60,26 @@ ConsoleMouseEvent MouseEventOf(const MOUSE_EVENT_RECORD& record) {
                            .event_flags = record.dwEventFlags};
 }
 
+// Reads the input events there are, up to the first change of the buffer's size: the mouse
+// events after it are at the cells of the page's new place, which the wait's caller learns
+// before it reads them. False when the input cannot be read.
+bool ReadUpToSizeChange(ConsoleHandle input, std::array<INPUT_RECORD, 128>& records, DWORD& count) {
+  HANDLE handle = static_cast<HANDLE>(input);
+  DWORD there = 0;
+  if (PeekConsoleInputW(handle, records.data(), static_cast<DWORD>(records.size()), &there) == 0) {
+    return false;
+  }
+  DWORD wanted = there;
+  for (DWORD i = 0; i < there; ++i) {
+    if (records[i].EventType == WINDOW_BUFFER_SIZE_EVENT) {
+      wanted = i + 1;
+      break;
+    }
+  }
+  // Nothing there after the wake (another reader took it): a read that waits for the next.
+  return ReadConsoleInputW(handle, records.data(), wanted == 0 ? 1 : wanted, &count) != 0;
+}
+
 }  // namespace
 
 ConsoleKeyReader::ConsoleKeyReader(ConsoleHandle input, int escape_delay_ms)
@@ -95,9 +115,7 @@ Wake ConsoleKeyReader::Read(std::vector<pc::Event>& events, Deadline deadline,
       return Wake::kTimeout;  // a half-read sequence stays for the next wait
     }
     DWORD count = 0;
-    if (woken != WAIT_OBJECT_0 ||
-        ReadConsoleInputW(static_cast<HANDLE>(input_), records.data(),
-                          static_cast<DWORD>(records.size()), &count) == 0) {
+    if (woken != WAIT_OBJECT_0 || !ReadUpToSizeChange(input_, records, count)) {
       mapper_.Timeout(events);
       ended_ = true;
       return events.size() == from ? Wake::kEnded : Wake::kKeys;
