@@ -64,7 +64,21 @@ void CloseConsole(ConsoleChannel& channel) {
   channel = ConsoleChannel{};
 }
 
-ConsoleState::ConsoleState(const ConsoleChannel& channel) : channel_(channel) {}
+ConsoleState::ConsoleState(const ConsoleChannel& channel, ConsoleModes modes)
+    : channel_(channel), modes_(modes), screen_(channel.output) {}
+
+ConsoleState::~ConsoleState() {
+  const std::lock_guard<std::recursive_mutex> hold(lock_);
+  if (given_up_) {
+    return;
+  }
+  if (found_buffer_ != nullptr) {
+    CloseHandle(Handle(found_buffer_));
+  }
+  if (own_buffer_ != nullptr) {
+    CloseHandle(Handle(own_buffer_));
+  }
+}
 
 void ConsoleState::SaveAsFound() {
   if (found_saved_) {
@@ -84,17 +98,37 @@ void ConsoleState::SaveAsFound() {
   found_saved_ = true;
 }
 
+void ConsoleState::ApplyKeyMode() {
+  // Quick edit and insert mode are the user's: they stay as found, but for quick edit while the
+  // mouse is the program's (a click would start a selection instead).
+  const DWORD extended = ENABLE_EXTENDED_FLAGS | ENABLE_QUICK_EDIT_MODE | ENABLE_INSERT_MODE;
+  DWORD mode = (input_mode_ & extended) | ENABLE_PROCESSED_INPUT | ENABLE_WINDOW_INPUT;
+  if (modes_.mouse && taken_) {
+    mode = (mode & ~ENABLE_QUICK_EDIT_MODE) | ENABLE_EXTENDED_FLAGS | ENABLE_MOUSE_INPUT;
+    extended_flags_set_ = true;
+  }
+  SetConsoleMode(Handle(channel_.input), mode & ~kVirtualTerminalInput);
+}
+
+uint32_t ConsoleState::FoundInputMode() const {
+  if (!extended_flags_set_) {
+    return input_mode_;
+  }
+  // Quick edit and insert mode come back only with ENABLE_EXTENDED_FLAGS. A console that has
+  // never had them set reports neither, whatever the user's properties say: then they come
+  // back as a console window starts, both on.
+  const DWORD extended = ENABLE_EXTENDED_FLAGS | ENABLE_QUICK_EDIT_MODE | ENABLE_INSERT_MODE;
+  return (input_mode_ & extended) != 0 ? input_mode_ | ENABLE_EXTENDED_FLAGS
+                                       : input_mode_ | extended;
+}
+
 void ConsoleState::EnterKeyMode() {
   const std::lock_guard<std::recursive_mutex> hold(lock_);
   if (given_up_ || key_mode_) {
     return;
   }
   SaveAsFound();
-  // Quick edit and insert mode are the user's: they stay as found.
-  const DWORD kept =
-      input_mode_ & (ENABLE_EXTENDED_FLAGS | ENABLE_QUICK_EDIT_MODE | ENABLE_INSERT_MODE);
-  SetConsoleMode(Handle(channel_.input),
-                 (kept & ~kVirtualTerminalInput) | ENABLE_PROCESSED_INPUT | ENABLE_WINDOW_INPUT);
+  ApplyKeyMode();
   key_mode_ = true;
 }
 
@@ -103,8 +137,32 @@ void ConsoleState::LeaveKeyMode() {
   if (given_up_ || !key_mode_ || taken_) {
     return;
   }
-  SetConsoleMode(Handle(channel_.input), input_mode_);
+  SetConsoleMode(Handle(channel_.input), FoundInputMode());
   key_mode_ = false;
+}
+
+bool ConsoleState::ActivateOwnBuffer() {
+  // The buffer active now, by a handle of its own: the standard output's handle may stand for
+  // whichever buffer is active (it does under wine), which would not bring this one back.
+  HANDLE found =
+      CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, 0, nullptr);
+  if (found == INVALID_HANDLE_VALUE) {
+    return false;
+  }
+  if (own_buffer_ == nullptr) {
+    HANDLE own =
+        CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
+    own_buffer_ = own != INVALID_HANDLE_VALUE ? own : nullptr;
+  }
+  if (own_buffer_ == nullptr || SetConsoleActiveScreenBuffer(Handle(own_buffer_)) == 0) {
+    CloseHandle(found);
+    return false;
+  }
+  found_buffer_ = found;
+  screen_ = own_buffer_;
+  return true;
 }
 
 void ConsoleState::Take() {
@@ -113,8 +171,11 @@ void ConsoleState::Take() {
     return;
   }
   SaveAsFound();
-  EnterKeyMode();
-  HANDLE out = Handle(channel_.output);
+  screen_ = channel_.output;
+  if (modes_.alternate_screen) {
+    ActivateOwnBuffer();
+  }
+  HANDLE out = Handle(screen_);
   CONSOLE_SCREEN_BUFFER_INFO info{};
   GetConsoleScreenBufferInfo(out, &info);
   buffer_cols_ = info.dwSize.X;
@@ -140,24 +201,53 @@ void ConsoleState::Take() {
   }
   taken_ = true;
   FollowWindow();
+  // Key mode as the taken screen has it (the mouse on, if chosen), whether or not a key wait
+  // had it already.
+  ApplyKeyMode();
+  key_mode_ = true;
   CONSOLE_CURSOR_INFO hidden{cursor_size_, FALSE};
   SetConsoleCursorInfo(out, &hidden);
+}
+
+pc::DisplaySize ConsoleState::WindowSize() const {
+  const std::lock_guard<std::recursive_mutex> hold(lock_);
+  if (taken_) {
+    return pc::DisplaySize{shown_.rows, shown_.cols};
+  }
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (given_up_ || GetConsoleScreenBufferInfo(Handle(channel_.output), &info) == 0) {
+    return pc::DisplaySize{};
+  }
+  return pc::DisplaySize{info.srWindow.Bottom - info.srWindow.Top + 1,
+                         info.srWindow.Right - info.srWindow.Left + 1};
+}
+
+pc::Rect ConsoleState::WindowArea() const {
+  return pc::Rect{shown_.top0 - origin_row0_ + 1, shown_.left0 - origin_col0_ + 1, shown_.rows,
+                  shown_.cols};
 }
 
 bool ConsoleState::FollowWindow() {
   const std::lock_guard<std::recursive_mutex> hold(lock_);
   CONSOLE_SCREEN_BUFFER_INFO info{};
-  if (given_up_ || GetConsoleScreenBufferInfo(Handle(channel_.output), &info) == 0) {
+  if (given_up_ || GetConsoleScreenBufferInfo(Handle(screen_), &info) == 0) {
     return false;
   }
-  const int rows = info.srWindow.Bottom - info.srWindow.Top + 1;
-  const int cols = info.srWindow.Right - info.srWindow.Left + 1;
-  const bool changed = info.srWindow.Top != origin_row0_ || info.srWindow.Left != origin_col0_ ||
-                       rows != visible_rows_ || cols != visible_cols_;
-  origin_row0_ = info.srWindow.Top;
-  origin_col0_ = info.srWindow.Left;
-  visible_rows_ = rows;
-  visible_cols_ = cols;
+  const BufferWindow window{info.srWindow.Top, info.srWindow.Left,
+                            info.srWindow.Bottom - info.srWindow.Top + 1,
+                            info.srWindow.Right - info.srWindow.Left + 1};
+  // Centred, the page leaves the odd row or column below and to the right of it.
+  const bool centred = modes_.placement == Placement::kCentered;
+  const int row0 = window.top0 + (centred ? std::max(0, (window.rows - pc::kRows) / 2) : 0);
+  const int col0 = window.left0 + (centred ? std::max(0, (window.cols - pc::kColumns) / 2) : 0);
+  const bool changed = window.top0 != shown_.top0 || window.left0 != shown_.left0 ||
+                       window.rows != shown_.rows || window.cols != shown_.cols ||
+                       row0 != origin_row0_ || col0 != origin_col0_;
+  shown_ = window;
+  origin_row0_ = row0;
+  origin_col0_ = col0;
+  visible_rows_ = window.top0 + window.rows - row0;
+  visible_cols_ = window.left0 + window.cols - col0;
   return changed;
 }
 
@@ -177,7 +267,7 @@ void ConsoleState::Write(std::span<const ConsoleCell> cells, pc::Rect area) {
   SMALL_RECT rect{static_cast<SHORT>(left0), static_cast<SHORT>(top0),
                   static_cast<SHORT>(left0 + area.cols - 1),
                   static_cast<SHORT>(top0 + area.rows - 1)};
-  WriteConsoleOutputW(Handle(channel_.output), infos.data(),
+  WriteConsoleOutputW(Handle(screen_), infos.data(),
                       COORD{static_cast<SHORT>(area.cols), static_cast<SHORT>(area.rows)},
                       COORD{0, 0}, &rect);
 }
@@ -188,15 +278,16 @@ void ConsoleState::Bell() {
     return;
   }
   // The console's own bell: processed output rings it as the user has it set.
+  HANDLE out = Handle(taken_ ? screen_ : channel_.output);
   DWORD mode = 0;
-  GetConsoleMode(Handle(channel_.output), &mode);
+  GetConsoleMode(out, &mode);
   if ((mode & ENABLE_PROCESSED_OUTPUT) == 0) {
-    SetConsoleMode(Handle(channel_.output), mode | ENABLE_PROCESSED_OUTPUT);
+    SetConsoleMode(out, mode | ENABLE_PROCESSED_OUTPUT);
   }
   DWORD written = 0;
-  WriteConsoleW(Handle(channel_.output), L"\a", 1, &written, nullptr);
+  WriteConsoleW(out, L"\a", 1, &written, nullptr);
   if ((mode & ENABLE_PROCESSED_OUTPUT) == 0) {
-    SetConsoleMode(Handle(channel_.output), mode);
+    SetConsoleMode(out, mode);
   }
 }
 
@@ -219,7 +310,7 @@ void ConsoleState::RestoreSize() {
   if (!size_changed_) {
     return;
   }
-  HANDLE out = Handle(channel_.output);
+  HANDLE out = Handle(screen_);
   // The window first, so that the buffer may shrink around it.
   SMALL_RECT window{static_cast<SHORT>(window_.left0), static_cast<SHORT>(window_.top0),
                     static_cast<SHORT>(window_.left0 + window_.cols - 1),
@@ -235,13 +326,17 @@ void ConsoleState::GiveBackLocked(Cursor cursor, int row0, int col0) {
   if (given_up_) {
     return;
   }
-  HANDLE out = Handle(channel_.output);
   if (taken_) {
-    if (cursor != Cursor::kLeave) {
+    HANDLE out = Handle(screen_);
+    // On a buffer of the program's own the cursor stays: the buffer as found comes back as it
+    // was, cursor and all.
+    const bool own = screen_ == own_buffer_ && own_buffer_ != nullptr;
+    if (cursor != Cursor::kLeave && !own) {
       CONSOLE_SCREEN_BUFFER_INFO info{};
       GetConsoleScreenBufferInfo(out, &info);
       const int target_row = origin_row0_ + (cursor == Cursor::kEndRow ? end_row0_ : row0);
-      const int target_col = origin_col0_ + (cursor == Cursor::kEndRow ? 0 : col0);
+      // The end row starts at the window's left edge, wherever the page lies in it.
+      const int target_col = cursor == Cursor::kEndRow ? shown_.left0 : origin_col0_ + col0;
       if (target_row < info.dwSize.Y) {
         SetConsoleCursorPosition(
             out, COORD{static_cast<SHORT>(std::min<int>(target_col, info.dwSize.X - 1)),
@@ -255,13 +350,20 @@ void ConsoleState::GiveBackLocked(Cursor cursor, int row0, int col0) {
       }
     }
     RestoreSize();
-    CONSOLE_CURSOR_INFO look{cursor_size_, cursor_visible_ ? TRUE : FALSE};
-    SetConsoleCursorInfo(out, &look);
+    if (own) {
+      SetConsoleActiveScreenBuffer(Handle(found_buffer_));
+      CloseHandle(Handle(found_buffer_));
+      found_buffer_ = nullptr;
+    } else {
+      CONSOLE_CURSOR_INFO look{cursor_size_, cursor_visible_ ? TRUE : FALSE};
+      SetConsoleCursorInfo(out, &look);
+    }
+    screen_ = channel_.output;
     taken_ = false;
   }
   if (found_saved_) {
-    SetConsoleMode(Handle(channel_.input), input_mode_);
-    SetConsoleMode(out, output_mode_);
+    SetConsoleMode(Handle(channel_.input), FoundInputMode());
+    SetConsoleMode(Handle(channel_.output), output_mode_);
   }
   key_mode_ = false;
 }

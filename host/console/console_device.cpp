@@ -13,14 +13,21 @@
 namespace host {
 
 std::unique_ptr<Device> OpenSystemDevice(const Settings& settings) {
+  // Settings::paste has no effect here: the console has no bracketed paste.
   return std::make_unique<ConsoleDevice>(
-      ConsoleOptions{.blink = settings.blink, .escape_delay_ms = settings.escape_delay_ms});
+      ConsoleOptions{.blink = settings.blink,
+                     .escape_delay_ms = settings.escape_delay_ms,
+                     .mouse = settings.mouse,
+                     .placement = settings.placement,
+                     .alternate_screen = settings.alternate_screen});
 }
 
 ConsoleDevice::ConsoleDevice(ConsoleOptions options)
     : options_(options),
       channel_(FindConsole()),
-      console_(channel_),
+      console_(channel_, ConsoleModes{.mouse = options.mouse,
+                                      .alternate_screen = options.alternate_screen,
+                                      .placement = options.placement}),
       console_keys_(channel_.input, options.escape_delay_ms),
       stream_keys_(options.escape_delay_ms) {
   if (present() && options_.handle_control_events) {
@@ -58,11 +65,10 @@ void ConsoleDevice::Take(const Page& /*page*/) {
 void ConsoleDevice::Paint(const Page& page) {
   const int rows = std::min(console_.visible_rows(), pc::kRows);
   const int cols = std::min(console_.visible_cols(), pc::kColumns);
-  // The first paint covers the whole window: the page, and blanks beyond it, as the clearing
+  // The first paint covers the whole window: the page, and blanks around it, as the clearing
   // of the screen.
   const std::optional<pc::Rect> area =
-      sent_valid_ ? ChangedArea(page, sent_, rows, cols)
-                  : pc::Rect{1, 1, console_.visible_rows(), console_.visible_cols()};
+      sent_valid_ ? ChangedArea(page, sent_, rows, cols) : console_.WindowArea();
   if (area) {
     console_.Write(AreaCells(page, *area, options_.blink), *area);
   }
@@ -100,15 +106,16 @@ Wake ConsoleDevice::ReadEvents(std::vector<pc::Event>& events, Deadline deadline
   if (!present()) {
     return stream_keys_.Read(events, deadline);
   }
-  const Wake wake = console_keys_.Read(events, deadline);
+  // The mouse reports only while the page is on the console: their cells are its cells.
+  const std::optional<PageCorner> page =
+      reports_mouse() && console_.taken() ? std::optional(console_.page_corner()) : std::nullopt;
+  const Wake wake = console_keys_.Read(events, deadline, page);
   resized_ = resized_ || wake == Wake::kChanged;
   return wake;
 }
 
 pc::DisplaySize ConsoleDevice::size() const {
-  return present() && console_.taken()
-             ? pc::DisplaySize{console_.visible_rows(), console_.visible_cols()}
-             : pc::DisplaySize{};
+  return present() ? console_.WindowSize() : pc::DisplaySize{};
 }
 
 bool ConsoleDevice::input_ended() const {

@@ -1,9 +1,11 @@
 // The Windows console as the mirror's device (host/device.h): the page drawn cell for cell
 // through the console's own cell interface (WriteConsoleOutputW, one call a show for the
-// rectangle that changed) at the top-left corner of the console's window, keys from the
-// console's input events, the console's modes, cursor and size given back on every way out (the
-// control handler of host/console/console.h included). Without a console the keys come from
-// standard input's bytes.
+// rectangle that changed) at the top-left corner of the console's window or centred in it, on
+// a screen buffer of the program's own where it chooses one; keys with their modifiers and the
+// mouse from the console's input events; the console's modes, quick edit, cursor, size and
+// active buffer given back on every way out (the control handler of host/console/console.h
+// included). Without a console the keys come from standard input's bytes. The console has no
+// bracketed paste: pasted text comes as keys.
 #pragma once
 
 #include <optional>
@@ -22,6 +24,9 @@ struct ConsoleOptions {
   // console, sends as escape sequences.
   int escape_delay_ms = kDefaultEscapeDelayMs;
   bool handle_control_events = true;  // install the restoring control handler (with a console)
+  bool mouse = false;                 // the mouse's events as reports at page cells
+  Placement placement = Placement::kTopLeft;
+  bool alternate_screen = false;  // a screen buffer of the program's own while it is taken
 };
 
 class ConsoleDevice final : public Device {
@@ -50,8 +55,9 @@ class ConsoleDevice final : public Device {
   bool input_ended() const override;
   void FlushInput() override;
 
+  // The console window's rows and columns (the page's without a console).
   pc::DisplaySize size() const override;
-  bool reports_mouse() const override { return false; }
+  bool reports_mouse() const override { return present() && options_.mouse; }
 
   void Bell() override;
   void SleepUntil(Clock::time_point until) override;

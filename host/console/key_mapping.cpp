@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 #include "pc/cp437.h"
 #include "pc/keys.h"
@@ -96,16 +97,29 @@ pc::Key CharacterKey(char32_t ch, bool alt) {
 
 }  // namespace
 
-std::optional<pc::Key> ConsoleKey(const ConsoleKeyEvent& event) {
-  const uint32_t state = event.control_state;
-  const bool alt = (state & (console_state::kLeftAlt | console_state::kRightAlt)) != 0;
-  const bool ctrl = (state & (console_state::kLeftCtrl | console_state::kRightCtrl)) != 0;
-  const bool shift = (state & console_state::kShift) != 0;
+unsigned ModifiersOf(uint32_t control_state) {
+  unsigned modifiers = 0;
+  if ((control_state & console_state::kShift) != 0) {
+    modifiers |= key::kShift;
+  }
+  if ((control_state & (console_state::kLeftCtrl | console_state::kRightCtrl)) != 0) {
+    modifiers |= key::kCtrl;
+  }
+  if ((control_state & (console_state::kLeftAlt | console_state::kRightAlt)) != 0) {
+    modifiers |= key::kAlt;
+  }
+  return modifiers;
+}
+
+std::optional<pc::Event> ConsoleKey(const ConsoleKeyEvent& event) {
+  const unsigned modifiers = ModifiersOf(event.control_state);
+  const bool alt = (modifiers & key::kAlt) != 0;
+  const bool ctrl = (modifiers & key::kCtrl) != 0;
   if (!event.key_down) {
     // Alt+digits on the keypad: the console hands over the character they make when Alt is
     // released.
     if (event.virtual_key == vk::kMenu && event.character != 0) {
-      return CharacterKey(event.character, false);
+      return pc::KeyEvent(CharacterKey(event.character, false));
     }
     return std::nullopt;
   }
@@ -118,18 +132,18 @@ std::optional<pc::Key> ConsoleKey(const ConsoleKeyEvent& event) {
   // Ctrl with Alt is AltGr where it types a character.
   const bool altgr = alt && ctrl && event.character != 0;
   if (IsPrintable(event.character)) {
-    return CharacterKey(event.character, alt && !altgr);
+    return altgr ? pc::KeyEvent(CharacterKey(event.character, false), modifiers & key::kShift)
+                 : pc::KeyEvent(CharacterKey(event.character, alt), modifiers);
   }
   if (const std::optional<pc::Key> named = Named(event.scan_code, event.virtual_key)) {
-    const unsigned modifiers =
-        (alt ? key::kAlt : 0U) | (ctrl ? key::kCtrl : 0U) | (shift ? key::kShift : 0U);
-    return key::WithModifiers(*named, modifiers);
+    return pc::KeyEvent(key::WithModifiers(*named, modifiers), modifiers);
   }
   if (event.character != 0) {
-    return CharacterKey(event.character, false);  // Ctrl+letter: codes 1-26
+    // Ctrl+letter: codes 1-26.
+    return pc::KeyEvent(CharacterKey(event.character, false), modifiers);
   }
   if (ctrl && event.virtual_key == vk::kDigit2) {
-    return key::kCtrlAt;
+    return pc::KeyEvent(key::kCtrlAt, modifiers);
   }
   return std::nullopt;  // a key without a PC code (Pause, the menu key, media keys)
 }
@@ -146,7 +160,7 @@ void ConsoleKeyMapper::Reset() {
 }
 
 void ConsoleKeyMapper::FeedTerminalForm(char32_t ch, int ms_since_previous,
-                                        std::vector<pc::Key>& out) {
+                                        std::vector<pc::Event>& out) {
   int since = ms_since_previous;
   for (const char byte : pc::Utf8(ch)) {
     terminal_form_.Feed(static_cast<uint8_t>(byte), since, out);
@@ -155,7 +169,7 @@ void ConsoleKeyMapper::FeedTerminalForm(char32_t ch, int ms_since_previous,
 }
 
 void ConsoleKeyMapper::Map(const ConsoleKeyEvent& event, int ms_since_previous,
-                           std::vector<pc::Key>& out) {
+                           std::vector<pc::Event>& out) {
   const char16_t ch = event.character;
   if (event.key_down && IsHighSurrogate(ch)) {
     high_surrogate_ = ch;
@@ -170,7 +184,8 @@ void ConsoleKeyMapper::Map(const ConsoleKeyEvent& event, int ms_since_previous,
     if (IsTerminalForm(event)) {
       FeedTerminalForm(whole, ms_since_previous, out);
     } else {
-      out.push_back(key::kUnknown);  // no code page 437 character lies outside the basic plane
+      // No code page 437 character lies outside the basic plane.
+      out.push_back(pc::KeyEvent(key::kUnknown, ModifiersOf(event.control_state)));
     }
     return;
   }
@@ -184,8 +199,8 @@ void ConsoleKeyMapper::Map(const ConsoleKeyEvent& event, int ms_since_previous,
   if (terminal_form_.Pending()) {
     terminal_form_.Timeout(out);
   }
-  if (const std::optional<pc::Key> key = ConsoleKey(event)) {
-    out.push_back(*key);
+  if (std::optional<pc::Event> key = ConsoleKey(event)) {
+    out.push_back(std::move(*key));
   }
 }
 

@@ -5,8 +5,10 @@
 // character it typed and the modifiers held. Character keys give their character in code
 // page 437; the named keys of pc/keys.h come from their scan codes (or, for events that carry
 // none, their virtual keys), and the modifiers go through pc::key::WithModifiers, the same
-// table the terminal's decoder uses. A console in virtual-terminal input mode delivers keys as
-// the characters of escape sequences instead; those go through the terminal's decoder.
+// table the terminal's decoder uses. Each key event carries the modifiers held as the
+// terminal's do (Shift+Up is pc::key::kUp with kShift). A console in virtual-terminal input
+// mode delivers keys as the characters of escape sequences instead; those go through the
+// terminal's decoder.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "host/key_decoder.h"
+#include "pc/events.h"
 #include "pc/machine.h"
 
 namespace host {
@@ -26,6 +29,8 @@ inline constexpr uint32_t kRightCtrl = 0x0004;
 inline constexpr uint32_t kLeftCtrl = 0x0008;
 inline constexpr uint32_t kShift = 0x0010;
 inline constexpr uint32_t kNumLock = 0x0020;
+inline constexpr uint32_t kScrollLock = 0x0040;
+inline constexpr uint32_t kCapsLock = 0x0080;
 inline constexpr uint32_t kEnhancedKey = 0x0100;  // a grey key of the enhanced keyboard
 }  // namespace console_state
 
@@ -68,13 +73,18 @@ struct ConsoleKeyEvent {
   uint32_t control_state = 0;
 };
 
-// The PC key of one event in the console's ordinary form: nullopt for events that type no key
-// (releases, modifier keys alone, Alt with the keypad digits of an Alt+number entry). Escape
-// is told by its virtual key or scan code, whichever character it carries (0 under some
-// consoles, 27 under others). Ctrl with Alt and a character is AltGr: the character alone. A
-// character without a code page 437 code is pc::key::kUnknown. Surrogates are not handled
-// here (ConsoleKeyMapper pairs them).
-std::optional<pc::Key> ConsoleKey(const ConsoleKeyEvent& event);
+// The modifiers a control-key state holds: Shift, either Ctrl, either Alt (pc::key::Modifier
+// bits).
+unsigned ModifiersOf(uint32_t control_state);
+
+// The key event of one event in the console's ordinary form: the PC key, with the modifiers
+// held; nullopt for events that type no key (releases, modifier keys alone, Alt with the keypad
+// digits of an Alt+number entry). Escape is told by its virtual key or scan code, whichever
+// character it carries (0 under some consoles, 27 under others). Ctrl with Alt and a character
+// is AltGr: the character alone, with Shift the only modifier kept (as a terminal sends it). The
+// character of an Alt+number entry comes with no modifiers. A character without a code page
+// 437 code is pc::key::kUnknown. Surrogates are not handled here (ConsoleKeyMapper pairs them).
+std::optional<pc::Event> ConsoleKey(const ConsoleKeyEvent& event);
 
 // Whether an event is in the virtual-terminal input form: a character with neither virtual
 // key nor scan code.
@@ -87,18 +97,19 @@ class ConsoleKeyMapper {
  public:
   explicit ConsoleKeyMapper(int escape_delay_ms = kDefaultEscapeDelayMs);
 
-  // One event, ms_since_previous ms after the one before it; its keys are appended to out.
-  void Map(const ConsoleKeyEvent& event, int ms_since_previous, std::vector<pc::Key>& out);
+  // One event, ms_since_previous ms after the one before it; its key events are appended to
+  // out.
+  void Map(const ConsoleKeyEvent& event, int ms_since_previous, std::vector<pc::Event>& out);
   // An escape sequence of the terminal form is incomplete: wait at most escape_delay_ms().
   bool Pending() const { return terminal_form_.Pending(); }
   // Nothing followed within the delay: what is pending is finished (a lone Escape: 27).
-  void Timeout(std::vector<pc::Key>& out) { terminal_form_.Timeout(out); }
+  void Timeout(std::vector<pc::Event>& out) { terminal_form_.Timeout(out); }
   int escape_delay_ms() const { return terminal_form_.escape_delay_ms(); }
   // Forgets a half-read sequence.
   void Reset();
 
  private:
-  void FeedTerminalForm(char32_t ch, int ms_since_previous, std::vector<pc::Key>& out);
+  void FeedTerminalForm(char32_t ch, int ms_since_previous, std::vector<pc::Event>& out);
 
   KeyDecoder terminal_form_;
   char16_t high_surrogate_ = 0;

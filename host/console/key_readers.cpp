@@ -21,11 +21,20 @@ static_assert(console_state::kRightCtrl == RIGHT_CTRL_PRESSED);
 static_assert(console_state::kLeftCtrl == LEFT_CTRL_PRESSED);
 static_assert(console_state::kShift == SHIFT_PRESSED);
 static_assert(console_state::kNumLock == NUMLOCK_ON);
+static_assert(console_state::kScrollLock == SCROLLLOCK_ON);
+static_assert(console_state::kCapsLock == CAPSLOCK_ON);
 static_assert(console_state::kEnhancedKey == ENHANCED_KEY);
 static_assert(virtual_key::kEscape == VK_ESCAPE && virtual_key::kMenu == VK_MENU);
 static_assert(virtual_key::kF1 == VK_F1 && virtual_key::kDelete == VK_DELETE);
 static_assert(virtual_key::kPrior == VK_PRIOR && virtual_key::kNext == VK_NEXT);
 static_assert(virtual_key::kLeftShift == VK_LSHIFT && virtual_key::kRightMenu == VK_RMENU);
+// And so must the mouse mapping's.
+static_assert(console_mouse::kLeftButton == FROM_LEFT_1ST_BUTTON_PRESSED);
+static_assert(console_mouse::kRightButton == RIGHTMOST_BUTTON_PRESSED);
+static_assert(console_mouse::kMiddleButton == FROM_LEFT_2ND_BUTTON_PRESSED);
+static_assert(console_mouse::kMoved == MOUSE_MOVED && console_mouse::kWheeled == MOUSE_WHEELED);
+static_assert(console_mouse::kDoubleClick == DOUBLE_CLICK);
+static_assert(console_mouse::kHorizontallyWheeled == MOUSE_HWHEELED);
 
 // Milliseconds left until deadline, rounded up so a wait never ends before it; INT_MAX for no
 // deadline.
@@ -33,7 +42,7 @@ int MillisecondsLeft(Deadline deadline, Clock::time_point now) {
   return deadline ? MillisecondsUntil(now, *deadline) : INT_MAX;
 }
 
-ConsoleKeyEvent EventOf(const KEY_EVENT_RECORD& record) {
+ConsoleKeyEvent KeyEventOf(const KEY_EVENT_RECORD& record) {
   ConsoleKeyEvent event;
   event.key_down = record.bKeyDown != 0;
   event.virtual_key = record.wVirtualKeyCode;
@@ -43,23 +52,49 @@ ConsoleKeyEvent EventOf(const KEY_EVENT_RECORD& record) {
   return event;
 }
 
+ConsoleMouseEvent MouseEventOf(const MOUSE_EVENT_RECORD& record) {
+  return ConsoleMouseEvent{.col0 = record.dwMousePosition.X,
+                           .row0 = record.dwMousePosition.Y,
+                           .button_state = record.dwButtonState,
+                           .control_state = record.dwControlKeyState,
+                           .event_flags = record.dwEventFlags};
+}
+
+// Reads the input events there are, up to the first change of the buffer's size: the mouse
+// events after it are at the cells of the page's new place, which the wait's caller learns
+// before it reads them. False when the input cannot be read.
+bool ReadUpToSizeChange(ConsoleHandle input, std::array<INPUT_RECORD, 128>& records, DWORD& count) {
+  HANDLE handle = static_cast<HANDLE>(input);
+  DWORD there = 0;
+  if (PeekConsoleInputW(handle, records.data(), static_cast<DWORD>(records.size()), &there) == 0) {
+    return false;
+  }
+  DWORD wanted = there;
+  for (DWORD i = 0; i < there; ++i) {
+    if (records[i].EventType == WINDOW_BUFFER_SIZE_EVENT) {
+      wanted = i + 1;
+      break;
+    }
+  }
+  // Nothing there after the wake (another reader took it): a read that waits for the next.
+  return ReadConsoleInputW(handle, records.data(), wanted == 0 ? 1 : wanted, &count) != 0;
+}
+
 }  // namespace
 
 ConsoleKeyReader::ConsoleKeyReader(ConsoleHandle input, int escape_delay_ms)
     : input_(input), mapper_(escape_delay_ms) {}
 
-Wake ConsoleKeyReader::Read(std::vector<pc::Event>& events, Deadline deadline) {
-  std::vector<pc::Key> keys;
-  const Wake wake = ReadKeys(keys, deadline);
-  for (const pc::Key key : keys) {
-    events.push_back(pc::KeyEvent(key));
-  }
-  return wake;
+void ConsoleKeyReader::Reset() {
+  mapper_.Reset();
+  mouse_.Reset();
 }
 
-Wake ConsoleKeyReader::ReadKeys(std::vector<pc::Key>& keys, Deadline deadline) {
+Wake ConsoleKeyReader::Read(std::vector<pc::Event>& events, Deadline deadline,
+                            std::optional<PageCorner> page) {
+  const std::size_t from = events.size();
   std::array<INPUT_RECORD, 128> records{};
-  while (keys.empty()) {
+  while (events.size() == from) {
     if (ended_) {
       return Wake::kEnded;
     }
@@ -74,18 +109,16 @@ Wake ConsoleKeyReader::ReadKeys(std::vector<pc::Key>& keys, Deadline deadline) {
                                             wait == INT_MAX ? INFINITE : static_cast<DWORD>(wait));
     if (woken == WAIT_TIMEOUT) {
       if (until_escape <= until_deadline) {
-        mapper_.Timeout(keys);  // the Escape delay is over
+        mapper_.Timeout(events);  // the Escape delay is over
         continue;
       }
       return Wake::kTimeout;  // a half-read sequence stays for the next wait
     }
     DWORD count = 0;
-    if (woken != WAIT_OBJECT_0 ||
-        ReadConsoleInputW(static_cast<HANDLE>(input_), records.data(),
-                          static_cast<DWORD>(records.size()), &count) == 0) {
-      mapper_.Timeout(keys);
+    if (woken != WAIT_OBJECT_0 || !ReadUpToSizeChange(input_, records, count)) {
+      mapper_.Timeout(events);
       ended_ = true;
-      return keys.empty() ? Wake::kEnded : Wake::kKeys;
+      return events.size() == from ? Wake::kEnded : Wake::kKeys;
     }
     const Clock::time_point arrival = Clock::now();
     // Events read together arrived together: only the first one waited.
@@ -96,12 +129,14 @@ Wake ConsoleKeyReader::ReadKeys(std::vector<pc::Key>& keys, Deadline deadline) {
       if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
         resized = true;
       } else if (record.EventType == KEY_EVENT) {
-        const ConsoleKeyEvent event = EventOf(record.Event.KeyEvent);
+        const ConsoleKeyEvent event = KeyEventOf(record.Event.KeyEvent);
         const int repeat = std::max<int>(1, record.Event.KeyEvent.wRepeatCount);
         for (int r = 0; r < repeat; ++r) {
-          mapper_.Map(event, since, keys);
+          mapper_.Map(event, since, events);
           since = 0;
         }
+      } else if (record.EventType == MOUSE_EVENT && page) {
+        mouse_.Map(MouseEventOf(record.Event.MouseEvent), *page, events);
       }
     }
     last_event_ = arrival;

@@ -1,5 +1,6 @@
 // Reads keys on Windows: from the console (blocking in WaitForSingleObject until input events
-// arrive, then ReadConsoleInputW; the events mapped by host/console/key_mapping.h), or, without
+// arrive, then ReadConsoleInputW; the key events mapped by host/console/key_mapping.h, the
+// mouse events by host/console/mouse_mapping.h), or, without
 // a console, from standard input's bytes through the terminal's decoder (host/timed_key_decoder.h),
 // read by a thread of their own so that a wait after an Escape can end when the delay is over
 // (and stopped before another program takes standard input over).
@@ -14,6 +15,7 @@
 #include "host/clock.h"
 #include "host/console/console.h"
 #include "host/console/key_mapping.h"
+#include "host/console/mouse_mapping.h"
 #include "host/timed_key_decoder.h"
 #include "pc/machine.h"
 
@@ -22,20 +24,21 @@ namespace host {
 class ConsoleKeyReader {
  public:
   ConsoleKeyReader(ConsoleHandle input, int escape_delay_ms);
-  // Waits until keys, the end of the input, a change of the buffer's size (kChanged: keys read
-  // with it are kept) or deadline (a deadline already past only looks); keys are appended to
-  // keys.
-  Wake Read(std::vector<pc::Event>& events, Deadline deadline = std::nullopt);
+  // Waits until events, the end of the input, a change of the buffer's size (kChanged: events
+  // read with it are kept) or deadline (a deadline already past only looks); the events are
+  // appended to events. Mouse events are taken where page says where the page lies in the
+  // buffer (reports outside it are dropped, and the wait goes on), and ignored without it.
+  Wake Read(std::vector<pc::Event>& events, Deadline deadline = std::nullopt,
+            std::optional<PageCorner> page = std::nullopt);
   bool ended() const { return ended_; }
-  // Forgets a half-read sequence.
-  void Reset() { mapper_.Reset(); }
+  // Forgets a half-read sequence and the mouse buttons held.
+  void Reset();
 
  private:
-  Wake ReadKeys(std::vector<pc::Key>& keys, Deadline deadline);
-
   ConsoleHandle input_;
   bool ended_ = false;
   ConsoleKeyMapper mapper_;
+  ConsoleMouseMapper mouse_;
   std::optional<Clock::time_point> last_event_;
 };
 
