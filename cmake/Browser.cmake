@@ -1,8 +1,25 @@
 # The WebAssembly build, with emscripten's toolchain (the preset "wasm"): the library and the
 # programs for web pages (web/). Exceptions are compiled in everywhere (emscripten leaves
 # them out by default), so that the typed interface's errors can be caught; the host library
-# brings the link options a page's program needs (host/browser/CMakeLists.txt).
+# brings the link options a page's program needs (host/browser/CMakeLists.txt), and
+# textwin.pc has them too (cmake/Install.cmake).
 add_compile_options(-fexceptions)
+
+# What a program's link needs for a page (beside the page's imports, host/browser/
+# page_terminal.js): exceptions; Asyncify, so that the frame pause and the key waits suspend
+# the program and give the browser its event loop (the page's wait is one of its imports, and
+# the program's stack is saved in ASYNCIFY_STACK_SIZE bytes); a module the page starts
+# (TextwinProgram, web/textwin-page.js); and the runtime ended with the program, so that the
+# page hears the status.
+set(TEXTWIN_PAGE_LINK_OPTIONS
+    -fexceptions
+    -sASYNCIFY
+    -sASYNCIFY_IMPORTS=textwin_page_wait
+    -sASYNCIFY_STACK_SIZE=65536
+    -sMODULARIZE
+    -sEXPORT_NAME=TextwinProgram
+    -sEXIT_RUNTIME
+    -sENVIRONMENT=web)
 
 # emscripten's optimiser runs node with the JavaScript modules of Debian's node packages
 # (/usr/share/nodejs), where a node from elsewhere does not look: every link is told.

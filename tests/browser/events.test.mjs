@@ -36,17 +36,23 @@ async function eventLog(page) {
     .filter((line) => line !== '');
 }
 
-// Whether the window fills the page: its frame and every cell in the window's colours.
+// Where the window does not fill the page: its frame (the title aside) and every cell in the
+// window's colours. Empty where it does.
 async function windowDifferences(page) {
   const screen = await readScreen(page);
+  const frame = (row, col) => {
+    if (row === 1 || row === 25) {
+      if (col === 1) return row === 1 ? '┌' : '└';
+      if (col === 80) return row === 1 ? '┐' : '┘';
+      return row === 25 ? '─' : null;
+    }
+    return col === 1 || col === 80 ? '│' : null;
+  };
   const wrong = [];
   for (let row = 1; row <= 25; row++) {
     for (let col = 1; col <= 80; col++) {
       const cell = screen[row - 1][col - 1];
-      const edge = row === 1 || row === 25 || col === 1 || col === 80;
-      // The frame's glyphs; inside, whatever the program wrote, in the window's colours.
-      const glyph = !edge ? cell.glyph : row === 1 && col === 1 ? '┌' : row === 25 && col === 80 ? '┘' : cell.glyph;
-      const difference = cellDifference(cell, glyph, kWindow);
+      const difference = cellDifference(cell, frame(row, col) ?? cell.glyph, kWindow);
       if (difference !== '') {
         wrong.push(`(${row}, ${col}): ${difference}`);
       }
@@ -88,7 +94,8 @@ describe('the events page', () => {
   it('shows the text of the exception it caught, before its first wait', async () => {
     const page = await openPage(browser, 'textwin-events');
     const text = screenText(await readScreen(page));
-    assert.equal(text[2].slice(0, 72), '│ Caught: textwin::typed::WinOpen: height 30 is out of range (1-25 rows)');
+    const caught = '│ Caught: textwin::typed::WinOpen: height 30 is out of range (1-25 rows)';
+    assert.equal(text[2].slice(0, caught.length), caught);
     assert.equal(await windowDifferences(page), '');
     await page.close();
   });

@@ -34,21 +34,26 @@ function textDifferences(screen, row, col, text, attr) {
     .join('\n');
 }
 
+// Asserts that the screen shows text in attr from (row, col) on.
+function expectText(screen, row, col, text, attr) {
+  assert.equal(textDifferences(screen, row, col, text, attr), '', `row ${row}, col ${col}`);
+}
+
 describe('the hello page', () => {
   it('shows two windows, a key after each, and leaves the screen as it found it', async () => {
     const page = await openPage(browser, 'hello');
     const yellowOnBlue = 0x1e;
     let screen = await readScreen(page);
-    assert.equal(textDifferences(screen, 6, 20, '╔═══════════════ Hello ════════════════╗', yellowOnBlue), '');
-    assert.equal(textDifferences(screen, 9, 20, '║ A window from the installed library. ║', yellowOnBlue), '');
-    assert.equal(textDifferences(screen, 11, 20, '║             Press any key            ║', yellowOnBlue), '');
+    expectText(screen, 6, 20, '╔═══════════════ Hello ════════════════╗', yellowOnBlue);
+    expectText(screen, 9, 20, '║ A window from the installed library. ║', yellowOnBlue);
+    expectText(screen, 11, 20, '║             Press any key            ║', yellowOnBlue);
     await press(page, 'KeyA');
     screen = await readScreen(page);
     const whiteOnRed = 0x4f;
-    assert.equal(textDifferences(screen, 12, 30, '┌────────────────────────────┐', whiteOnRed), '');
-    assert.equal(textDifferences(screen, 14, 30, '│  A second one on top.      │', whiteOnRed), '');
+    expectText(screen, 12, 30, '┌────────────────────────────┐', whiteOnRed);
+    expectText(screen, 14, 30, '│  A second one on top.      │', whiteOnRed);
     // The first window still shows where the second does not lie over it.
-    assert.equal(textDifferences(screen, 9, 20, '║ A window from the installed library. ║', yellowOnBlue), '');
+    expectText(screen, 9, 20, '║ A window from the installed library. ║', yellowOnBlue);
     await press(page, 'KeyB');
     assert.equal((await pageState(page)).exitStatus, 0);
     assert.equal(fixtureDifferences(await readScreen(page), blankScreen()), '', 'the end');
@@ -68,14 +73,18 @@ describe('the confirm page', () => {
       textDifferences(screen, 12, 20, '          Delete «Café menu.txt»?', kDialog),
       textDifferences(screen, 13, 20, '        It cannot be brought back.', kDialog),
       textDifferences(screen, 17, 19, '╚════════ ←→ choose · Enter · Esc ═════════╝', kDialog),
-      textDifferences(screen, 15, 31, yesChosen ? '[ Yes ]' : '  Yes  ', yesChosen ? kLit : kDialog),
-      textDifferences(screen, 15, 44, yesChosen ? '  No  ' : '[ No ]', yesChosen ? kDialog : kLit),
+      yesChosen
+        ? textDifferences(screen, 15, 31, '[ Yes ]', kLit)
+        : textDifferences(screen, 15, 31, '  Yes  ', kDialog),
+      yesChosen
+        ? textDifferences(screen, 15, 44, '  No  ', kDialog)
+        : textDifferences(screen, 15, 44, '[ No ]', kLit),
     ]
       .filter((lines) => lines !== '')
       .join('\n');
   }
 
-  it('moves between the buttons, takes the chosen one with Enter and shows the answer', async () => {
+  it('moves between the buttons, takes the chosen one with Enter, shows the answer', async () => {
     const page = await openPage(browser, 'confirm');
     assert.equal(dialogDifferences(await readScreen(page), true), '');
     await press(page, 'ArrowRight');
@@ -85,9 +94,9 @@ describe('the confirm page', () => {
     await press(page, 'Enter');
     const screen = await readScreen(page);
     // The notice, 5 x 36, centred: rows 11-15, columns 23-58.
-    assert.equal(textDifferences(screen, 11, 23, '┌──────────────────────────────────┐', kNotice), '');
-    assert.equal(textDifferences(screen, 12, 23, '│     Deleted «Café menu.txt».     │', kNotice), '');
-    assert.equal(textDifferences(screen, 14, 34, 'Press any key', 0x71), '');
+    expectText(screen, 11, 23, '┌──────────────────────────────────┐', kNotice);
+    expectText(screen, 12, 23, '│     Deleted «Café menu.txt».     │', kNotice);
+    expectText(screen, 14, 34, 'Press any key', 0x71);
     await press(page, 'KeyX');
     assert.equal((await pageState(page)).exitStatus, 0);
     await page.close();
@@ -97,7 +106,7 @@ describe('the confirm page', () => {
     const page = await openPage(browser, 'confirm');
     await press(page, 'Escape');
     const screen = await readScreen(page);
-    assert.equal(textDifferences(screen, 12, 23, '│      Kept «Café menu.txt».       │', kNotice), '');
+    expectText(screen, 12, 23, '│      Kept «Café menu.txt».       │', kNotice);
     await page.close();
   });
 });

@@ -44,7 +44,7 @@ describe('the reporter page', () => {
     { error: '72', fixture: 'disk_error.txt', bells: 1 },
   ];
   for (const c of kAnyKey) {
-    it(`error ${c.error}: ${c.fixture}, then the restart notice and the start of RB.EXE`, async () => {
+    it(`error ${c.error}: ${c.fixture}, the restart notice, the start of RB.EXE`, async () => {
       const page = await openPage(browser, 'error-reporter', `?error=${c.error}`);
       await expectScreen(page, loadScreenFixture(c.fixture), 'the message');
       const shown = await pageState(page);
@@ -87,7 +87,8 @@ describe('the reporter page', () => {
   ];
   for (const c of kNumbers) {
     it(`error ${c.error}: the number's text`, async () => {
-      const page = await openPage(browser, 'error-reporter', `?error=${encodeURIComponent(c.error)}`);
+      const query = `?error=${encodeURIComponent(c.error)}`;
+      const page = await openPage(browser, 'error-reporter', query);
       const text = screenText(await readScreen(page));
       assert.ok(
         text.some((line) => line.includes(c.text)),

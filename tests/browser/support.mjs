@@ -57,11 +57,16 @@ export async function launchBrowser() {
 // A program's page (NAME.html, with the address's query), once the program has shown its first
 // screen and waits, or has ended. Errors of the page fail the test that loaded it.
 export async function openPage(browser, name, query = '') {
+  return openUrl(browser, `${pagesUrl()}/${name}.html${query}`);
+}
+
+// The same for a page at url.
+export async function openUrl(browser, url) {
   const page = await browser.newPage();
   await page.setViewport({ width: 1000, height: 800 });
   page.errors = [];
   page.on('pageerror', (error) => page.errors.push(error.message));
-  await page.goto(`${pagesUrl()}/${name}.html${query}`);
+  await page.goto(url);
   await settled(page, 'the first screen');
   return page;
 }
@@ -237,7 +242,8 @@ export function fixtureDifferences(screen, fixture, limit = 20) {
   let count = 0;
   for (let row = 0; row < 25; row++) {
     for (let col = 0; col < 80; col++) {
-      const wrong = cellDifference(screen[row][col], fixture.glyphs[row][col], fixture.attrs[row][col]);
+      const want = { glyph: fixture.glyphs[row][col], attr: fixture.attrs[row][col] };
+      const wrong = cellDifference(screen[row][col], want.glyph, want.attr);
       if (wrong !== '' && count++ < limit) {
         lines.push(`row ${row + 1} col ${col + 1}: ${wrong}`);
       }
