@@ -74,5 +74,14 @@ set(TEXTWIN_PC_LIBS_PRIVATE "")
 if(WIN32)
   set(TEXTWIN_PC_LIBS_PRIVATE "-static")
 endif()
+# A page's program compiles with exceptions and links with what a page needs
+# (cmake/Browser.cmake) and the page's imports.
+set(TEXTWIN_PC_CFLAGS "")
+if(EMSCRIPTEN)
+  set(TEXTWIN_PC_CFLAGS " -fexceptions")
+  list(JOIN TEXTWIN_PAGE_LINK_OPTIONS " " page_flags)
+  string(APPEND TEXTWIN_PC_LIBS
+         " ${page_flags} --js-library \${prefix}/${CMAKE_INSTALL_DATADIR}/textwin/page_terminal.js")
+endif()
 configure_file(${PROJECT_SOURCE_DIR}/cmake/textwin.pc.in ${PROJECT_BINARY_DIR}/textwin.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/textwin.pc DESTINATION ${textwin_pkgconfig_dir})

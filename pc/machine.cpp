@@ -40,7 +40,11 @@ constexpr bool kLittleEndian = std::endian::native == std::endian::little;
 
 }  // namespace
 
+#if defined(__cpp_lib_constexpr_vector)
 constinit Machine Machine::the_machine_;
+#else
+Machine Machine::the_machine_;  // see the constructor
+#endif
 
 Host& Machine::DetachedHost() {
   return detached_host;

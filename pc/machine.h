@@ -183,7 +183,13 @@ class Machine {
 
  private:
   friend Machine& TheMachine();
+  // Constant-initialised where the standard library's vector allows it (emscripten's libc++
+  // does not have a constexpr vector yet).
+#if defined(__cpp_lib_constexpr_vector)
   constexpr Machine() = default;
+#else
+  Machine() = default;
+#endif
   static Machine the_machine_;
 
   static constexpr uint32_t kMemoryBytes = 0x100000;

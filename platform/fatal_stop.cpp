@@ -1,10 +1,9 @@
 #include "platform/fatal_stop.h"
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "pc/machine.h"
+#include "platform/pause.h"
 
 namespace platform {
 
@@ -21,7 +20,7 @@ void FatalStop(std::string_view message, std::string_view module, int line, bool
   if (interactive) {
     machine.ConsoleWrite("Hit any key to return to system");
     // The whole pause, resumed after a signal.
-    std::this_thread::sleep_for(std::chrono::milliseconds(kFatalPauseMs));
+    Pause(kFatalPauseMs);
     if (display != nullptr) {
       display->FlushInput();
     }

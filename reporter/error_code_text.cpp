@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -39,9 +40,17 @@ std::string ErrorCodeText(float error_code) {
   // d.dddddde+XX: the 7 significant digits, correctly rounded from the binary value.
   char buffer[32];
   const double magnitude = std::fabs(static_cast<double>(error_code));
+#if defined(__cpp_lib_to_chars)
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
                                     std::chars_format::scientific, kSignificantDigits - 1);
   const std::string scientific(buffer, result.ptr);
+#else
+  // A standard library without the floating-point to_chars (emscripten's): the C library's
+  // conversion, as correctly rounded, in the "C" locale the program never leaves.
+  const int length =
+      std::snprintf(buffer, sizeof buffer, "%.*e", kSignificantDigits - 1, magnitude);
+  const std::string scientific(buffer, static_cast<std::size_t>(length));
+#endif
   const size_t e = scientific.find('e');
   std::string digits = scientific.substr(0, 1) + scientific.substr(2, e - 2);
   const int exponent = std::atoi(scientific.c_str() + e + 1);

@@ -8,7 +8,10 @@
 // a value too large for it is an overflow, one too small for it becomes 0.
 
 #include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <system_error>
 
@@ -130,8 +133,23 @@ ParsedNumber ParseErrorNumber(std::string_view item) {
 
   const std::string& text = prefix.normalised;
   float value = 0;
+#if defined(__cpp_lib_to_chars)
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   (void)end;
+#else
+  // A standard library without the floating-point from_chars (emscripten's): the C library's
+  // conversion, as correctly rounded; it reports a result out of range as from_chars does,
+  // and also a subnormal one, which from_chars takes as a value.
+  errno = 0;
+  char* end = nullptr;
+  value = std::strtof(text.c_str(), &end);
+  std::errc error{};
+  if (end == text.c_str()) {
+    error = std::errc::invalid_argument;
+  } else if (errno == ERANGE && (value == 0 || std::isinf(value))) {
+    error = std::errc::result_out_of_range;
+  }
+#endif
   if (error == std::errc::result_out_of_range) {
     // Out of single precision's range: too large is an overflow, too small rounds to 0.
     if (prefix.magnitude > 0) {

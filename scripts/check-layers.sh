@@ -3,12 +3,13 @@
 #   textwin -> window, host                    (the one header a program includes)
 #   app -> reporter -> window -> screen -> pc
 #   app -> platform -> pc                      (the reporter's services of the system)
-#   app -> host -> pc                          (host/: the shared part; host/terminal/ and
-#                                               host/console/: the devices, over the shared part)
+#   app -> host -> pc                          (host/: the shared part; host/terminal/,
+#                                               host/console/ and host/browser/: the devices,
+#                                               over the shared part)
 #   app, demo -> pictures -> host
-# platform/ and host/ know nothing of each other, nor do the two devices. System headers
-# (POSIX's, <windows.h>, <io.h>) only in platform/, the device folders and app/: the shared part
-# of the host builds everywhere. Prints every include that breaks the rule and exits 1 if any.
+# platform/ and host/ know nothing of each other, nor do the devices. System headers (POSIX's,
+# <windows.h>, <io.h>, emscripten's) only in platform/, the device folders and app/: the shared
+# part of the host builds everywhere. Prints every include that breaks the rule and exits 1 if any.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,18 +22,19 @@ declare -A allowed=(
   [host]="host pc"
   [host/terminal]="host/terminal host pc"
   [host/console]="host/console host pc"
+  [host/browser]="host/browser host pc"
   [pictures]="pictures host pc"
   [textwin]="textwin window screen host pc"
-  [app]="app reporter window screen platform host host/terminal host/console pictures pc"
+  [app]="app reporter window screen platform host host/terminal host/console host/browser pictures pc"
 )
-system='^#include <(unistd|fcntl|termios|signal|poll|pthread|dirent|pty|spawn|windows|io)\.h>|^#include <(sys|linux)/'
-system_folders="platform host/terminal host/console app"
+system='^#include <(unistd|fcntl|termios|signal|poll|pthread|dirent|pty|spawn|windows|io|emscripten)\.h>|^#include <(sys|linux|emscripten)/'
+system_folders="platform host/terminal host/console host/browser app"
 
 # The layer an include names: "host/terminal/tty.h" is host/terminal's, "host/page.h" host's.
 layer_of() {
   local path=$1
   case $path in
-    host/terminal/* | host/console/*) echo "${path%/*}" ;;
+    host/terminal/* | host/console/* | host/browser/*) echo "${path%/*}" ;;
     *) echo "${path%%/*}" ;;
   esac
 }
