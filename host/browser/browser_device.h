@@ -28,8 +28,9 @@ struct BrowserOptions {
 // The options from settings: the colours they choose, or 24-bit colour.
 BrowserOptions BrowserOptionsFor(const Settings& settings);
 
-// What a browser's terminal component can be relied on for.
-inline constexpr TerminalCapabilities kComponentCapabilities{
+// What a browser's terminal component can be relied on for (its line-drawing set is xterm's,
+// the default, though a page is UTF-8 and never uses it).
+inline const TerminalCapabilities kComponentCapabilities{
     .bce = true, .ech = true, .colors = 1 << 24};
 
 class BrowserDevice final : public Device {
