@@ -5,6 +5,7 @@
 #   app -> host -> pc                          (host/: the shared part; host/terminal/ and
 #                                               host/console/: the devices, over the shared part)
 #   app, demo -> pictures -> host
+#   dialogs -> window, screen, host (the session), pc     (the ready-made dialogs)
 # platform/ and host/ know nothing of each other, nor do the two devices. System headers
 # (POSIX's, <windows.h>, <io.h>) only in platform/, the device folders and app/: the shared part
 # of the host builds everywhere. Prints every include that breaks the rule and exits 1 if any.
@@ -21,6 +22,7 @@ declare -A allowed=(
   [host/terminal]="host/terminal host pc"
   [host/console]="host/console host pc"
   [pictures]="pictures host pc"
+  [dialogs]="dialogs window screen host pc"
   [app]="app reporter window screen platform host host/terminal host/console pictures pc"
 )
 system='^#include <(unistd|fcntl|termios|signal|poll|pthread|dirent|pty|spawn|windows|io)\.h>|^#include <(sys|linux)/'
@@ -62,7 +64,7 @@ while IFS= read -r folder; do
     status=1
   fi
 done < <(git ls-files 'pc/*' 'screen/*' 'window/*' 'reporter/*' 'platform/*' 'host/*' \
-           'pictures/*' 'app/*' | grep -E '\.(h|cpp)$' | xargs -n1 dirname | sort -u)
+           'dialogs/*' 'pictures/*' 'app/*' | grep -E '\.(h|cpp)$' | xargs -n1 dirname | sort -u)
 if ((status == 0)); then
   echo "check-layers: every include keeps to the layers"
 fi
