@@ -27,7 +27,7 @@ class DialogTest : public ::testing::Test {
   }
 
   // The events of host_'s script, one a call, as session.WaitEvent() gives them.
-  static textwin::dialogs::NextEvent Script() {
+  static textwin::dialogs::NextEvent Events() {
     return [] { return pc::TheMachine().ReadEvent(pc::kWaitForever); };
   }
 
