@@ -137,7 +137,7 @@ Dialog::Dialog(std::string_view call, const Common& common, std::vector<Button> 
                      std::to_string(count) + " buttons (0-" + std::to_string(count - 1) + ")");
   }
   chosen_button_ = count > 0 ? default_button : -1;
-  Layout(body);
+  Layout(call, body);
 }
 
 Dialog::~Dialog() {
@@ -146,7 +146,7 @@ Dialog::~Dialog() {
   }
 }
 
-void Dialog::Layout(const Body& body) {
+void Dialog::Layout(std::string_view call, const Body& body) {
   const int shadow = theme_.shadow == Shadow::kNone ? 0 : 1;
   const int largest_height = room_.rows - shadow;
   const int largest_width = room_.cols - 2 * shadow;
@@ -170,6 +170,11 @@ void Dialog::Layout(const Body& body) {
   int natural_width = natural_content + 2 * kMargin;
   if (!title_.empty()) {
     natural_width = std::max(natural_width, static_cast<int>(title_.size()) + 2 * kTitleMargin);
+  }
+  if (least_width > largest_width) {
+    Refuse(call, "the box needs " + std::to_string(least_width) +
+                     " columns at least (a cell of each label in one row), and the room has " +
+                     std::to_string(largest_width));
   }
   const int width = std::max(
       std::min(asked_width_ > 0 ? asked_width_ : natural_width, largest_width), least_width);
@@ -228,6 +233,10 @@ void Dialog::Layout(const Body& body) {
   const int fixed = 3 + gap_rows_ + body.fixed_rows + (count > 0 ? 2 : 1);
   const int least_height = fixed + body.least_rows + (needed > 0 ? 1 : 0);
   const int natural_height = fixed + needed + body.wanted_rows;
+  if (least_height > largest_height) {
+    Refuse(call, "the box needs " + std::to_string(least_height) +
+                     " rows at least, and the room has " + std::to_string(largest_height));
+  }
   const int height = std::max(
       std::min(asked_height_ > 0 ? asked_height_ : natural_height, largest_height), least_height);
   const int rows = height - fixed;

@@ -94,7 +94,8 @@ class Dialog {
   };
 
  protected:
-  // Checks the options (std::invalid_argument, naming call) and lays the box out.
+  // Checks the options (std::invalid_argument, naming call) and lays the box out; a box whose
+  // least size does not fit in the room is refused too.
   Dialog(std::string_view call, const Common& common, std::vector<Button> buttons,
          int default_button, TextFit fit, const Body& body);
 
@@ -140,7 +141,7 @@ class Dialog {
     std::u32string label;
     int hot_index = -1;  // its hot letter's cell in the label, or -1
   };
-  void Layout(const Body& body);
+  void Layout(std::string_view call, const Body& body);
   void DrawTitle();
   void DrawText();
   void DrawButtons();
