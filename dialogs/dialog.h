@@ -55,8 +55,8 @@ class Dialog {
   void Open();
   // Draws the frame, the title and the contents again.
   void Draw();
-  // Takes one event and draws what it changed; true when the dialog is done. Events after
-  // that change nothing.
+  // Takes one event and draws the box again; true when the dialog is done. Events after that
+  // change nothing.
   bool Take(const pc::Event& event);
   // Gives back the screen beneath; the box must be the top window.
   void Close();

@@ -11,7 +11,6 @@
 
 namespace {
 
-using dialog_test::Char;
 using dialog_test::Key;
 namespace dialogs = textwin::dialogs;
 namespace key = pc::key;
@@ -86,6 +85,15 @@ TEST_F(DialogScreensTest, ChecklistAfterSpace) {
                                      {"git", "version control", false},
                                      {"jq", "JSON filter", true}}});
   Check(list, {Key(key::kDown), Key(key::kSpace)}, "checklist.txt");
+}
+
+TEST_F(DialogScreensTest, RadioListAfterSpace) {
+  dialogs::RadioList list({.title = "Shell",
+                           .text = "Login shell:",
+                           .items = {{"bash", "GNU shell", true},
+                                     {"dash", "small shell", false},
+                                     {"zsh", "Z shell", false}}});
+  Check(list, {Key(key::kDown), Key(key::kSpace)}, "radio.txt");
 }
 
 TEST_F(DialogScreensTest, InputInOverwriteModeWithTheRightMark) {
