@@ -1,5 +1,6 @@
 # Installs the window library for other programs, as the package textwin:
-#   lib/libtextwin-window.a, -screen, -host, -pc   the static libraries
+#   lib/libtextwin-dialogs.a, -window, -screen,    the static libraries
+#   -host, -pc
 #   include/textwin/...                            the interface headers in their folders as in
 #                                                  this tree: <textwin/textwin.h>, and the
 #                                                  "window/window.h" and the rest it includes
@@ -8,7 +9,7 @@
 #   bin/textwin-demo                               the tour of the library (demo/)
 # A CMake program writes
 #   find_package(textwin REQUIRED)
-#   target_link_libraries(app PRIVATE textwin::textwin)   # or textwin::window, textwin::host
+#   target_link_libraries(app PRIVATE textwin::textwin)   # or textwin::dialogs, ::window, ::host
 # and every target brings the C++20 requirement with it.
 include(GNUInstallDirs)
 
@@ -17,7 +18,7 @@ set(textwin_include_dir ${CMAKE_INSTALL_INCLUDEDIR}/textwin)
 set(textwin_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/textwin)
 set(textwin_pkgconfig_dir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 # The installed libraries in link order: each before the ones it needs.
-set(textwin_libraries window screen host pc)
+set(textwin_libraries dialogs window screen host pc)
 
 foreach(layer IN LISTS textwin_libraries)
   set_target_properties(${layer} PROPERTIES OUTPUT_NAME textwin-${layer})
@@ -29,13 +30,13 @@ install(TARGETS ${textwin_libraries} textwin
         INCLUDES DESTINATION ${textwin_include_dir})
 
 # The headers a program sees: textwin/textwin.h (the target textwin, textwin/CMakeLists.txt),
-# those of the modelled PC, the screen and the window library and the session, and every header
-# of this tree that they include (found when installing, so a new
-# include needs no change here). They are the same on every system: no device's own header is
-# among them, nor the platform layer (the reporter's services).
+# those of the modelled PC, the screen, the window library, the dialogs and the session, and every
+# header of this tree that they include (found when installing, so a new include needs no change
+# here). They are the same on every system: no device's own header is among them, nor the
+# platform layer (the reporter's services).
 install(CODE "set(TEXTWIN_SOURCE_DIR \"${PROJECT_SOURCE_DIR}\")
 set(TEXTWIN_HEADER_DESTINATION \"${textwin_include_dir}\")
-set(TEXTWIN_HEADER_ROOTS textwin/textwin.h pc/*.h screen/*.h window/*.h host/session.h)")
+set(TEXTWIN_HEADER_ROOTS textwin/textwin.h pc/*.h screen/*.h window/*.h dialogs/*.h host/session.h)")
 install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/InstallHeaders.cmake)
 
 install(EXPORT textwinTargets

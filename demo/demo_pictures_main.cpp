@@ -1,17 +1,20 @@
-// Writes pictures of the demo's pages named on the command line into the folder given:
-// demo_NAME.html (a standalone page) and demo_NAME.ans (ANSI art), each page drawn on a
-// freshly started machine exactly as textwin-demo shows it when it waits for the first key.
+// Writes pictures of the demo's pages and of the dialogs named on the command line into the
+// folder given: demo_NAME.html (a standalone page) and demo_NAME.ans (ANSI art) for a page, each
+// drawn on a freshly started machine exactly as textwin-demo shows it when it waits for the
+// first key; NAME.html and NAME.ans for a dialog scene (dialog_message, ...; demo/dialog_scenes.h).
 //
-//   demo-pictures OUTPUT_FOLDER NAME...      (names: frames, shadows, explode, text, ...)
+//   demo-pictures OUTPUT_FOLDER NAME...      (names: frames, shadows, ..., dialog_menu, ...)
 #include <cstdio>
 #include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "demo/dialog_scenes.h"
 #include "demo/pages.h"
 #include "host/renderer.h"
 #include "pc/machine.h"
+#include "pc/recording_host.h"
 #include "pictures/screen_pictures.h"
 #include "window/window.h"
 
@@ -25,6 +28,15 @@ std::optional<size_t> PageNamed(std::string_view name) {
     }
   }
   return std::nullopt;
+}
+
+const demo::DialogScene* SceneNamed(std::string_view name) {
+  for (const demo::DialogScene& scene : demo::DialogScenes()) {
+    if (scene.name == name) {
+      return &scene;
+    }
+  }
+  return nullptr;
 }
 
 bool WriteFile(const std::string& path, const std::string& bytes) {
@@ -43,6 +55,9 @@ void Usage(const char* program) {
   for (const demo::Page& page : demo::Pages()) {
     std::fprintf(stderr, " %.*s", static_cast<int>(page.name.size()), page.name.data());
   }
+  for (const demo::DialogScene& scene : demo::DialogScenes()) {
+    std::fprintf(stderr, " %.*s", static_cast<int>(scene.name.size()), scene.name.data());
+  }
   std::fprintf(stderr, "\n");
 }
 
@@ -55,7 +70,7 @@ int main(int argc, char** argv) {
   }
   // Every name is checked before anything is written.
   for (int arg = 2; arg < argc; ++arg) {
-    if (!PageNamed(argv[arg])) {
+    if (!PageNamed(argv[arg]) && SceneNamed(argv[arg]) == nullptr) {
       std::fprintf(stderr, "demo-pictures: no page named %s\n", argv[arg]);
       Usage(argv[0]);
       return 2;
@@ -65,17 +80,28 @@ int main(int argc, char** argv) {
   pc::Machine& machine = pc::TheMachine();
   machine.Attach(nullptr);  // no terminal: the animations run without pauses
   for (int arg = 2; arg < argc; ++arg) {
-    const size_t index = *PageNamed(argv[arg]);
     machine.PowerOn(3);
     textwin::ResetLibrary();
     host::Page page{};
-    // The page's first wait for a key: take the picture, then quit the page (it cleans up).
-    demo::ShowPage(index, [&] {
-      machine.CopyPage(page);
-      return false;
-    });
-    const std::string base = folder + "/demo_" + argv[arg];
-    const std::string title = "textwin-demo: " + std::string(demo::Pages()[index].title);
+    std::string base;
+    std::string title;
+    if (const demo::DialogScene* scene = SceneNamed(argv[arg])) {
+      // The dialogs open windows through the typed calls, which want a host: one that
+      // records, so that the animations run without pauses here too.
+      pc::RecordingHost quiet;
+      scene->show([&] { machine.CopyPage(page); });
+      base = folder + "/" + argv[arg];
+      title = "textwin dialogs: " + std::string(scene->title);
+    } else {
+      const size_t index = *PageNamed(argv[arg]);
+      // The page's first wait for a key: take the picture, then quit the page (it cleans up).
+      demo::ShowPage(index, [&] {
+        machine.CopyPage(page);
+        return false;
+      });
+      base = folder + "/demo_" + argv[arg];
+      title = "textwin-demo: " + std::string(demo::Pages()[index].title);
+    }
     if (!WriteFile(base + ".html", pictures::PageToHtml(page, title)) ||
         !WriteFile(base + ".ans", pictures::PageToAnsi(page))) {
       return 1;

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Checks that docs/architecture.md has a line for every source file of the product (the .cpp
-# and .h files of pc/, screen/, window/, reporter/, platform/, host/, pictures/, app/ and textwin/
-# that git knows) and names no such file that is gone. Prints each one missing or gone and exits 1 if any.
+# and .h files of pc/, screen/, window/, reporter/, platform/, host/, dialogs/, pictures/, app/
+# and textwin/ that git knows) and names no such file that is gone. Prints each one missing or
+# gone and exits 1 if any.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 map=docs/architecture.md
 
 status=0
 mapfile -t files < <(git ls-files 'pc/*' 'screen/*' 'window/*' 'reporter/*' 'platform/*' \
-                       'host/*' 'pictures/*' 'app/*' 'textwin/*' | grep -E '\.(h|cpp)$')
+                       'host/*' 'dialogs/*' 'pictures/*' 'app/*' 'textwin/*' | grep -E '\.(h|cpp)$')
 for file in "${files[@]}"; do
   if ! grep -qE "^\| \`$file\` \|" "$map"; then
     echo "$map: no line for $file"

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Checks the layer rule: each folder includes only its own layer and the layers it may use
-#   textwin -> window, host                    (the one header a program includes)
+#   textwin -> dialogs, window, host           (the one header a program includes)
 #   app -> reporter -> window -> screen -> pc
 #   app -> platform -> pc                      (the reporter's services of the system)
 #   app -> host -> pc                          (host/: the shared part; host/terminal/,
 #                                               host/console/ and host/browser/: the devices,
 #                                               over the shared part)
 #   app, demo -> pictures -> host
+#   dialogs -> window, screen, host (the session), pc     (the ready-made dialogs)
 # platform/ and host/ know nothing of each other, nor do the devices. System headers (POSIX's,
 # <windows.h>, <io.h>, emscripten's) only in platform/, the device folders and app/: the shared
 # part of the host builds everywhere. Prints every include that breaks the rule and exits 1 if any.
@@ -24,7 +25,8 @@ declare -A allowed=(
   [host/console]="host/console host pc"
   [host/browser]="host/browser host pc"
   [pictures]="pictures host pc"
-  [textwin]="textwin window screen host pc"
+  [dialogs]="dialogs window screen host pc"
+  [textwin]="textwin dialogs window screen host pc"
   [app]="app reporter window screen platform host host/terminal host/console host/browser pictures pc"
 )
 system='^#include <(unistd|fcntl|termios|signal|poll|pthread|dirent|pty|spawn|windows|io|emscripten)\.h>|^#include <(sys|linux|emscripten)/'
@@ -66,7 +68,7 @@ while IFS= read -r folder; do
     status=1
   fi
 done < <(git ls-files 'pc/*' 'screen/*' 'window/*' 'reporter/*' 'platform/*' 'host/*' \
-           'pictures/*' 'app/*' 'textwin/*' | grep -E '\.(h|cpp)$' | xargs -n1 dirname | sort -u)
+           'dialogs/*' 'pictures/*' 'app/*' 'textwin/*' | grep -E '\.(h|cpp)$' | xargs -n1 dirname | sort -u)
 if ((status == 0)); then
   echo "check-layers: every include keeps to the layers"
 fi

@@ -55,7 +55,7 @@ run_doc_block install "$src"
 echo "=== the installed package"
 shopt -s nullglob
 libraries=("$prefix"/lib*/lib*.a)
-((${#libraries[@]} == 4)) || fail "expected 4 libraries, found: ${libraries[*]}"
+((${#libraries[@]} == 5)) || fail "expected 5 libraries, found: ${libraries[*]}"
 for library in "${libraries[@]}"; do
   [[ $(basename "$library") == libtextwin-*.a ]] || fail "$library does not carry the name textwin"
 done

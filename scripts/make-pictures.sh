@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Makes the pictures in docs/pictures: every message window of the catalogue, the restart
-# notice and a few pages of textwin-demo (demo_*), each as a standalone HTML page, as ANSI art
-# (.ans) and as a PNG that Debian's headless Chromium renders from the HTML page (installed
-# here when missing).
+# notice, a few pages of textwin-demo (demo_*) and each dialog of docs/dialogs.md (dialog_*),
+# each as a standalone HTML page, as ANSI art (.ans) and as a PNG that Debian's headless
+# Chromium renders from the HTML page (installed here when missing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -18,7 +18,8 @@ cmake --build "$build" --target screen-pictures demo-pictures
 out=docs/pictures
 mkdir -p "$out"
 "$build/app/screen-pictures" "$out"
-"$build/demo/demo-pictures" "$out" frames shadows explode
+"$build/demo/demo-pictures" "$out" frames shadows explode dialog_message dialog_question \
+  dialog_menu dialog_checklist dialog_input dialog_gauge dialog_backdrop
 
 profile=$(mktemp -d)
 trap 'rm -rf "$profile"' EXIT

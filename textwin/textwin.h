@@ -1,7 +1,8 @@
 // The window library as a program uses it, in one header and one namespace: the session that
 // runs the modelled PC mirrored onto the terminal (the Windows console) and its settings, the
 // keys and the other events a wait comes to, the exact routines (window/window.h,
-// screen/screen.h) and their checked forms in textwin::typed (window/typed.h).
+// screen/screen.h) and their checked forms in textwin::typed (window/typed.h), and the ready-made
+// dialogs (textwin::dialogs, dialogs/dialogs.h).
 //
 //   #include <textwin/textwin.h>
 //
@@ -16,6 +17,7 @@
 // textwin::Session is a host::Session, a textwin::Key a pc::Key.
 #pragma once
 
+#include "dialogs/dialogs.h"
 #include "host/session.h"
 #include "host/settings.h"
 #include "pc/cp437.h"

@@ -1,5 +1,6 @@
 // The pictures of demo pages: each HTML picture, read back as text, is the page the tour shows
-// (the tour's fixtures); unknown page names are refused before anything is written.
+// (the tour's fixtures), and each dialog's picture the dialog's screen (the dialogs' fixtures);
+// unknown page names are refused before anything is written.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "pc/utf8.h"
 #include "support/demo_fixture.h"
+#include "support/screen_fixture.h"
 
 namespace {
 
@@ -81,6 +84,26 @@ std::string HtmlScreenText(const std::string& html) {
 
 using demo_test::Fixture;
 
+// The glyphs of a dialog's fixture as HtmlScreenText gives a picture's: each row's trailing
+// blanks trimmed.
+std::string DialogFixtureText(const std::string& name) {
+  const screen_fixture::Screen screen =
+      screen_fixture::Load(std::string(TEST_FIXTURE_DIR) + "/dialogs/" + name);
+  std::string text;
+  for (int row = 1; row <= pc::kRows; ++row) {
+    std::u32string line;
+    for (int col = 1; col <= pc::kColumns; ++col) {
+      line += screen.glyph(row, col);
+    }
+    line.erase(line.find_last_not_of(U' ') + 1);
+    for (const char32_t ch : line) {
+      text += pc::Utf8(ch);
+    }
+    text += "\n";
+  }
+  return text;
+}
+
 class DemoPictures : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -113,6 +136,22 @@ TEST_F(DemoPictures, EachPictureIsThePageTheTourShows) {
     EXPECT_EQ(rows, 25U);
   }
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 4);
+}
+
+TEST_F(DemoPictures, EachDialogPictureIsTheDialogsScreen) {
+  const std::vector<std::string> names = {"message", "question", "menu",    "checklist",
+                                          "input",   "gauge",    "backdrop"};
+  std::vector<std::string> args = {folder_.string()};
+  for (const std::string& name : names) {
+    args.push_back("dialog_" + name);
+  }
+  ASSERT_EQ(RunPictures(args), 0);
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const fs::path base = folder_ / ("dialog_" + name);
+    EXPECT_EQ(HtmlScreenText(ReadAll(base.string() + ".html")), DialogFixtureText(name + ".txt"));
+    EXPECT_TRUE(fs::exists(base.string() + ".ans"));
+  }
 }
 
 TEST_F(DemoPictures, RefusesUnknownNamesAndMissingArgumentsWritingNothing) {
