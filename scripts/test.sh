@@ -3,8 +3,9 @@
 # test in both (the layer check among them, and the Windows programs under wine, cross-built
 # first into build/windows, with the examples built against the installed Windows package
 # before the wine tests run); checks the sources with clang-format and clang-tidy; then a short
-# fuzz run of every fuzz target, and the commands of docs/library.md with the example programs
-# built against the installed library, for Linux and for Windows (scripts/example-check.sh).
+# fuzz run of every fuzz target, the commands of docs/library.md with the example programs
+# built against the installed library, for Linux and for Windows (scripts/example-check.sh), and
+# the programs as web pages in headless Chromium (scripts/wasm-test.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -28,3 +29,4 @@ done
 scripts/lint.sh build/default
 scripts/fuzz-smoke.sh
 scripts/example-check.sh
+scripts/wasm-test.sh
