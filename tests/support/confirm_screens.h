@@ -33,18 +33,24 @@ inline std::string TextDifferences(const vterm_emulator::Emulator& screen, int r
   return out;
 }
 
-// The dialog, 8 x 44, centred: rows 10-17, columns 19-62, with one button chosen.
-inline void ExpectDialog(const vterm_emulator::Emulator& screen, bool yes_chosen,
-                         const e2e::CellJudge& differs) {
+// Where the screen differs from the dialog, 8 x 44, centred: rows 10-17, columns 19-62, with
+// one button chosen; empty when it agrees.
+inline std::string DialogDifferences(const vterm_emulator::Emulator& screen, bool yes_chosen,
+                                     const e2e::CellJudge& differs) {
   const auto text = [&](int row, int col, std::u32string_view glyphs, uint8_t attr) {
     return TextDifferences(screen, row, col, glyphs, attr, differs);
   };
-  EXPECT_EQ(text(10, 19, U"╔════════════════ Confirm ═════════════════╗", kDialog), "");
-  EXPECT_EQ(text(12, 20, U"          Delete «Café menu.txt»?", kDialog), "");
-  EXPECT_EQ(text(13, 20, U"        It cannot be brought back.", kDialog), "");
-  EXPECT_EQ(text(17, 19, U"╚════════ ←→ choose · Enter · Esc ═════════╝", kDialog), "");
-  EXPECT_EQ(text(15, 31, yes_chosen ? U"[ Yes ]" : U"  Yes  ", yes_chosen ? kLit : kDialog), "");
-  EXPECT_EQ(text(15, 44, yes_chosen ? U"  No  " : U"[ No ]", yes_chosen ? kDialog : kLit), "");
+  return text(10, 19, U"╔════════════════ Confirm ═════════════════╗", kDialog) +
+         text(12, 20, U"          Delete «Café menu.txt»?", kDialog) +
+         text(13, 20, U"        It cannot be brought back.", kDialog) +
+         text(17, 19, U"╚════════ ←→ choose · Enter · Esc ═════════╝", kDialog) +
+         text(15, 31, yes_chosen ? U"[ Yes ]" : U"  Yes  ", yes_chosen ? kLit : kDialog) +
+         text(15, 44, yes_chosen ? U"  No  " : U"[ No ]", yes_chosen ? kDialog : kLit);
+}
+
+inline void ExpectDialog(const vterm_emulator::Emulator& screen, bool yes_chosen,
+                         const e2e::CellJudge& differs) {
+  EXPECT_EQ(DialogDifferences(screen, yes_chosen, differs), "");
 }
 
 }  // namespace confirm_screens

@@ -62,7 +62,15 @@ TEST(WineExamples, ConfirmOnTheConsoleMovesWithTheKeysAndEnterTakesTheChosenButt
   for (const auto& move : moves) {
     SCOPED_TRACE(move.name);
     session.Type(move.bytes);
-    session.WaitSettled(milliseconds(300));
+    // Wine turns the bytes into the console's key events in a process of its own, which a
+    // loaded machine may keep waiting: the screen is given a few seconds to follow.
+    const auto until = std::chrono::steady_clock::now() + milliseconds(5000);
+    do {
+      session.WaitSettled(milliseconds(200));
+    } while (!confirm_screens::DialogDifferences(session.screen(), move.yes_chosen,
+                                                 ConsoleCellDifference)
+                  .empty() &&
+             std::chrono::steady_clock::now() < until);
     ExpectDialog(session.screen(), move.yes_chosen);
   }
   session.Type("\r");
