@@ -56,6 +56,14 @@ void Renderer::SetOrigin(int origin_row0, int origin_col0) {
   }
 }
 
+void Renderer::TerminalTaken() {
+  if (sent_valid_) {  // a first take finds the renderer as it starts
+    sent_valid_ = false;
+    cleared_ = true;
+    writer_.Forget();
+  }
+}
+
 void Renderer::Invalidate() {
   sent_valid_ = false;
   clear_first_ = true;

@@ -37,6 +37,9 @@ class Renderer {
   // The terminal's contents are unknown (resize, resume): the next Encode clears the screen
   // and repaints every visible cell.
   void Invalidate();
+  // The terminal was taken (again): it shows the cleared screen of the take sequence, whatever
+  // it was last sent, so the next Encode paints every cell that is not blank.
+  void TerminalTaken();
 
   // Bytes that take the terminal from what it was last sent to `page` (mono_adapter: the
   // machine is in mode 7, use the monochrome adapter's attribute rules). The first call (or

@@ -85,6 +85,7 @@ void TerminalDevice::Take(const Page& page) {
   UpdateEndRestore(page, true);
   terminal_.SetTaken(true);
   terminal_.EnterRawMode();
+  renderer_.TerminalTaken();
   pending_ = renderer_.TakeSequence();
 }
 

@@ -333,6 +333,24 @@ TEST_F(TerminalHostTest, HandOverLeavesTheCursorAtTheConsoleCursorAndAFailureTak
   EXPECT_NE(action.sa_handler, SIG_DFL) << "the terminal is guarded again";
 }
 
+// A program that gives the terminal back (to run another on it, say) and draws again: the
+// terminal is taken again and shows the whole page, not only what changed since.
+TEST_F(TerminalHostTest, TakenAgainAfterAGiveBackTheWholePageIsPainted) {
+  pty::Pair pty;
+  host::Mirror host = MirrorOn(pty.slave(), false);
+  vterm_emulator::Emulator terminal(25, 80);
+  machine.WriteWord(pc::kColorSegment, 0, 0x1F41);
+  machine.WriteWord(pc::kColorSegment, 2, 0x1F42);
+  host.Show();
+  host.GiveBack();
+  EXPECT_FALSE(host.taken());
+  machine.WriteWord(pc::kColorSegment, 2, 0x1F43);
+  host.Show();
+  terminal.Feed(pty.Read());
+  EXPECT_TRUE(host.taken());
+  EXPECT_EQ(terminal.RowText(1), "AC");
+}
+
 // Console text while the screen is untouched goes out as plain UTF-8 text, on the message
 // descriptor, with or without a terminal: code page glyphs for bytes 0x80 and above and for
 // control bytes; backspace, tab and line feed kept; CR dropped; the bell rung, not written.
