@@ -1,0 +1,168 @@
+#include "fuzz/window_ops_checks.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "pc/recording_host.h"  // pc::ProgramExit
+
+namespace window_ops_checks {
+namespace {
+
+constexpr uint32_t kMemoryBytes = 0x100000;
+constexpr uint32_t kSegmentBytes = 0x10000;
+constexpr uint32_t kFirmwareFirst = 0x400;  // the firmware data area, segment 0x40
+constexpr uint32_t kFirmwareEnd = 0x500;
+
+// Whether the n bytes at a and at b are the same, 8 at a time. Neither through memcmp nor
+// with the sanitizers' checks: the sanitizer's memcmp first checks the shadow of both
+// ranges, and a check of each pointer step keeps the loop from being vectorised; either
+// costs more than the comparison. The ranges are whole arrays: the machine's memory, the
+// pages and this file's copies.
+__attribute__((no_sanitize("address", "undefined"))) bool SameBytes(const uint8_t* a,
+                                                                    const uint8_t* b,
+                                                                    std::size_t n) {
+  uint64_t differ = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t x = 0;
+    uint64_t y = 0;
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    differ |= x ^ y;
+  }
+  for (; i < n; ++i) {
+    differ |= a[i] ^ b[i];
+  }
+  return differ == 0;
+}
+
+// Whether the n bytes at a are all zero, read as SameBytes reads them.
+__attribute__((no_sanitize("address", "undefined"))) bool AllZero(const uint8_t* a, std::size_t n) {
+  uint64_t bits = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t x = 0;
+    std::memcpy(&x, a + i, 8);
+    bits |= x;
+  }
+  for (; i < n; ++i) {
+    bits |= a[i];
+  }
+  return bits == 0;
+}
+
+// Whether (row, col), 1-based, lies in rect (as Rect::contains, written out here so that
+// this file keeps its own uninstrumented copy).
+bool Inside(const textwin::Rect& rect, int row, int col) {
+  return rect.rows > 0 && rect.cols > 0 && row >= rect.top && row < rect.top + rect.rows &&
+         col >= rect.left && col < rect.left + rect.cols;
+}
+
+}  // namespace
+
+void Fail(const char* what, int detail) {
+  std::fprintf(stderr, "window_ops_fuzzer: %s (%d)\n", what, detail);
+  std::abort();
+}
+
+QuietHost::QuietHost() {
+  pc::TheMachine().Attach(this);
+}
+
+QuietHost::~QuietHost() {
+  pc::TheMachine().Attach(nullptr);
+}
+
+void QuietHost::Exit(int status) {
+  throw pc::ProgramExit{status};
+}
+
+void FillVariedPage(uint32_t seed, Page& page) {
+  uint16_t* const cells = page.data();
+  for (uint32_t i = 0; i < pc::kPageCells; ++i) {
+    const uint32_t mixed = (i * 2654435761U) ^ seed;
+    const bool blank = (mixed >> 7) % 3 != 0;
+    cells[i] = static_cast<uint16_t>(blank ? 0x0720 : mixed >> 11);
+  }
+}
+
+int ChangedOutside(const Page& before, const Page& after, std::span<const textwin::Rect> areas) {
+  // Through pointers: std::array's operator[] is a call in this build, and the linker may
+  // take the instrumented copy of it.
+  const uint16_t* const was = before.data();
+  const uint16_t* const is = after.data();
+  const textwin::Rect* const first_area = areas.data();
+  const textwin::Rect* const end_area = first_area + areas.size();
+  constexpr int kStep = 4;  // cells compared at once
+  static_assert(pc::kPageCells % kStep == 0);
+  for (int block = 0; block < pc::kPageCells; block += kStep) {
+    const auto* const was_block = reinterpret_cast<const uint8_t*>(was + block);
+    const auto* const is_block = reinterpret_cast<const uint8_t*>(is + block);
+    if (SameBytes(was_block, is_block, kStep * sizeof(uint16_t))) {
+      continue;
+    }
+    for (int i = block; i < block + kStep; ++i) {
+      if (was[i] == is[i]) {
+        continue;
+      }
+      const int row = i / pc::kColumns + 1;
+      const int col = i % pc::kColumns + 1;
+      // From the top window down: a change is most often in the top one.
+      const textwin::Rect* area = end_area;
+      while (area != first_area && !Inside(*(area - 1), row, col)) {
+        --area;
+      }
+      if (area == first_area) {
+        return i;
+      }
+    }
+  }
+  return -1;
+}
+
+void MemoryOutsideVideo::Take() {
+  const uint8_t* const memory = pc::TheMachine().Memory().data();
+  bool* const kept = kept_.data();
+  for (uint32_t piece = 0; piece < kPieces; ++piece) {
+    const uint8_t* const bytes = memory + std::size_t{piece} * kPieceBytes;
+    kept[piece] = !AllZero(bytes, kPieceBytes);
+    if (kept[piece]) {
+      std::memcpy(pieces_.data()[piece].data(), bytes, kPieceBytes);
+    }
+  }
+}
+
+void MemoryOutsideVideo::CheckRange(uint32_t first, uint32_t end) const {
+  const uint8_t* const memory = pc::TheMachine().Memory().data();
+  while (first < end) {
+    const uint32_t piece = first / kPieceBytes;
+    const uint32_t stop = std::min(end, (piece + 1) * kPieceBytes);
+    const uint8_t* const taken =
+        kept_.data()[piece] ? pieces_.data()[piece].data() + first % kPieceBytes : nullptr;
+    if (taken != nullptr ? !SameBytes(memory + first, taken, stop - first)
+                         : !AllZero(memory + first, stop - first)) {
+      uint32_t address = first;
+      while (memory[address] == (taken != nullptr ? taken[address - first] : 0)) {
+        ++address;
+      }
+      Fail("memory outside the video segment changed at", static_cast<int>(address));
+    }
+    first = stop;
+  }
+}
+
+void MemoryOutsideVideo::CheckUnchanged(bool firmware_may_change) const {
+  const uint32_t video = uint32_t{pc::TheMachine().ActiveSegment()} << 4;
+  if (firmware_may_change) {
+    CheckRange(0, kFirmwareFirst);
+    CheckRange(kFirmwareEnd, video);
+  } else {
+    CheckRange(0, video);
+  }
+  CheckRange(video + kSegmentBytes, kMemoryBytes);
+}
+
+}  // namespace window_ops_checks
