@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "pc/recording_host.h"  // pc::ProgramExit
+#include "window/window.h"
 
 namespace window_ops_checks {
 namespace {
@@ -54,12 +55,11 @@ __attribute__((no_sanitize("address", "undefined"))) bool AllZero(const uint8_t*
   return bits == 0;
 }
 
-// Whether (row, col), 1-based, lies in rect (as Rect::contains, written out here so that
-// this file keeps its own uninstrumented copy).
-bool Inside(const textwin::Rect& rect, int row, int col) {
-  return rect.rows > 0 && rect.cols > 0 && row >= rect.top && row < rect.top + rect.rows &&
-         col >= rect.left && col < rect.left + rect.cols;
-}
+// Columns [first, end) of a row, 0-based.
+struct Columns {
+  int first = 0;
+  int end = 0;
+};
 
 }  // namespace
 
@@ -90,33 +90,38 @@ void FillVariedPage(uint32_t seed, Page& page) {
 }
 
 int ChangedOutside(const Page& before, const Page& after, std::span<const textwin::Rect> areas) {
-  // Through pointers: std::array's operator[] is a call in this build, and the linker may
-  // take the instrumented copy of it.
   const uint16_t* const was = before.data();
   const uint16_t* const is = after.data();
-  const textwin::Rect* const first_area = areas.data();
-  const textwin::Rect* const end_area = first_area + areas.size();
-  constexpr int kStep = 4;  // cells compared at once
-  static_assert(pc::kPageCells % kStep == 0);
-  for (int block = 0; block < pc::kPageCells; block += kStep) {
-    const auto* const was_block = reinterpret_cast<const uint8_t*>(was + block);
-    const auto* const is_block = reinterpret_cast<const uint8_t*>(is + block);
-    if (SameBytes(was_block, is_block, kStep * sizeof(uint16_t))) {
+  // Row by row: an unchanged row in one comparison; in a changed one, each changed cell
+  // against the columns of the areas that reach the row, from the top window down (a change
+  // is most often in the top one).
+  std::array<Columns, textwin::kWindowTableEntries> spans{};
+  for (int row = 0; row < pc::kRows; ++row) {
+    const std::ptrdiff_t row_start = std::ptrdiff_t{row} * pc::kColumns;
+    const uint16_t* const row_was = was + row_start;
+    const uint16_t* const row_is = is + row_start;
+    if (SameBytes(reinterpret_cast<const uint8_t*>(row_was),
+                  reinterpret_cast<const uint8_t*>(row_is), pc::kRowBytes)) {
       continue;
     }
-    for (int i = block; i < block + kStep; ++i) {
-      if (was[i] == is[i]) {
+    std::size_t reaching = 0;
+    for (auto area = areas.rbegin(); area != areas.rend(); ++area) {
+      if (area->rows > 0 && area->cols > 0 && row + 1 >= area->top &&
+          row + 1 < area->top + area->rows) {
+        spans.data()[reaching++] = {area->left - 1, area->left - 1 + area->cols};
+      }
+    }
+    for (int col = 0; col < pc::kColumns; ++col) {
+      if (row_was[col] == row_is[col]) {
         continue;
       }
-      const int row = i / pc::kColumns + 1;
-      const int col = i % pc::kColumns + 1;
-      // From the top window down: a change is most often in the top one.
-      const textwin::Rect* area = end_area;
-      while (area != first_area && !Inside(*(area - 1), row, col)) {
-        --area;
+      const Columns* span = spans.data();
+      const Columns* const end_span = span + reaching;
+      while (span != end_span && (col < span->first || col >= span->end)) {
+        ++span;
       }
-      if (area == first_area) {
-        return i;
+      if (span == end_span) {
+        return static_cast<int>(row_start) + col;
       }
     }
   }
@@ -124,31 +129,36 @@ int ChangedOutside(const Page& before, const Page& after, std::span<const textwi
 }
 
 void MemoryOutsideVideo::Take() {
-  const uint8_t* const memory = pc::TheMachine().Memory().data();
+  const pc::Machine& machine = pc::TheMachine();
+  const uint8_t* const memory = machine.Memory().data();
   bool* const kept = kept_.data();
   for (uint32_t piece = 0; piece < kPieces; ++piece) {
-    const uint8_t* const bytes = memory + std::size_t{piece} * kPieceBytes;
-    kept[piece] = !AllZero(bytes, kPieceBytes);
+    const uint32_t first = piece * kPieceBytes;
+    kept[piece] = machine.StoredInto(first);
     if (kept[piece]) {
-      std::memcpy(pieces_.data()[piece].data(), bytes, kPieceBytes);
+      std::memcpy(pieces_.data()[piece].data(), memory + first, kPieceBytes);
     }
   }
 }
 
 void MemoryOutsideVideo::CheckRange(uint32_t first, uint32_t end) const {
-  const uint8_t* const memory = pc::TheMachine().Memory().data();
+  const pc::Machine& machine = pc::TheMachine();
+  const uint8_t* const memory = machine.Memory().data();
   while (first < end) {
     const uint32_t piece = first / kPieceBytes;
     const uint32_t stop = std::min(end, (piece + 1) * kPieceBytes);
-    const uint8_t* const taken =
-        kept_.data()[piece] ? pieces_.data()[piece].data() + first % kPieceBytes : nullptr;
-    if (taken != nullptr ? !SameBytes(memory + first, taken, stop - first)
-                         : !AllZero(memory + first, stop - first)) {
-      uint32_t address = first;
-      while (memory[address] == (taken != nullptr ? taken[address - first] : 0)) {
-        ++address;
+    // A piece not stored into since PowerOn is as it was when taken.
+    if (machine.StoredInto(first)) {
+      const uint8_t* const taken =
+          kept_.data()[piece] ? pieces_.data()[piece].data() + first % kPieceBytes : nullptr;
+      if (taken != nullptr ? !SameBytes(memory + first, taken, stop - first)
+                           : !AllZero(memory + first, stop - first)) {
+        uint32_t address = first;
+        while (memory[address] == (taken != nullptr ? taken[address - first] : 0)) {
+          ++address;
+        }
+        Fail("memory outside the video segment changed at", static_cast<int>(address));
       }
-      Fail("memory outside the video segment changed at", static_cast<int>(address));
     }
     first = stop;
   }

@@ -53,10 +53,10 @@ void FillVariedPage(uint32_t seed, Page& page);
 int ChangedOutside(const Page& before, const Page& after, std::span<const textwin::Rect> areas);
 
 // The machine's memory as it was when taken, for the check that nothing outside the video
-// segment changed: a copy of each 4 KiB piece that holds anything but zero bytes (after
-// PowerOn, the firmware data's and the page's), and which pieces were all zero. Taking and
-// checking each read the memory once, and copy only those few pieces. Too big for the stack
-// (room for a copy of every piece): keep one in static storage.
+// segment changed since. The machine records which pieces of memory were stored into since
+// PowerOn (the others hold zero bytes): taking copies those, and checking compares those
+// alone, against the copy or against zero bytes. Too big for the stack (room for a copy of
+// every piece): keep one in static storage.
 class MemoryOutsideVideo {
  public:
   void Take();
@@ -65,12 +65,12 @@ class MemoryOutsideVideo {
   void CheckUnchanged(bool firmware_may_change) const;
 
  private:
-  static constexpr uint32_t kPieceBytes = 0x1000;
+  static constexpr uint32_t kPieceBytes = pc::Machine::kStorePieceBytes;
   static constexpr uint32_t kPieces = 0x100000 / kPieceBytes;
   // The bytes [first, end), none of them in the video segment, are as taken.
   void CheckRange(uint32_t first, uint32_t end) const;
 
-  std::array<bool, kPieces> kept_{};
+  std::array<bool, kPieces> kept_{};  // stored into when taken, and copied
   std::array<std::array<uint8_t, kPieceBytes>, kPieces> pieces_{};
 };
 

@@ -122,8 +122,11 @@ class Interpreter {
       }
       return false;
     }
-    if (window_ops_checks::ChangedOutside(before, ReadPage(), OpenWindowsArea().rects()) >= 0) {
-      page_check_holds_ = false;  // text landed outside every window: nothing restores it
+    // Text that lands outside every window is not restored: the final page check no longer
+    // holds (and once it does not, there is nothing more to look at).
+    if (page_check_holds_ &&
+        window_ops_checks::ChangedOutside(before, ReadPage(), OpenWindowsArea().rects()) >= 0) {
+      page_check_holds_ = false;
     }
     return true;
   }
