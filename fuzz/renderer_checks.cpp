@@ -75,7 +75,7 @@ class EmulatorMemory {
     auto& memory = *static_cast<EmulatorMemory*>(self);
     const std::size_t at = (memory.used_ + kAlign - 1) / kAlign * kAlign;
     if (at + size + kGap > memory.bytes_.size()) {
-      return std::calloc(1, size);  // never for the sizes the fuzzer makes
+      return std::calloc(1, size);  // not for the sizes the fuzzer makes (30 x 100 at most)
     }
     memory.used_ = at + size + kGap;
     unsigned char* const block = memory.bytes_.data() + at;
@@ -114,11 +114,9 @@ void Fail(const char* what, int row, int col) {
   std::abort();
 }
 
-Terminal::Terminal() : state_(new State) {}
+Terminal::Terminal() : state_(std::make_unique<State>()) {}
 
-Terminal::~Terminal() {
-  delete state_;
-}
+Terminal::~Terminal() = default;
 
 void Terminal::Start(int rows, int cols, bool bce, bool ech) {
   state_->emulator.reset();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "host/attribute_look.h"
@@ -38,7 +39,7 @@ class Terminal {
 
  private:
   struct State;
-  State* state_;
+  std::unique_ptr<State> state_;
 };
 
 // Cells (row, col), 0-based, of top..bottom and left..right (inside the page) set to cell;
