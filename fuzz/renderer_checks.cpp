@@ -37,12 +37,18 @@ bool HasCharacterErase(const std::string& bytes) {
   return false;
 }
 
-// The same colours (as libvterm compares them: type, then index or RGB), bold, underline,
-// blink and reverse: whatever the look check reads but the glyph.
+// Whatever the look check reads of two cells but the glyph is the same: their colours byte
+// for byte (so the same colours to ColorMatches), bold, underline, blink and reverse ...
 bool SamePen(const VTermScreenCell& a, const VTermScreenCell& b) {
-  return vterm_color_is_equal(&a.fg, &b.fg) && vterm_color_is_equal(&a.bg, &b.bg) &&
-         a.attrs.bold == b.attrs.bold && a.attrs.underline == b.attrs.underline &&
-         a.attrs.blink == b.attrs.blink && a.attrs.reverse == b.attrs.reverse;
+  return std::memcmp(&a.fg, &b.fg, sizeof a.fg) == 0 &&
+         std::memcmp(&a.bg, &b.bg, sizeof a.bg) == 0 && a.attrs.bold == b.attrs.bold &&
+         a.attrs.underline == b.attrs.underline && a.attrs.blink == b.attrs.blink &&
+         a.attrs.reverse == b.attrs.reverse;
+}
+// ... and of two looks a cell must have.
+bool SamePen(const Expected& a, const Expected& b) {
+  return a.fg == b.fg && a.bg == b.bg && a.bold == b.bold && a.underline == b.underline &&
+         a.blink == b.blink && a.reverse == b.reverse;
 }
 
 // Memory for the emulator, kept from run to run. Each run's new emulator takes its memory
@@ -144,25 +150,26 @@ void Terminal::CheckShows(const host::Page& page, host::ColorMode mode, bool mon
   const int shown_cols = std::min({cols, pc::kColumns, state_->cols});
   for (int row = 0; row < state_->rows; ++row) {
     const int inside = row < shown_rows ? shown_cols : 0;
-    // The cell to the left, whose look passed, and what its page cell must look like.
-    VTermScreenCell before{};
-    int before_cell = -1;
+    // The cell to the left whose pen was checked, and the look its page cell must have.
+    VTermScreenCell checked{};
+    Expected checked_want;
+    bool any_checked = false;
+    int last_cell = -1;  // the page cell `want` is the look of
     Expected want;
     for (int col = 0; col < inside; ++col) {
       VTermScreenCell got;
       emulator.RawCell(row + 1, col + 1, got);
       const uint16_t cell = page.data()[row * pc::kColumns + col];
-      const bool same_cell = cell == before_cell;
-      if (!same_cell) {
+      if (cell != last_cell) {
         want = ExpectedLook(cell, mode, mono_adapter);
+        last_cell = cell;
       }
       const char32_t glyph = got.chars[0] == 0 ? U' ' : static_cast<char32_t>(got.chars[0]);
       if (glyph != want.ch) {
         Fail("wrong glyph", row, col);
       }
-      // All but the glyph of the look comes from the page cell: the same cell in the same
-      // pen as the cell to the left passes as that cell did.
-      if (same_cell && SamePen(got, before)) {
+      // The same pen where the same pen is wanted passes as the checked cell did.
+      if (any_checked && SamePen(want, checked_want) && SamePen(got, checked)) {
         continue;
       }
       if ((got.attrs.bold != 0) != want.bold ||
@@ -174,8 +181,9 @@ void Terminal::CheckShows(const host::Page& page, host::ColorMode mode, bool mon
           !ColorMatches(got.bg, want.bg, mode, false)) {
         Fail("wrong colour", row, col);
       }
-      before = got;
-      before_cell = cell;
+      checked = got;
+      checked_want = want;
+      any_checked = true;
     }
     // The rest of the row, beyond the terminal or the page, holds nothing: the whole of it
     // in one look, the cell that does not only when one does.
