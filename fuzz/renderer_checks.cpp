@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,13 +38,20 @@ bool HasCharacterErase(const std::string& bytes) {
   return false;
 }
 
+// A colour as its bytes: its type, then its index or its red, green and blue.
+static_assert(sizeof(VTermColor) == sizeof(uint32_t));
+uint32_t ColourBytes(const VTermColor& colour) {
+  uint32_t bytes = 0;
+  std::memcpy(&bytes, &colour, sizeof bytes);
+  return bytes;
+}
+
 // Whatever the look check reads of two cells but the glyph is the same: their colours byte
 // for byte (so the same colours to ColorMatches), bold, underline, blink and reverse ...
 bool SamePen(const VTermScreenCell& a, const VTermScreenCell& b) {
-  return std::memcmp(&a.fg, &b.fg, sizeof a.fg) == 0 &&
-         std::memcmp(&a.bg, &b.bg, sizeof a.bg) == 0 && a.attrs.bold == b.attrs.bold &&
-         a.attrs.underline == b.attrs.underline && a.attrs.blink == b.attrs.blink &&
-         a.attrs.reverse == b.attrs.reverse;
+  return ColourBytes(a.fg) == ColourBytes(b.fg) && ColourBytes(a.bg) == ColourBytes(b.bg) &&
+         a.attrs.bold == b.attrs.bold && a.attrs.underline == b.attrs.underline &&
+         a.attrs.blink == b.attrs.blink && a.attrs.reverse == b.attrs.reverse;
 }
 // ... and of two looks a cell must have.
 bool SamePen(const Expected& a, const Expected& b) {
