@@ -1,8 +1,9 @@
 // The key decoder for any bytes with any timing. The input is the escape delay, then pairs
 // of (gap in ms, byte); a gap of 255 is "no byte came within the delay" (a timeout). Checks:
-// nothing crashes, every key is one a PC keyboard can give, a plain byte that ends a
-// sequence or arrives late comes out as its own key, and once the input ends nothing is left
-// pending.
+// nothing crashes, every key is one a PC keyboard can give and every mouse report names a
+// button the driver has, a plain byte that ends a sequence or arrives late comes out as its
+// own key (but within a bracketed paste, where it is the paste's), and once the input ends
+// nothing is left pending.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -21,9 +22,19 @@ namespace {
 
 // Every key must be one pc/keys.h names (kUnknown among them): a character key has scan
 // code 0, an extended key a scan code the PC keyboard gives.
-void CheckKeys(const std::vector<pc::Key>& keys, std::size_t from) {
-  for (std::size_t i = from; i < keys.size(); ++i) {
-    const pc::Key key = keys[i];
+void CheckKeys(const std::vector<pc::Event>& events, std::size_t from) {
+  for (std::size_t i = from; i < events.size(); ++i) {
+    const pc::Event& event = events[i];
+    if (event.kind == pc::Event::Kind::kMouse) {
+      if (event.mouse.button > pc::MouseReport::kMiddle || event.mouse.buttons_down > 7) {
+        Fail("malformed mouse report, button", event.mouse.button);
+      }
+      continue;
+    }
+    if (event.kind != pc::Event::Kind::kKey) {
+      continue;
+    }
+    const pc::Key key = event.key;
     if (key.extended() ? pc::key::KeyName(key).starts_with("Scan ") : key.scan != 0) {
       Fail("malformed key, scan", key.scan);
     }
@@ -59,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   host::KeyDecoder decoder(data[0] % 101);
   const int delay = decoder.escape_delay_ms();
-  std::vector<pc::Key> keys;
+  std::vector<pc::Event> keys;
   for (std::size_t i = 1; i < size; i += 2) {
     const uint8_t gap = data[i];
     const std::size_t before = keys.size();
@@ -76,6 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     const uint8_t byte = data[i + 1];
     const bool was_pending = decoder.Pending();
+    const bool in_paste = decoder.InPaste();
     decoder.Feed(byte, gap, keys);
     CheckKeys(keys, before);
     if (keys.size() - before > kMostKeysPerFeed) {
@@ -84,8 +96,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     // A plain ASCII byte (not Escape) is a key of its own when nothing was pending or the
     // pending sequence was too old; and then nothing is left pending.
     const bool plain = byte < 0x80 && byte != 0x1B;
-    if (plain && (!was_pending || gap > delay)) {
-      if (keys.size() == before || keys.back() != PlainKey(byte) || decoder.Pending()) {
+    if (plain && !in_paste && (!was_pending || gap > delay)) {
+      if (keys.size() == before || keys.back().kind != pc::Event::Kind::kKey ||
+          keys.back().key != PlainKey(byte) || decoder.Pending()) {
         Fail("a plain byte does not come out as its key", byte);
       }
       if (!was_pending && keys.size() - before != 1) {
@@ -95,10 +108,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   // The input has ended: the reader's wait runs out and everything pending is finished.
   const std::size_t before = keys.size();
-  decoder.Timeout(keys);
+  decoder.Finish(keys);
   CheckKeys(keys, before);
-  if (decoder.Pending()) {
-    Fail("a sequence is still pending after the timeout", 0);
+  if (decoder.Pending() || decoder.InPaste()) {
+    Fail("a sequence is still pending after the end", 0);
   }
   return 0;
 }

@@ -5,84 +5,21 @@
 // reverse) inside the terminal's size and nothing beyond it. Without ech no CSI n X is sent.
 // A second encoding of the same page sends nothing.
 #include <fuzzer/FuzzedDataProvider.h>
-#include <vterm.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "fuzz/renderer_checks.h"
 #include "host/renderer.h"
 #include "host/terminal_capabilities.h"
-#include "support/erase_in_own_colours.h"
-#include "support/expected_look.h"
-#include "support/vterm_emulator.h"
 
 namespace {
 
-using expected_look::ColorMatches;
-using expected_look::Expected;
-using expected_look::ExpectedLook;
 using host::ColorMode;
 using host::Page;
-using vterm_emulator::Emulator;
-using vterm_emulator::TermCell;
-
-[[noreturn]] void Fail(const char* what, int row, int col) {
-  std::fprintf(stderr, "renderer_fuzzer: %s at %d,%d\n", what, row, col);
-  std::abort();
-}
-
-// Index of the cell at 0-based (row, col) of a page.
-std::size_t CellIndex(int row, int col) {
-  return static_cast<std::size_t>(row) * pc::kColumns + static_cast<std::size_t>(col);
-}
-
-// The emulator (emulator_rows x emulator_cols) shows page inside rows x cols, nothing beyond.
-void CheckShows(const Emulator& emulator, int emulator_rows, int emulator_cols, const Page& page,
-                ColorMode mode, bool mono_adapter, int rows, int cols) {
-  for (int row = 0; row < emulator_rows; ++row) {
-    for (int col = 0; col < emulator_cols; ++col) {
-      const TermCell got = emulator.Cell(row + 1, col + 1);
-      const bool inside = row < std::min(rows, pc::kRows) && col < std::min(cols, pc::kColumns);
-      if (!inside) {
-        if (!got.empty) {
-          Fail("written beyond the terminal or the page", row, col);
-        }
-        continue;
-      }
-      const Expected want = ExpectedLook(page[CellIndex(row, col)], mode, mono_adapter);
-      if (got.glyph != want.ch) {
-        Fail("wrong glyph", row, col);
-      }
-      if (got.bold != want.bold || got.underline != (want.underline ? 1 : 0) ||
-          got.blink != want.blink || got.reverse != want.reverse) {
-        Fail("wrong bold, underline, blink or reverse", row, col);
-      }
-      if (!ColorMatches(got.fg, want.fg, mode, true) ||
-          !ColorMatches(got.bg, want.bg, mode, false)) {
-        Fail("wrong colour", row, col);
-      }
-    }
-  }
-}
-
-// A CSI n X (erase characters) in the bytes.
-bool HasCharacterErase(const std::string& bytes) {
-  for (std::size_t at = bytes.find("\x1b["); at != std::string::npos;
-       at = bytes.find("\x1b[", at + 1)) {
-    std::size_t end = at + 2;
-    while (end < bytes.size() && !(bytes[end] >= 0x40 && bytes[end] <= 0x7E)) {
-      ++end;
-    }
-    if (end < bytes.size() && bytes[end] == 'X') {
-      return true;
-    }
-  }
-  return false;
-}
+using renderer_checks::Fail;
 
 // A page from the input: a background cell, then rectangles and single cells.
 void PaintFromInput(FuzzedDataProvider& input, Page& page) {
@@ -98,12 +35,7 @@ void PaintFromInput(FuzzedDataProvider& input, Page& page) {
     const int bottom = input.ConsumeIntegralInRange<int>(top, pc::kRows - 1);
     const int right = input.ConsumeIntegralInRange<int>(left, pc::kColumns - 1);
     const bool varied = input.ConsumeBool();  // the characters run on from the cell's
-    for (int row = top; row <= bottom; ++row) {
-      for (int col = left; col <= right; ++col) {
-        const int step = varied ? row * 7 + col : 0;
-        page[CellIndex(row, col)] = static_cast<uint16_t>((cell & 0xFF00) | ((cell + step) & 0xFF));
-      }
-    }
+    renderer_checks::FillRect(page, top, left, bottom, right, cell, varied);
   }
 }
 
@@ -133,19 +65,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   host::Renderer renderer(mode, caps);
   renderer.SetTerminalSize(rows, cols);
-  Emulator emulator(emulator_rows, emulator_cols);
-  erase_in_own_colours::Filter own_colours;
-  const auto feed = [&](const std::string& bytes) {
-    if (!caps.ech && HasCharacterErase(bytes)) {
-      Fail("CSI n X sent to a terminal without ech", 0, 0);
-    }
-    emulator.Feed(caps.bce ? bytes : own_colours(bytes));
-  };
-  feed(renderer.TakeSequence());
-  feed(renderer.Encode(last_sent, mono_first));
-  CheckShows(emulator, emulator_rows, emulator_cols, last_sent, mode, mono_first, rows, cols);
-  feed(renderer.Encode(page, mono_adapter));
-  CheckShows(emulator, emulator_rows, emulator_cols, page, mode, mono_adapter, rows, cols);
+  static renderer_checks::Terminal terminal;
+  terminal.Start(emulator_rows, emulator_cols, caps.bce, caps.ech);
+  terminal.Feed(renderer.TakeSequence());
+  terminal.Feed(renderer.Encode(last_sent, mono_first));
+  terminal.CheckShows(last_sent, mode, mono_first, rows, cols);
+  terminal.Feed(renderer.Encode(page, mono_adapter));
+  terminal.CheckShows(page, mode, mono_adapter, rows, cols);
   if (!renderer.Encode(page, mono_adapter).empty()) {
     Fail("an unchanged page sends bytes", 0, 0);
   }

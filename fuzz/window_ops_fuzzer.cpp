@@ -14,31 +14,21 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <span>
 #include <string>
-#include <vector>
 
+#include "fuzz/window_ops_checks.h"
 #include "pc/machine.h"
-#include "pc/recording_host.h"
+#include "pc/recording_host.h"  // pc::ProgramExit
 #include "screen/screen.h"
 #include "window/window.h"
 
 namespace {
 
-[[noreturn]] void Fail(const char* what, int detail) {
-  std::fprintf(stderr, "window_ops_fuzzer: %s (%d)\n", what, detail);
-  std::abort();
-}
+using window_ops_checks::Fail;
+using window_ops_checks::Page;
 
-constexpr uint32_t kMemoryBytes = 0x100000;
-constexpr uint32_t kFirmwareFirst = 0x400;  // the firmware data area, segment 0x40
-constexpr uint32_t kFirmwareEnd = 0x500;
 constexpr std::size_t kMostOperations = 64;
-
-using Page = std::array<uint16_t, pc::kPageCells>;
-using Mask = std::array<bool, pc::kPageCells>;
 
 Page ReadPage() {
   Page page{};
@@ -46,70 +36,34 @@ Page ReadPage() {
   return page;
 }
 
-// Index of the cell at 0-based (row, col) of a page.
-std::size_t CellIndex(int row, int col) {
-  return static_cast<std::size_t>(row) * pc::kColumns + static_cast<std::size_t>(col);
-}
-
-std::vector<uint8_t> ReadMemory() {
-  const auto memory = pc::TheMachine().Memory();
-  return {memory.begin(), memory.end()};
-}
-
-// The bytes of [first, end) are as they were.
-void CheckUnchanged(const std::vector<uint8_t>& before, uint32_t first, uint32_t end) {
-  const auto memory = pc::TheMachine().Memory();
-  if (first < end && std::memcmp(memory.data() + first, before.data() + first, end - first) != 0) {
-    uint32_t address = first;
-    while (memory[address] == before[address]) {
-      ++address;
-    }
-    Fail("memory outside the video segment changed at", static_cast<int>(address));
+// The saved areas of open windows, top window last.
+class Areas {
+ public:
+  void Add(int index) {
+    const textwin::WindowRecord& w =
+        textwin::Library().WindowTable[static_cast<std::size_t>(index)];
+    rects_[count_++] = textwin::SavedRect(w.Row, w.Col, w.Height, w.Width, w.Shadow);
   }
+  std::span<const textwin::Rect> rects() const { return std::span(rects_).first(count_); }
+
+ private:
+  std::array<textwin::Rect, textwin::kWindowTableEntries> rects_{};
+  std::size_t count_ = 0;
+};
+
+// The saved area of window entry `index` alone.
+Areas SavedArea(int index) {
+  Areas areas;
+  areas.Add(index);
+  return areas;
 }
 
-// The bytes outside the video segment (and outside the firmware data, where allowed) are
-// as they were.
-void CheckOutsideVideo(const std::vector<uint8_t>& before, bool firmware_may_change) {
-  const uint32_t video = uint32_t{pc::TheMachine().ActiveSegment()} << 4;
-  if (firmware_may_change) {
-    CheckUnchanged(before, 0, kFirmwareFirst);
-    CheckUnchanged(before, kFirmwareEnd, video);
-  } else {
-    CheckUnchanged(before, 0, video);
-  }
-  CheckUnchanged(before, video + 0x10000, kMemoryBytes);
-}
-
-// Cells of page 0 inside the saved area of window entry `index`.
-void AddSavedArea(int index, Mask& mask) {
-  const textwin::WindowRecord& w = textwin::Library().WindowTable[static_cast<std::size_t>(index)];
-  const textwin::Rect rect = textwin::SavedRect(w.Row, w.Col, w.Height, w.Width, w.Shadow);
-  for (int row = 1; row <= pc::kRows; ++row) {
-    for (int col = 1; col <= pc::kColumns; ++col) {
-      if (rect.contains(row, col)) {
-        mask[CellIndex(row - 1, col - 1)] = true;
-      }
-    }
-  }
-}
-
-Mask OpenWindowsArea() {
-  Mask mask{};
+Areas OpenWindowsArea() {
+  Areas areas;
   for (int i = 1; i <= textwin::Library().WindowCount; ++i) {
-    AddSavedArea(i, mask);
+    areas.Add(i);
   }
-  return mask;
-}
-
-// The first changed cell outside mask, or -1.
-int ChangedOutside(const Page& before, const Page& after, const Mask& mask) {
-  for (std::size_t i = 0; i < before.size(); ++i) {
-    if (before[i] != after[i] && !mask[i]) {
-      return static_cast<int>(i);
-    }
-  }
-  return -1;
+  return areas;
 }
 
 int16_t AnyNumber(FuzzedDataProvider& input) {
@@ -168,8 +122,11 @@ class Interpreter {
       }
       return false;
     }
-    if (ChangedOutside(before, ReadPage(), OpenWindowsArea()) >= 0) {
-      page_check_holds_ = false;  // text landed outside every window: nothing restores it
+    // Text that lands outside every window is not restored: the final page check no longer
+    // holds (and once it does not, there is nothing more to look at).
+    if (page_check_holds_ &&
+        window_ops_checks::ChangedOutside(before, ReadPage(), OpenWindowsArea().rects()) >= 0) {
+      page_check_holds_ = false;
     }
     return true;
   }
@@ -189,24 +146,22 @@ class Interpreter {
                              ? input_.ConsumeIntegralInRange<int16_t>(-1, 10)
                              : int16_t{0};
     textwin::WinOpen(row, col, height, width, attr, frame, shadow, explode);
-    Mask mask{};
-    AddSavedArea(textwin::Library().WindowCount, mask);
-    CheckOnlyInside(before, mask, "WinOpen changed a cell outside its saved area");
+    CheckOnlyInside(before, SavedArea(textwin::Library().WindowCount),
+                    "WinOpen changed a cell outside its saved area");
   }
 
   void Remove(const Page& before) {
-    Mask mask{};
-    AddSavedArea(textwin::Library().WindowCount, mask);
+    const Areas area = SavedArea(textwin::Library().WindowCount);
     textwin::WinRemove();
-    CheckOnlyInside(before, mask, "WinRemove changed a cell outside the saved area");
+    CheckOnlyInside(before, area, "WinRemove changed a cell outside the saved area");
   }
 
-  void CheckOnlyInside(const Page& before, const Mask& mask, const char* what) {
+  void CheckOnlyInside(const Page& before, const Areas& area, const char* what) {
     if (textwin::Library().ShowStatus != 0) {
       page_check_holds_ = false;  // the status line is written outside the windows
       return;
     }
-    const int cell = ChangedOutside(before, ReadPage(), mask);
+    const int cell = window_ops_checks::ChangedOutside(before, ReadPage(), area.rects());
     if (cell >= 0) {
       Fail(what, cell);
     }
@@ -262,7 +217,7 @@ class Interpreter {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   FuzzedDataProvider input(data, size);
-  pc::RecordingHost host;
+  window_ops_checks::QuietHost host;
   pc::TheMachine().PowerOn(input.ConsumeBool() ? 7 : 3);
   textwin::ResetLibrary();
   textwin::LibraryState& lib = textwin::Library();
@@ -271,27 +226,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   lib.ShowStatus = input.ConsumeIntegralInRange<int>(0, 7) == 0 ? 1 : 0;
 
   // A page of varied cells, so a restore that gives back the wrong cells shows.
-  const auto seed = input.ConsumeIntegral<uint32_t>();
-  const uint16_t segment = pc::TheMachine().ActiveSegment();
-  for (uint32_t i = 0; i < pc::kPageCells; ++i) {
-    const uint32_t mixed = (i * 2654435761U) ^ seed;
-    const bool blank = (mixed >> 7) % 3 != 0;  // runs of blanks among other cells
-    const auto cell = static_cast<uint16_t>(blank ? 0x0720 : mixed >> 11);
-    pc::TheMachine().WriteWord(segment, static_cast<uint16_t>(2 * i), cell);
-  }
+  Page varied{};
+  window_ops_checks::FillVariedPage(input.ConsumeIntegral<uint32_t>(), varied);
+  pc::TheMachine().StoreWords(pc::TheMachine().ActiveSegment(), 0, varied);
   const Page start = ReadPage();
-  const std::vector<uint8_t> memory = ReadMemory();
+  // Kept from run to run (it holds a copy of every piece of memory that is not zero).
+  static window_ops_checks::MemoryOutsideVideo memory;
+  memory.Take();
 
   Interpreter interpreter(input);
   const bool ended_normally = interpreter.Run();
   if (!ended_normally) {
-    if (host.ConsoleText().find("Not enough room to save the screen.") == std::string::npos) {
+    if (host.console_text().find("Not enough room to save the screen.") == std::string::npos) {
       Fail("a fatal stop other than the full save area", 0);
     }
-    CheckOutsideVideo(memory, true);
+    memory.CheckUnchanged(true);
     return 0;
   }
-  CheckOutsideVideo(memory, false);
+  memory.CheckUnchanged(false);
   if (interpreter.page_check_holds() && ReadPage() != start) {
     Fail("page 0 is not as it was after every window was removed", 0);
   }

@@ -51,6 +51,8 @@ class KeyDecoder {
   // A sequence is incomplete: the reader should wait at most escape_delay_ms() for more. (A
   // paste is not: it waits for its end mark as long as it takes.)
   bool Pending() const { return state_ != State::kIdle && state_ != State::kPaste; }
+  // Within a bracketed paste: the bytes are its text until the end mark.
+  bool InPaste() const { return state_ == State::kPaste; }
   int escape_delay_ms() const { return escape_delay_ms_; }
 
   // The largest paste event; a longer paste comes as several.

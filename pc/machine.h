@@ -111,6 +111,14 @@ class Machine {
   void LoadWords(uint16_t segment, uint16_t offset, std::span<uint16_t> words) const;
   // The whole memory by linear address, read only (for checks that nothing else changed).
   std::span<const uint8_t, 0x100000> Memory() const { return memory_; }
+  // Whether anything was stored into the piece of kStorePieceBytes holding linear address
+  // `address` since PowerOn cleared the memory (its own firmware data and page included). A
+  // piece nothing was stored into still holds zero bytes, so such a check need compare only
+  // the pieces stored into.
+  static constexpr uint32_t kStorePieceBytes = 0x1000;
+  bool StoredInto(uint32_t address) const {
+    return dirty_[(address & (kMemoryBytes - 1)) >> kDirtyShift];
+  }
 
   // I/O ports. Port 0x3DA's retrace bits (0 and 3) change on every read, so every retrace
   // wait sees the signal change. Port 0x61 keeps what was last written and reports it to
@@ -196,6 +204,7 @@ class Machine {
   static constexpr uint32_t kVideoStart = 0xA0000;
   static constexpr uint32_t kVideoEnd = 0xC0000;
   static constexpr int kDirtyShift = 12;  // PowerOn clears memory in 4 KiB pieces
+  static_assert(kStorePieceBytes == uint32_t{1} << kDirtyShift);
   static constexpr uint32_t kDirtyPieces = kMemoryBytes >> kDirtyShift;
 
   static uint32_t Linear(uint16_t segment, uint16_t offset) {

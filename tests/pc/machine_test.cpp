@@ -181,6 +181,34 @@ TEST_F(MachineTest, PowerOnClearsEverythingWritten) {
   EXPECT_TRUE(snapshot() == fresh);
 }
 
+// The record of the pieces stored into since PowerOn: each way of storing marks every piece
+// it reaches (a word that wraps in its segment both of its pieces), and what is not marked
+// holds zero bytes.
+TEST_F(MachineTest, StoredIntoNamesThePiecesStoredIntoSincePowerOn) {
+  auto stored = [&] {
+    std::vector<uint32_t> pieces;
+    for (uint32_t piece = 0; piece < 0x100000; piece += Machine::kStorePieceBytes) {
+      if (machine.StoredInto(piece)) {
+        pieces.push_back(piece);
+        continue;
+      }
+      const auto bytes = machine.Memory().subspan(piece, Machine::kStorePieceBytes);
+      EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == 0; }))
+          << "piece " << piece;
+    }
+    return pieces;
+  };
+  EXPECT_EQ(stored(), (std::vector<uint32_t>{0x00000, 0xB8000}));  // firmware data, page
+  machine.WriteWord(0x2000, 0xFFFF, 0x1234);                       // 0x2FFFF, then 0x20000
+  machine.FillWords(0x3000, 0x0FFE, 0x0101, 2);                    // 0x30FFE-0x31001
+  machine.StoreWords(0x5000, 0x0000, std::vector<uint16_t>(40, 0x0505));
+  EXPECT_EQ(stored(),
+            (std::vector<uint32_t>{0x00000, 0x20000, 0x2F000, 0x30000, 0x31000, 0x50000, 0xB8000}));
+  EXPECT_TRUE(machine.StoredInto(0x2FFFF));  // any address of the piece
+  machine.PowerOn(7);
+  EXPECT_EQ(stored(), (std::vector<uint32_t>{0x00000, 0xB0000}));
+}
+
 TEST_F(MachineTest, EveryRetraceWaitSeesTheSignalChange) {
   // A wait for the start of a retrace: while bit 0 reads 1, then while it reads 0.
   auto wait = [&] {

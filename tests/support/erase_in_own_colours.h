@@ -6,7 +6,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace erase_in_own_colours {
 
@@ -16,6 +15,7 @@ class Filter {
   // across calls.
   std::string operator()(std::string_view bytes) {
     std::string out;
+    out.reserve(bytes.size());
     size_t i = 0;
     while (i < bytes.size()) {
       const size_t start = bytes.find("\x1b[", i);
@@ -61,23 +61,25 @@ class Filter {
 
  private:
   // An SGR parameter list holds a reset (0 or an empty field), not counting the numbers of an
-  // extended colour (38;5;n, 38;2;r;g;b and the same with 48).
+  // extended colour (38;5;n, 38;2;r;g;b and the same with 48). The fields are read in place.
   static bool HasReset(std::string_view params) {
-    std::vector<std::string_view> fields;
-    while (true) {
+    int skip = 0;  // fields of an extended colour still to pass over
+    for (bool more = true; more;) {
       const size_t semi = params.find(';');
-      fields.push_back(params.substr(0, semi));
-      if (semi == std::string_view::npos) {
-        break;
+      const std::string_view field = params.substr(0, semi);
+      more = semi != std::string_view::npos;
+      if (more) {
+        params.remove_prefix(semi + 1);
       }
-      params.remove_prefix(semi + 1);
-    }
-    for (size_t f = 0; f < fields.size(); ++f) {
-      if (fields[f].empty() || fields[f] == "0") {
+      if (skip > 0) {
+        --skip;
+        continue;
+      }
+      if (field.empty() || field == "0") {
         return true;
       }
-      if ((fields[f] == "38" || fields[f] == "48") && f + 1 < fields.size()) {
-        f += fields[f + 1] == "5" ? 2 : 4;
+      if ((field == "38" || field == "48") && more) {
+        skip = params.substr(0, params.find(';')) == "5" ? 2 : 4;
       }
     }
     return false;

@@ -38,7 +38,14 @@ inline bool SameLook(const TermCell& a, const TermCell& b) {
 
 class Emulator {
  public:
-  Emulator(int rows, int cols) : rows_(rows), cols_(cols), vt_(vterm_new(rows, cols)) {
+  // allocator: where libvterm takes its memory from (nullptr: malloc), as
+  // vterm_new_with_allocator takes it.
+  Emulator(int rows, int cols, VTermAllocatorFunctions* allocator = nullptr,
+           void* allocdata = nullptr)
+      : rows_(rows),
+        cols_(cols),
+        vt_(allocator != nullptr ? vterm_new_with_allocator(rows, cols, allocator, allocdata)
+                                 : vterm_new(rows, cols)) {
     vterm_set_utf8(vt_, 1);
     vterm_output_set_callback(vt_, &Emulator::OnOutput, this);
     screen_ = vterm_obtain_screen(vt_);
@@ -80,6 +87,15 @@ class Emulator {
     cell.blink = raw.attrs.blink != 0;
     cell.reverse = raw.attrs.reverse != 0;
     return cell;
+  }
+  // The emulator's own record of the cell, unconverted (for readers of many cells).
+  void RawCell(int row, int col, VTermScreenCell& raw) const {
+    vterm_screen_get_cell(screen_, VTermPos{row - 1, col - 1}, &raw);
+  }
+  // Whether every cell from (row, col) to the end of the row is empty (Cell(...).empty),
+  // in one call into the emulator.
+  bool EmptyFrom(int row, int col) const {
+    return vterm_screen_is_eol(screen_, VTermPos{row - 1, col - 1}) != 0;
   }
   // Every cell, row-major: rows() * cols() cells.
   std::vector<TermCell> Snapshot() const {
