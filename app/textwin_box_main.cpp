@@ -5,8 +5,10 @@
 // screen comes back at the end; the answer goes to standard error (or where --stdout and
 // --output-fd say) once the terminal is given back, and the exit status says how the box
 // ended. Without a terminal the screens go as text to the descriptor the answer does not use.
+#include <unistd.h>
+
+#include <cerrno>
 #include <exception>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -84,6 +86,29 @@ dialogs::ListOptions ListOf(const BoxOptions& options, pc::Rect room) {
           .room = room};
 }
 
+// The next line of standard input, without its line feed (a last line without one too);
+// false at the end of the input. Read a byte at a time, so that nothing past the line is
+// taken from a descriptor the gauge shares with whoever feeds it.
+bool ReadLine(std::string& line) {
+  line.clear();
+  bool any = false;
+  char ch = 0;
+  while (true) {
+    const ssize_t got = read(STDIN_FILENO, &ch, 1);
+    if (got < 0 && errno == EINTR) {
+      continue;
+    }
+    if (got <= 0) {
+      return any;
+    }
+    any = true;
+    if (ch == '\n') {
+      return true;
+    }
+    line += ch;
+  }
+}
+
 // The gauge, updated from standard input line by line until it ends. Without a display
 // (no key wait writes its screens) each screen is written as text after each change.
 Answer RunGauge(const BoxOptions& options, host::Session& session, pc::Rect room, int text_fd) {
@@ -103,7 +128,7 @@ Answer RunGauge(const BoxOptions& options, host::Session& session, pc::Rect room
   show();
   app::GaugeFeed feed;
   std::string line;
-  while (std::getline(std::cin, line)) {
+  while (ReadLine(line)) {
     const std::optional<app::GaugeFeed::Update> update = feed.Take(line);
     if (!update) {
       continue;
