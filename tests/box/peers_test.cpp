@@ -15,7 +15,9 @@ namespace box {
 namespace {
 
 enum class Peers {
-  kDialog,  // the row's options or keys are dialog's own (or whiptail answers otherwise)
+  kDialog,  // dialog alone: whiptail lacks the option or the hot letter, takes the keys
+            // otherwise (Tab goes to OK first in its lists), or answers otherwise (its
+            // checklist quotes every tag; it refuses an unknown option with 1)
   kBoth,    // dialog and whiptail
 };
 
@@ -127,6 +129,8 @@ const Row kRows[] = {
      "s3cret", Peers::kBoth},
     {"password, --insecure", R"("$BOX" --insecure --passwordbox "Password:" 0 0)", "s3cret{Enter}",
      0, "s3cret", Peers::kDialog},
+    {"password, Cancel", R"("$BOX" --passwordbox "Password:" 0 0)", "s3cret{BackTab}{Enter}", 1, "",
+     Peers::kBoth},
     {"password, Escape", R"("$BOX" --passwordbox "Password:" 0 0)", "s3cret{Esc}", 255, "",
      Peers::kBoth},
     // The checklist and the radio list.
@@ -157,11 +161,10 @@ const Row kRows[] = {
     // Command lines refused.
     {"an unknown option", R"("$BOX" --bogus --msgbox "Saved." 0 0)", "", 255, nullptr,
      Peers::kDialog},
-    {"a size missing", R"("$BOX" --msgbox "Saved." 0)", "", 255, nullptr, Peers::kDialog},
-    {"a size that is no number", R"("$BOX" --msgbox "Saved." x 0)", "", 255, nullptr,
-     Peers::kDialog},
+    {"a size missing", R"("$BOX" --msgbox "Saved." 0)", "", 255, nullptr, Peers::kBoth},
+    {"a size that is no number", R"("$BOX" --msgbox "Saved." x 0)", "", 255, nullptr, Peers::kBoth},
     {"an item without its text", R"("$BOX" --menu "Pick:" 0 0 0 apple)", "", 255, nullptr,
-     Peers::kDialog},
+     Peers::kBoth},
 };
 
 #undef MENU
