@@ -159,6 +159,8 @@ const Row kRows[] = {
      R"(printf 'XXX\n40\nCopying the second file\nXXX\n90\n' | "$BOX" --gauge "Copying..." 0 0 5)",
      "", 0, "", Peers::kBoth},
     // Command lines refused.
+    {"no box at all: the usage on standard output", R"("$BOX" --title "Saved")", "", 0, "",
+     Peers::kDialog},
     {"an unknown option", R"("$BOX" --bogus --msgbox "Saved." 0 0)", "", 255, nullptr,
      Peers::kDialog},
     {"a size missing", R"("$BOX" --msgbox "Saved." 0)", "", 255, nullptr, Peers::kBoth},
