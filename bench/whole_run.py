@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Whole-run comparison: the error reporter against dialog and whiptail message boxes.
+"""Whole-run comparison: the error reporter (or, with --boxes, textwin-box) against dialog and whiptail.
 
 Each program runs in a pseudo-terminal of 80 x 25 (TERM=xterm-256color; the reporter also with
 each further TERM of --terms). Once its output has settled the key is typed, and the run ends
@@ -12,6 +12,10 @@ bytes sent against the fewest bytes that paint that show's changed cells under t
 the TERM's terminfo entry (erase characters only with ech; erased cells take the current
 background colour only with bce, else the terminal's own), and the cells such a terminal shows
 differently from one that erases in the background colour (0 where the output is right there).
+
+With --boxes TEXTWIN_BOX it runs textwin-box instead, beside dialog and whiptail on the same
+command lines (a message box, a menu of 20 items, an input box), Enter typed once each screen
+has settled, and prints the same figures and textwin-box's ratios to each peer.
 """
 
 import argparse
@@ -506,11 +510,74 @@ def fmt(v):
     return f"{v:.0f}" if abs(v) >= 100 else f"{v:.2f}"
 
 
+# --- textwin-box against dialog and whiptail -----------------------------------------------
+
+MENU_ITEMS = [word for i in range(1, 21) for word in (f"item{i}", f"Item number {i}")]
+BOXES = [
+    ("msgbox", ["--msgbox", MSGBOX_TEXT, "18", "41"]),
+    ("menu20", ["--menu", "Pick one of twenty:", "0", "0", "0"] + MENU_ITEMS),
+    ("inputbox", ["--inputbox", "Your name:", "0", "0", "Ann"]),
+]
+BOX_PEERS = ("dialog", "whiptail")
+
+
+def run_boxes(box, runs):
+    """Each box by textwin-box and by the peers, programs alternating run by run, Enter typed
+    once the screen has settled; the medians and the ratios to dialog."""
+    programs = []
+    for kind, argv in BOXES:
+        programs.append(Program(f"box-{kind}", [box] + argv, b"\r"))
+        for peer in BOX_PEERS:
+            path = shutil.which(peer)
+            if path:
+                programs.append(Program(f"{peer}-{kind}", [path] + argv, b"\r"))
+            else:
+                print(f"{peer}: not installed, left out", file=sys.stderr)
+    results = {p.name: [] for p in programs}
+    with tempfile.TemporaryDirectory(prefix="whole-run-boxes-") as top:
+        for i in range(runs):
+            order = programs[i % len(programs):] + programs[:i % len(programs)]
+            for p in order:
+                figures, _ = run_once(p, top)
+                results[p.name].append(figures)
+    names = list(results)
+    width = max([14] + [len(n) + 2 for n in names])
+    print(f"\nMedians of {runs} runs each, programs alternating run by run "
+          f"(pty {COLS}x{ROWS}, TERM=xterm-256color), Enter typed once the screen settled\n")
+    print(f"{'':26}" + "".join(f"{n:>{width}}" for n in names))
+    for key, label in FIGURES:
+        print(f"{label:26}" + "".join(f"{fmt(median_of(results[n], key)):>{width}}"
+                                      for n in names))
+    failed = {name: sum(1 for r in rs if not r["ok"]) for name, rs in results.items()}
+    print(f"{'runs not ending with 0':26}" + "".join(f"{failed[n]:>{width}}" for n in names))
+
+    print("\nRatios of textwin-box to each peer (medians)\n")
+    print(f"{'':12}{'peer':>10}{'CPU':>8}{'bytes':>8}{'peak RSS':>10}")
+    met = True
+    for kind, _ in BOXES:
+        ours = results[f"box-{kind}"]
+        for peer in BOX_PEERS:
+            theirs = results.get(f"{peer}-{kind}")
+            if not theirs:
+                continue
+            ratio = {key: median_of(ours, key) / median_of(theirs, key)
+                     for key in ("cpu_ms", "bytes", "peak_rss_kib")}
+            print(f"{kind:12}{peer:>10}{ratio['cpu_ms']:>8.2f}{ratio['bytes']:>8.2f}"
+                  f"{ratio['peak_rss_kib']:>10.2f}")
+            if peer == "dialog":
+                met = met and ratio["cpu_ms"] < 1.0 and ratio["peak_rss_kib"] <= 0.5
+    print("\nTargets against dialog: every box below its CPU and at most half its peak RSS: "
+          f"{'met' if met else 'MISSED'}")
+
+
 def main():
     global MEASURED_RUN, KEY_WAIT_S
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--reporter", required=True, help="the error-reporter program")
-    ap.add_argument("--rb", required=True, help="the stand-in main application (RB.EXE)")
+    ap.add_argument("--reporter", help="the error-reporter program")
+    ap.add_argument("--rb", help="the stand-in main application (RB.EXE)")
+    ap.add_argument("--boxes", metavar="TEXTWIN_BOX",
+                    help="instead of the reporter: this textwin-box against dialog and whiptail "
+                         "(a message box, a menu of 20 items, an input box)")
     ap.add_argument("--launcher", required=True, help="the measured_run program")
     ap.add_argument("--runs", type=int, default=9, help="runs per program")
     ap.add_argument("--key-wait", type=float, default=KEY_WAIT_S,
@@ -526,6 +593,11 @@ def main():
     args = ap.parse_args()
     MEASURED_RUN = os.path.abspath(args.launcher)
     KEY_WAIT_S = args.key_wait
+    if args.boxes:
+        run_boxes(os.path.abspath(args.boxes), args.runs)
+        return
+    if not args.reporter or not args.rb:
+        ap.error("--reporter and --rb are needed, unless --boxes is given")
 
     reporter = os.path.abspath(args.reporter)
     rb = os.path.abspath(args.rb)

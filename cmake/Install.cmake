@@ -7,6 +7,8 @@
 #   lib/cmake/textwin/                             the CMake package: textwin::textwin
 #   lib/pkgconfig/textwin.pc                       the same for pkg-config
 #   bin/textwin-demo                               the tour of the library (demo/)
+#   bin/textwin-box                                dialog boxes for shell scripts (app/,
+#   share/man/man1/textwin-box.1                   installed there), and its manual page
 # A CMake program writes
 #   find_package(textwin REQUIRED)
 #   target_link_libraries(app PRIVATE textwin::textwin)   # or textwin::dialogs, ::window, ::host
@@ -52,6 +54,10 @@ configure_file(${PROJECT_SOURCE_DIR}/cmake/textwinConfig.cmake.in
 install(FILES ${PROJECT_BINARY_DIR}/textwinConfig.cmake
               ${PROJECT_BINARY_DIR}/textwinConfigVersion.cmake
         DESTINATION ${textwin_package_dir})
+# textwin-box's manual page, beside the program (app/CMakeLists.txt installs it).
+if(NOT WIN32 AND NOT EMSCRIPTEN)
+  install(FILES ${PROJECT_SOURCE_DIR}/docs/textwin-box.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
 # The Windows package carries the toolchain file it was built with, for the programs built on it.
 if(WIN32)
   install(FILES ${PROJECT_SOURCE_DIR}/cmake/mingw-w64.cmake DESTINATION ${textwin_package_dir})

@@ -11,7 +11,8 @@
 namespace host {
 
 Mirror::Mirror(const Settings& settings)
-    : Mirror(OpenSystemDevice(settings), TextOutput{.attributes = settings.text_attributes}) {}
+    : Mirror(OpenSystemDevice(settings),
+             TextOutput{.text_fd = settings.text_fd, .attributes = settings.text_attributes}) {}
 
 Mirror::Mirror(std::unique_ptr<Device> device, TextOutput text)
     : device_(std::move(device)),

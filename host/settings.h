@@ -44,6 +44,9 @@ struct Settings {
   // Without a display each screen is written with its attributes too (PageAttributeText in
   // host/text_mode.h): a legend and a grid of one symbol per cell after the 25 glyph lines.
   bool text_attributes = false;
+  // Without a display, the descriptor each screen is written to as text: standard output, or
+  // standard error (2) for a program whose own output goes to standard output.
+  int text_fd = 1;
   // Mouse reports as events (and for the mouse driver): presses, releases, drags and the wheel.
   bool mouse = false;
   // Bracketed paste: pasted text comes as one paste event rather than as keys.

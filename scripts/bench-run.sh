@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds an optimised configuration and runs the benchmarks: the library and renderer figures
 # (each next to a memcpy/memset baseline of the same run), then the whole program against
-# dialog and whiptail in a pseudo-terminal. Installs what it needs where missing.
+# dialog and whiptail in a pseudo-terminal, and textwin-box against them on the same command
+# lines (a message box, a menu of 20 items, an input box). Installs what it needs where missing.
 #   scripts/bench-run.sh [RUNS]     RUNS: whole runs per program (default 11)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,7 +22,8 @@ fi
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTEXTWIN_BUILD_BENCHMARKS=ON \
   -DTEXTWIN_TERMINFO=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" --target library_bench measured_run bench_rb_stub error-reporter
+cmake --build "$build" -j "$(nproc)" --target library_bench measured_run bench_rb_stub error-reporter \
+  textwin-box
 
 echo "=== Library and renderer, against memcpy/memset of the same bytes"
 "$build/bench/library_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
@@ -29,3 +31,7 @@ echo "=== Library and renderer, against memcpy/memset of the same bytes"
 echo "=== Whole runs in a pseudo-terminal, against dialog and whiptail"
 python3 bench/whole_run.py --reporter "$build/app/error-reporter" --rb "$build/bench/bench_rb_stub" \
   --launcher "$build/bench/measured_run" --runs "$runs"
+
+echo "=== textwin-box in a pseudo-terminal, against dialog and whiptail"
+python3 bench/whole_run.py --boxes "$build/app/textwin-box" --launcher "$build/bench/measured_run" \
+  --runs "$runs"

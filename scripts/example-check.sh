@@ -60,6 +60,9 @@ for library in "${libraries[@]}"; do
   [[ $(basename "$library") == libtextwin-*.a ]] || fail "$library does not carry the name textwin"
 done
 [[ -x $prefix/bin/textwin-demo ]] || fail "textwin-demo is not installed"
+[[ -x $prefix/bin/textwin-box ]] || fail "textwin-box is not installed"
+[[ -f $prefix/share/man/man1/textwin-box.1 ]] || fail "textwin-box's manual page is not installed"
+"$prefix/bin/textwin-box" --version | grep -q '^textwin-box ' || fail "textwin-box does not run"
 include=$prefix/include/textwin
 # The same headers on every system: none of a device's own, nor of the reporter's layers.
 for folder in host/terminal host/console platform pictures reporter app; do

@@ -34,9 +34,16 @@ struct ExecImage {
   std::vector<char*> argv;
   std::vector<char*> envp;
 
-  ExecImage(const std::string& path, const EnvChanges& changes)
-      : program(path), env(ChildEnvironment(changes)) {
-    argv = {program.data(), nullptr};
+  std::vector<std::string> args;
+
+  ExecImage(const std::string& path, const EnvChanges& changes,
+            const std::vector<std::string>& arguments = {})
+      : program(path), env(ChildEnvironment(changes)), args(arguments) {
+    argv = {program.data()};
+    for (auto& arg : args) {
+      argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
     for (auto& entry : env) {
       envp.push_back(entry.data());
     }
@@ -155,7 +162,7 @@ PtySession::PtySession(const std::string& program, const ProgramFolder& folder,
   if (options.error_apart && pipe2(error, O_CLOEXEC) != 0) {
     Fail("pipe2");
   }
-  const ExecImage image(program, options.env);
+  const ExecImage image(program, options.env, options.args);
   const std::string dir = folder.path().string();
   pid_ = fork();
   if (pid_ < 0) {
@@ -316,7 +323,8 @@ std::optional<ExitReport> PtySession::WaitExit(milliseconds deadline) {
 }
 
 PipedRun RunPiped(const std::string& program, const ProgramFolder& folder, std::string_view input,
-                  const EnvChanges& env, milliseconds deadline) {
+                  const EnvChanges& env, milliseconds deadline,
+                  const std::vector<std::string>& args) {
   std::signal(SIGPIPE, SIG_IGN);  // the child may end without reading all its input
   int in[2];
   int out[2];
@@ -324,7 +332,7 @@ PipedRun RunPiped(const std::string& program, const ProgramFolder& folder, std::
   if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
     Fail("pipe2");
   }
-  const ExecImage image(program, env);
+  const ExecImage image(program, env, args);
   const std::string dir = folder.path().string();
   PipedRun run;
   run.pid = fork();

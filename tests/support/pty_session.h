@@ -49,8 +49,9 @@ struct SessionOptions {
   int rows = 25;
   int cols = 80;
   EnvChanges env;
-  bool hang_up_ignored = false;  // the program starts with SIGHUP ignored, as under nohup
-  bool error_apart = false;      // standard error a pipe of its own (ErrorText()), not the terminal
+  std::vector<std::string> args{};  // the program's arguments after its name
+  bool hang_up_ignored = false;     // the program starts with SIGHUP ignored, as under nohup
+  bool error_apart = false;  // standard error a pipe of its own (ErrorText()), not the terminal
 };
 
 // The environment a child gets: the base with the changes applied, as NAME=value strings.
@@ -131,7 +132,8 @@ struct PipedRun {
   std::string err;
 };
 PipedRun RunPiped(const std::string& program, const ProgramFolder& folder, std::string_view input,
-                  const EnvChanges& env = {}, milliseconds deadline = milliseconds(15000));
+                  const EnvChanges& env = {}, milliseconds deadline = milliseconds(15000),
+                  const std::vector<std::string>& args = {});
 
 // "RB.EXE started pid=<pid> argv0=<argv0> argc=<n> error_dat=<...>" as the stand-in printed it.
 struct StandInReport {
