@@ -38,4 +38,19 @@ bool OnlyCharactersChanged(const Page& page, const Page& before) {
                     [](uint16_t now, uint16_t then) { return (now >> 8) == (then >> 8); });
 }
 
+void MouseReportsToPageCells(std::vector<pc::Event>& events, std::size_t from, int origin_row0,
+                             int origin_col0) {
+  const auto outside = [&](pc::Event& event) {
+    if (event.kind != pc::Event::Kind::kMouse) {
+      return false;
+    }
+    event.mouse.cell.row -= origin_row0;
+    event.mouse.cell.col -= origin_col0;
+    return !pc::kPage.contains(event.mouse.cell.row, event.mouse.cell.col);
+  };
+  events.erase(
+      std::remove_if(events.begin() + static_cast<std::ptrdiff_t>(from), events.end(), outside),
+      events.end());
+}
+
 }  // namespace host

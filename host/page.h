@@ -4,8 +4,11 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
+#include "pc/events.h"
 #include "pc/machine.h"
 
 namespace host {
@@ -24,5 +27,11 @@ int LastRowInUse(const Page& page);
 // Whether page differs from before in characters only: the console stores characters (and
 // scrolls blank rows), so a changed attribute means something else drew on the screen.
 bool OnlyCharactersChanged(const Page& page, const Page& before);
+
+// The mouse reports of events[from...] moved from the display's cells to the page's, where the
+// page's top-left cell lies at (origin_row0, origin_col0) of the display, counted from 0; those
+// outside the page are dropped.
+void MouseReportsToPageCells(std::vector<pc::Event>& events, std::size_t from, int origin_row0,
+                             int origin_col0);
 
 }  // namespace host

@@ -105,7 +105,7 @@ Wake BrowserDevice::ReadEvents(std::vector<pc::Event>& events, Deadline deadline
     }
     const Clock::time_point now = Clock::now();
     decoder_.FinishIfDue(now, events);
-    ToPageCells(events, from);
+    MouseReportsToPageCells(events, from, renderer_.origin_row0(), renderer_.origin_col0());
     if (events.size() > from) {
       return Wake::kKeys;
     }
@@ -116,20 +116,6 @@ Wake BrowserDevice::ReadEvents(std::vector<pc::Event>& events, Deadline deadline
     const Deadline wake = decoder_.WakeTime(deadline);
     page::Wait(wake ? std::max(1, MillisecondsUntil(now, *wake)) : -1);
   }
-}
-
-void BrowserDevice::ToPageCells(std::vector<pc::Event>& events, std::size_t from) const {
-  const auto outside = [this](pc::Event& event) {
-    if (event.kind != pc::Event::Kind::kMouse) {
-      return false;
-    }
-    event.mouse.cell.row -= renderer_.origin_row0();
-    event.mouse.cell.col -= renderer_.origin_col0();
-    return !pc::kPage.contains(event.mouse.cell.row, event.mouse.cell.col);
-  };
-  events.erase(
-      std::remove_if(events.begin() + static_cast<std::ptrdiff_t>(from), events.end(), outside),
-      events.end());
 }
 
 void BrowserDevice::FlushInput() {

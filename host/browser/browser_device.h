@@ -76,8 +76,6 @@ class BrowserDevice final : public Device {
   void FollowComponentSize();
   // What the component lacks of page (the take sequence first).
   std::string Changes(const Page& page);
-  // The mouse reports at page cells; those outside the page are dropped.
-  void ToPageCells(std::vector<pc::Event>& events, std::size_t from) const;
 
   BrowserOptions options_;
   Renderer renderer_;

@@ -184,27 +184,13 @@ void TerminalDevice::EndKeyWait() {
 Wake TerminalDevice::ReadEvents(std::vector<pc::Event>& events, Deadline deadline) {
   const std::size_t from = events.size();
   Wake wake = keys_.Read(events, deadline);
-  ToPageCells(events, from);
+  MouseReportsToPageCells(events, from, renderer_.origin_row0(), renderer_.origin_col0());
   // A wait that read nothing but reports outside the page goes on, until its deadline.
   while (wake == Wake::kKeys && events.size() == from) {
     wake = keys_.Read(events, deadline);
-    ToPageCells(events, from);
+    MouseReportsToPageCells(events, from, renderer_.origin_row0(), renderer_.origin_col0());
   }
   return wake;
-}
-
-void TerminalDevice::ToPageCells(std::vector<pc::Event>& events, std::size_t from) const {
-  const auto outside = [this](pc::Event& event) {
-    if (event.kind != pc::Event::Kind::kMouse) {
-      return false;
-    }
-    event.mouse.cell.row -= renderer_.origin_row0();
-    event.mouse.cell.col -= renderer_.origin_col0();
-    return !pc::kPage.contains(event.mouse.cell.row, event.mouse.cell.col);
-  };
-  events.erase(
-      std::remove_if(events.begin() + static_cast<std::ptrdiff_t>(from), events.end(), outside),
-      events.end());
 }
 
 void TerminalDevice::FlushInput() {

@@ -87,8 +87,6 @@ class TerminalDevice final : public Device {
   // sent.
   std::string Changes(const Page& page);
   void FollowTerminalSize();
-  // The mouse reports at page cells; those outside the page are dropped.
-  void ToPageCells(std::vector<pc::Event>& events, std::size_t from) const;
   void UpdateEndRestore(const Page& page, bool force);
   void SendWithRestore(std::string bytes);
 
