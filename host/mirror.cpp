@@ -82,7 +82,7 @@ pc::KeyWait Mirror::WaitForKey(int timeout_ms) {
       pc::TheMachine().NoteMouse(event->mouse);
     }
   }
-  return device_->input_ended() && typed_.empty() ? pc::kInputEnded : pc::kNoKeyInTime;
+  return device_->input_ended() ? pc::kInputEnded : pc::kNoKeyInTime;
 }
 
 pc::Event Mirror::WaitForEvent(int timeout_ms) {
@@ -108,8 +108,8 @@ std::optional<pc::Event> Mirror::NextEvent(const Deadline& deadline) {
 }
 
 void Mirror::ReadEvents(const Deadline& deadline) {
-  // A wait that finds the queue empty reads until something comes; a key dropped by a key wait
-  // sends it reading again, until the deadline.
+  // Reads until something comes, the input ends or the deadline passes; a continue after a
+  // stop (a change that is no resize) sends it reading on.
   while (typed_.empty() && !device_->input_ended()) {
     device_->BeginKeyWait();
     std::vector<pc::Event> events;
