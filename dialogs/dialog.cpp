@@ -481,6 +481,12 @@ bool Dialog::TakeButtonKey(pc::Key key, unsigned modifiers, bool with_arrows,
   return true;
 }
 
+void Dialog::ChooseButton(int index) {
+  if (index >= 0 && index < static_cast<int>(buttons_.size())) {
+    chosen_button_ = index;
+  }
+}
+
 bool Dialog::text_scrolls() const {
   return fit_ == TextFit::kScroll && static_cast<int>(lines_.size()) > text_rows_;
 }

@@ -1,7 +1,9 @@
 // The key decoder: turns the bytes a terminal sends (and the time between them) into the PC
 // keyboard's keys (pc/keys.h). Pure: no clock, no system calls; the reader supplies the timing.
 //
-// What it knows: printable bytes and UTF-8 characters; Enter, Tab, Backspace and Ctrl with
+// What it knows: printable bytes and UTF-8 characters, each a key of its code page code ('?'
+// where there is none) carrying the character typed (U+FFFD for bytes that are no character,
+// pc/events.h); Enter, Tab, Backspace and Ctrl with
 // letters as their control codes; ESC and a byte as Alt with it (letters and digits have Alt
 // codes of their own, other bytes stay plain); the cursor, editing and function keys in the
 // xterm, vt220, rxvt and Linux console forms with the modifiers they carry (xterm's
