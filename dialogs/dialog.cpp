@@ -90,7 +90,7 @@ char32_t HotCharacterOf(pc::Key key, unsigned modifiers, bool plain) {
   if (key.code < 0x20 || (!plain && (modifiers & pc::key::kAlt) == 0)) {
     return 0;
   }
-  return pc::Cp437ToUnicode(key.code);
+  return key.character();
 }
 
 }  // namespace

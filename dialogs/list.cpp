@@ -144,7 +144,7 @@ void ListDialog::TakeKey(pc::Key key, unsigned modifiers) {
   } else if (key == pc::key::kSpace) {
     Mark();
   } else if (!key.extended() && key.code > 0x20) {
-    FindLetter(pc::Cp437ToUnicode(key.code));
+    FindLetter(key.character());
   }
 }
 

@@ -332,6 +332,36 @@ TEST_F(DialogKeysTest, MenuWithoutItems) {
   EXPECT_EQ(Describe(got), Describe(Took(0)));
 }
 
+// A first letter and a hot letter are the character typed, beyond the code page too: a key
+// '?' carrying Ł finds Łódź, not an item that begins with '?'.
+TEST_F(DialogKeysTest, LettersBeyondTheCodePageFindTheirItemAndButton) {
+  const std::vector<dialogs::Item> cities = {
+      {"?", "a question"}, {"Kraków", "south"}, {"Łódź", "middle"}, {"Świnoujście", "north"}};
+  struct Case {
+    const char* what;
+    std::vector<pc::Event> events;
+    int item;
+    Outcome outcome;
+  };
+  const pc::Event enter = Key(key::kEnter);
+  const Case cases[] = {
+      {"Ł", {Typed(U'Ł'), enter}, 2, Took(0)},
+      {"ś, either case", {Typed(U'ś'), enter}, 3, Took(0)},
+      {"a question mark typed", {Typed(U'Ł'), Char('?'), enter}, 0, Took(0)},
+      {"Alt with a hot letter beyond the code page",
+       {pc::KeyEvent(pc::CharKey('?', U'ż'), key::kAlt)},
+       0,
+       Took(1)},
+  };
+  for (const Case& c : cases) {
+    Feed(c.events);
+    const dialogs::MenuResult got = dialogs::ChooseItem(
+        Events(), {.items = cities, .buttons = dialogs::Buttons({"OK", "Żegnaj"})});
+    EXPECT_EQ(got.item, c.item) << c.what;
+    EXPECT_EQ(Describe(got), Describe(c.outcome)) << c.what;
+  }
+}
+
 TEST_F(DialogKeysTest, ChecklistKeysAndClicks) {
   const dialogs::ListOptions options{
       .items = {{"a", "alpha", true}, {"b", "beta"}, {"c", "gamma", true}}};
