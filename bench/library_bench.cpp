@@ -8,8 +8,8 @@
 
 #include "bench/quiet_host.h"
 #include "bench/ratio.h"
-#include "pc/machine.h"
-#include "window/window.h"
+#include "textwin/pc/machine.h"
+#include "textwin/window/window.h"
 
 namespace bench {
 

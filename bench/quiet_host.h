@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "pc/machine.h"
+#include "textwin/pc/machine.h"
 
 namespace bench {
 

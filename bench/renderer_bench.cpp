@@ -6,8 +6,8 @@
 
 #include "bench/quiet_host.h"
 #include "bench/ratio.h"
-#include "host/renderer.h"
-#include "pc/machine.h"
+#include "textwin/host/vt/renderer.h"
+#include "textwin/pc/machine.h"
 #include "reporter/reporter.h"
 
 namespace bench {

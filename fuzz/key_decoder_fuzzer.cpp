@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "host/key_decoder.h"
-#include "pc/keys.h"
+#include "textwin/host/vt/key_decoder.h"
+#include "textwin/pc/keys.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ namespace {
   std::abort();
 }
 
-// Every key must be one pc/keys.h names (kUnknown among them): a character key has scan
+// Every key must be one textwin/pc/keys.h names (kUnknown among them): a character key has scan
 // code 0, an extended key a scan code the PC keyboard gives.
 void CheckKeys(const std::vector<pc::Event>& events, std::size_t from) {
   for (std::size_t i = from; i < events.size(); ++i) {

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "host/attribute_look.h"
-#include "host/page.h"
+#include "textwin/host/vt/attribute_look.h"
+#include "textwin/host/page.h"
 
 namespace renderer_checks {
 

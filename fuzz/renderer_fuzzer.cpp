@@ -12,8 +12,8 @@
 #include <string>
 
 #include "fuzz/renderer_checks.h"
-#include "host/renderer.h"
-#include "host/terminal_capabilities.h"
+#include "textwin/host/vt/renderer.h"
+#include "textwin/host/vt/terminal_capabilities.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "pc/recording_host.h"  // pc::ProgramExit
-#include "window/window.h"
+#include "textwin/pc/recording_host.h"  // pc::ProgramExit
+#include "textwin/window/window.h"
 
 namespace window_ops_checks {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "pc/machine.h"
-#include "pc/rect.h"
+#include "textwin/pc/machine.h"
+#include "textwin/pc/rect.h"
 
 namespace window_ops_checks {
 

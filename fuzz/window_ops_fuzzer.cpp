@@ -18,10 +18,10 @@
 #include <string>
 
 #include "fuzz/window_ops_checks.h"
-#include "pc/machine.h"
-#include "pc/recording_host.h"  // pc::ProgramExit
-#include "screen/screen.h"
-#include "window/window.h"
+#include "textwin/pc/machine.h"
+#include "textwin/pc/recording_host.h"  // pc::ProgramExit
+#include "textwin/screen/screen.h"
+#include "textwin/window/window.h"
 
 namespace {
 

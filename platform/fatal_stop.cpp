@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "pc/machine.h"
+#include "textwin/pc/machine.h"
 #include "platform/pause.h"
 
 namespace platform {

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "pc/hand_over.h"
+#include "textwin/pc/hand_over.h"
 
 namespace platform {
 

@@ -8,7 +8,7 @@
 
 #include <string_view>
 
-#include "pc/hand_over.h"
+#include "textwin/pc/hand_over.h"
 #include "platform/status.h"
 
 namespace platform {

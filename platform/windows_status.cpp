@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "pc/utf8.h"
+#include "textwin/pc/utf8.h"
 
 namespace platform {
 

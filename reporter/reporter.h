@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "pc/machine.h"
+#include "textwin/pc/machine.h"
 
 namespace reporter {
 

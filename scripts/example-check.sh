@@ -40,11 +40,14 @@ done
 [[ -x $prefix/bin/textwin-box ]] || fail "textwin-box is not installed"
 [[ -f $prefix/share/man/man1/textwin-box.1 ]] || fail "textwin-box's manual page is not installed"
 "$prefix/bin/textwin-box" --version | grep -q '^textwin-box ' || fail "textwin-box does not run"
-include=$prefix/include/textwin
-# The same headers on every system: none of a device's own, nor of the reporter's layers.
-for folder in host/terminal host/console platform pictures reporter app; do
+include=$prefix/include
+# The same headers on every system: none of a device's own, nor of the reporter's layers, and
+# all of them under textwin/.
+for folder in textwin/host/terminal textwin/host/console textwin/host/browser platform pictures \
+  reporter programs; do
   [[ ! -e $include/$folder ]] || fail "$folder/ is installed"
 done
+[[ -z $(ls "$include" | grep -vx textwin) ]] || fail "headers installed outside include/textwin/"
 export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
 read -ra cflags <<<"$(pkg-config --cflags textwin)"
 headers=0

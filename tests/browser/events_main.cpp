@@ -8,9 +8,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/session.h"
-#include "pc/keys.h"
-#include "window/window.h"
+#include "textwin/host/session.h"
+#include "textwin/pc/keys.h"
+#include "textwin/window/window.h"
 
 namespace {
 

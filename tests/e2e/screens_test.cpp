@@ -6,7 +6,7 @@
 
 #include <iostream>
 
-#include "pc/utf8.h"
+#include "textwin/pc/utf8.h"
 #include "support/paint_cost.h"
 #include "support/pty_session.h"
 #include "support/run_end.h"

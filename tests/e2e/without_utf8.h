@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "pc/machine.h"
-#include "pc/utf8.h"
+#include "textwin/pc/machine.h"
+#include "textwin/pc/utf8.h"
 #include "support/look_differences.h"
 #include "support/screen_fixture.h"
 #include "support/vterm_emulator.h"

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "pc/recording_host.h"
+#include "textwin/pc/recording_host.h"
 #include "support/forked_child.h"
 #include "support/pty_pair.h"
 

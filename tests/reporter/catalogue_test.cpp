@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "pc/machine.h"
-#include "pc/recording_host.h"
+#include "textwin/pc/machine.h"
+#include "textwin/pc/recording_host.h"
 #include "reporter/reporter.h"
 #include "support/screen_fixture.h"
-#include "window/window.h"
+#include "textwin/window/window.h"
 
 namespace reporter {
 namespace {

@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "host/session.h"
-#include "pc/keys.h"
-#include "window/window.h"
+#include "textwin/host/session.h"
+#include "textwin/pc/keys.h"
+#include "textwin/window/window.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 #include <cstdint>
 #include <string>
 
-#include "dialogs/dialogs.h"
-#include "pc/cp437.h"
-#include "pc/events.h"
-#include "pc/keys.h"
-#include "pc/machine.h"
-#include "pc/recording_host.h"
-#include "pc/utf8.h"
-#include "window/window.h"
+#include "textwin/dialogs/dialogs.h"
+#include "textwin/pc/cp437.h"
+#include "textwin/pc/events.h"
+#include "textwin/pc/keys.h"
+#include "textwin/pc/machine.h"
+#include "textwin/pc/recording_host.h"
+#include "textwin/pc/utf8.h"
+#include "textwin/window/window.h"
 
 namespace dialog_test {
 

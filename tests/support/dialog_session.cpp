@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "dialogs/dialogs.h"
-#include "host/session.h"
+#include "textwin/dialogs/dialogs.h"
+#include "textwin/host/session.h"
 
 namespace {
 

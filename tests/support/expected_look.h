@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-#include "host/attribute_look.h"
-#include "pc/cp437.h"
+#include "textwin/host/vt/attribute_look.h"
+#include "textwin/pc/cp437.h"
 
 namespace expected_look {
 

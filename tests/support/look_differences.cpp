@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "pc/utf8.h"
+#include "textwin/pc/utf8.h"
 #include "support/expected_look.h"
 
 namespace e2e {

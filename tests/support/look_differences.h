@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host/attribute_look.h"
+#include "textwin/host/vt/attribute_look.h"
 #include "support/vterm_emulator.h"
 
 namespace e2e {

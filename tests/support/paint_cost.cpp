@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "pc/utf8.h"
+#include "textwin/pc/utf8.h"
 namespace e2e {
 namespace {
 

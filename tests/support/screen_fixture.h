@@ -20,9 +20,9 @@
 #include <string_view>
 #include <vector>
 
-#include "pc/cp437.h"
-#include "pc/machine.h"
-#include "pc/utf8.h"
+#include "textwin/pc/cp437.h"
+#include "textwin/pc/machine.h"
+#include "textwin/pc/utf8.h"
 
 namespace screen_fixture {
 

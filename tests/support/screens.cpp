@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "pc/utf8.h"
+#include "textwin/pc/utf8.h"
 #include "support/look_differences.h"
 namespace e2e {
 

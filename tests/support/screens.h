@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/attribute_look.h"
+#include "textwin/host/vt/attribute_look.h"
 #include "support/screen_fixture.h"
 #include "support/vterm_emulator.h"
 

@@ -22,9 +22,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/session.h"
-#include "pc/machine.h"
-#include "window/window.h"
+#include "textwin/host/session.h"
+#include "textwin/pc/machine.h"
+#include "textwin/window/window.h"
 
 int main() {  // NOLINT(bugprone-exception-escape): one way out is an uncaught exception
   const char* named = std::getenv("SESSION_END");

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "host/mirror.h"
-#include "host/terminal/terminal_device.h"
-#include "pc/machine.h"
+#include "textwin/host/mirror.h"
+#include "textwin/host/terminal/terminal_device.h"
+#include "textwin/pc/machine.h"
 #include "support/forked_child.h"
 #include "support/pty_pair.h"
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pc/utf8.h"
+#include "textwin/pc/utf8.h"
 
 namespace vterm_emulator {
 

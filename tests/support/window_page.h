@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "pc/machine.h"
+#include "textwin/pc/machine.h"
 
 namespace window_test {
 

@@ -1,6 +1,6 @@
 #include "wine/console_look.h"
 
-#include "pc/utf8.h"
+#include "textwin/pc/utf8.h"
 #include "support/expected_look.h"
 #include "support/look_differences.h"
 #include "support/screens.h"
