@@ -1,8 +1,8 @@
 // The window library as a program uses it, in one header and one namespace: the session that
 // runs the modelled PC mirrored onto the terminal (the Windows console) and its settings, the
 // keys and the other events a wait comes to, the exact routines (textwin/window/window.h,
-// textwin/screen/screen.h) and their checked forms in textwin::typed (textwin/window/typed.h), and the ready-made
-// dialogs (textwin::dialogs, textwin/dialogs/dialogs.h).
+// textwin/screen/screen.h) and their checked forms in textwin::typed (textwin/window/typed.h), and
+// the ready-made dialogs (textwin::dialogs, textwin/dialogs/dialogs.h).
 //
 //   #include <textwin/textwin.h>
 //
@@ -14,7 +14,9 @@
 //   if (session.WaitKey() == textwin::key::kEscape) { ... }
 //
 // The names are those of the layers below, by using-declarations and a namespace alias: a
-// textwin::Session is a host::Session, a textwin::Key a pc::Key.
+// textwin::Session is a textwin::host::Session, a textwin::Key a textwin::pc::Key. Each layer
+// has its namespace inside textwin: textwin::pc (the modelled PC), textwin (the screen and the
+// window library), textwin::typed, textwin::dialogs, textwin::host (the session and the devices).
 #pragma once
 
 #include "textwin/dialogs/dialogs.h"
@@ -32,7 +34,8 @@
 
 namespace textwin {
 
-// The session and what a program may choose of it (textwin/host/session.h, textwin/host/settings.h).
+// The session and what a program may choose of it (textwin/host/session.h,
+// textwin/host/settings.h).
 using host::BlinkBit;
 using host::ColorMode;
 using host::GlyphSet;
@@ -54,7 +57,7 @@ using pc::MouseReport;
 namespace key = pc::key;
 
 // The page: its size and its cells' places (textwin/pc/rect.h; textwin::Rect and the rest come with
-// textwin/window/window.h).
+// textwin/textwin/window/window.h).
 using pc::kColumns;
 using pc::kRows;
 using pc::Position;

@@ -212,7 +212,7 @@ bool Stack(const NextKey& next) {
   while (textwin::Library().WindowCount > 0) {
     textwin::WinRemove();
     for (int i = 0; i < 5; ++i) {
-      pc::TheMachine().FramePause();
+      textwin::pc::TheMachine().FramePause();
     }
   }
   textwin::ScreenWrite(24, 2, kDesktopAttr,

@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s (takes no arguments)\n", argv[0]);
     return 2;
   }
-  host::Session session;
+  textwin::host::Session session;
   demo::Tour([&session] {
     for (;;) {
       const auto key = session.WaitKey();

@@ -7,22 +7,22 @@
 // on the same console and its exit status is this program's).
 #include <cstdio>
 
+#include "platform/fatal_stop.h"
 #include "programs/error-reporter/system_platform.h"
+#include "reporter/reporter.h"
 #include "textwin/host/mirror.h"
 #include "textwin/pc/machine.h"
-#include "platform/fatal_stop.h"
-#include "reporter/reporter.h"
 
 int main(int argc, char** argv) {
   if (argc > 1) {
     std::fprintf(stderr, "usage: %s (takes no arguments)\n", argv[0]);
     return 2;
   }
-  pc::Machine& machine = pc::TheMachine();
+  textwin::pc::Machine& machine = textwin::pc::TheMachine();
   machine.PowerOn(3);
-  host::Settings settings = host::SettingsFromEnvironment();
+  textwin::host::Settings settings = textwin::host::SettingsFromEnvironment();
   settings.text_attributes = false;  // without a display the reporter writes glyphs only
-  host::Mirror mirror(settings);
+  textwin::host::Mirror mirror(settings);
   app::SystemPlatform services(mirror, platform::KeyboardAndScreenAreTerminals());
   reporter::MessageCatalogue catalogue;
   reporter::Run(catalogue, services);

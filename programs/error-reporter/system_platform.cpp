@@ -2,16 +2,16 @@
 
 #include <utility>
 
-#include "textwin/pc/machine.h"
 #include "platform/fatal_stop.h"
 #include "platform/files.h"
 #include "platform/program_start.h"
+#include "textwin/pc/machine.h"
 
 namespace app {
 
 using reporter::Fault;
 
-SystemPlatform::SystemPlatform(pc::HandOver& display, bool interactive)
+SystemPlatform::SystemPlatform(textwin::pc::HandOver& display, bool interactive)
     : display_(display), interactive_(interactive) {}
 
 reporter::FileItem SystemPlatform::ReadFirstItem(std::string_view name) {
@@ -32,11 +32,11 @@ std::optional<Fault> SystemPlatform::DeleteFile(std::string_view name) {
 }
 
 void SystemPlatform::Bell() {
-  pc::TheMachine().ConsoleWrite("\a");
+  textwin::pc::TheMachine().ConsoleWrite("\a");
 }
 
-pc::Key SystemPlatform::ReadKey() {
-  const std::optional<pc::Key> key = pc::TheMachine().ReadKey();
+textwin::pc::Key SystemPlatform::ReadKey() {
+  const std::optional<textwin::pc::Key> key = textwin::pc::TheMachine().ReadKey();
   if (!key) {
     FatalStop(Fault::kInputPastEnd, reporter::SourcePlace::current());
   }

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "programs/error-reporter/fault_map.h"
-#include "textwin/pc/hand_over.h"
 #include "reporter/reporter.h"
+#include "textwin/pc/hand_over.h"
 
 namespace app {
 
@@ -17,18 +17,18 @@ class SystemPlatform final : public reporter::Platform {
   // display (the host's mirror) gives the screen back around a program start and drops its
   // input before a fatal stop's key wait; interactive: keyboard and screen are both terminals
   // (platform::KeyboardAndScreenAreTerminals()), so a fatal stop waits for a key.
-  SystemPlatform(pc::HandOver& display, bool interactive);
+  SystemPlatform(textwin::pc::HandOver& display, bool interactive);
 
   reporter::FileItem ReadFirstItem(std::string_view name) override;
   std::optional<reporter::Fault> DeleteFile(std::string_view name) override;
   void Bell() override;
   // End of input stops the program with "Input past end of file".
-  pc::Key ReadKey() override;
+  textwin::pc::Key ReadKey() override;
   reporter::Fault RunProgram(std::string_view name) override;
   [[noreturn]] void FatalStop(reporter::Fault fault, reporter::SourcePlace where) override;
 
  private:
-  pc::HandOver& display_;
+  textwin::pc::HandOver& display_;
   bool interactive_;
 };
 

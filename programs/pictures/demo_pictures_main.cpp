@@ -1,7 +1,8 @@
 // Writes pictures of the demo's pages and of the dialogs named on the command line into the
 // folder given: demo_NAME.html (a standalone page) and demo_NAME.ans (ANSI art) for a page, each
 // drawn on a freshly started machine exactly as textwin-demo shows it when it waits for the
-// first key; NAME.html and NAME.ans for a dialog scene (dialog_message, ...; programs/pictures/dialog_scenes.h).
+// first key; NAME.html and NAME.ans for a dialog scene (dialog_message, ...;
+// programs/pictures/dialog_scenes.h).
 //
 //   demo-pictures OUTPUT_FOLDER NAME...      (names: frames, shadows, ..., dialog_menu, ...)
 #include <cstdio>
@@ -10,12 +11,12 @@
 #include <string>
 #include <string_view>
 
-#include "programs/pictures/dialog_scenes.h"
 #include "programs/demo/pages.h"
+#include "programs/pictures/dialog_scenes.h"
+#include "programs/pictures/screen_pictures.h"
 #include "textwin/host/vt/renderer.h"
 #include "textwin/pc/machine.h"
 #include "textwin/pc/recording_host.h"
-#include "programs/pictures/screen_pictures.h"
 #include "textwin/window/window.h"
 
 namespace {
@@ -77,18 +78,18 @@ int main(int argc, char** argv) {
     }
   }
   const std::string folder = argv[1];
-  pc::Machine& machine = pc::TheMachine();
+  textwin::pc::Machine& machine = textwin::pc::TheMachine();
   machine.Attach(nullptr);  // no terminal: the animations run without pauses
   for (int arg = 2; arg < argc; ++arg) {
     machine.PowerOn(3);
     textwin::ResetLibrary();
-    host::Page page{};
+    textwin::host::Page page{};
     std::string base;
     std::string title;
     if (const demo::DialogScene* scene = SceneNamed(argv[arg])) {
       // The dialogs open windows through the typed calls, which want a host: one that
       // records, so that the animations run without pauses here too.
-      pc::RecordingHost quiet;
+      textwin::pc::RecordingHost quiet;
       scene->show([&] { machine.CopyPage(page); });
       base = folder + "/" + argv[arg];
       title = "textwin dialogs: " + std::string(scene->title);

@@ -12,11 +12,11 @@ namespace {
 namespace dialogs = textwin::dialogs;
 
 // Opens dialog, hands it the keys, takes the picture and closes it.
-void Picture(dialogs::Dialog& dialog, const std::vector<pc::Key>& keys,
+void Picture(dialogs::Dialog& dialog, const std::vector<textwin::pc::Key>& keys,
              const std::function<void()>& picture) {
   dialog.Open();
-  for (const pc::Key key : keys) {
-    dialog.Take(pc::KeyEvent(key));
+  for (const textwin::pc::Key key : keys) {
+    dialog.Take(textwin::pc::KeyEvent(key));
   }
   picture();
   dialog.Close();
@@ -46,7 +46,7 @@ void Menu(const std::function<void()>& picture) {
                                 {"jed", "programmer's editor"},
                                 {"ne", "nice editor"},
                                 {"zile", "lightweight"}}});
-  const pc::Key down = pc::key::kDown;
+  const textwin::pc::Key down = textwin::pc::key::kDown;
   Picture(menu, {down, down, down, down, down}, picture);
 }
 
@@ -56,13 +56,16 @@ void Checklist(const std::function<void()>& picture) {
                            .items = {{"curl", "URL fetcher", true},
                                      {"git", "version control", false},
                                      {"jq", "JSON filter", true}}});
-  Picture(list, {pc::key::kDown, pc::key::kSpace}, picture);
+  Picture(list, {textwin::pc::key::kDown, textwin::pc::key::kSpace}, picture);
 }
 
 void Input(const std::function<void()>& picture) {
   dialogs::InputBox input(
       {.title = "Name", .text = "Your name:", .width = 20, .initial = "Ångström-Zürich"});
-  Picture(input, {pc::key::kHome, pc::key::kRight, pc::key::kRight, pc::key::kIns}, picture);
+  Picture(input,
+          {textwin::pc::key::kHome, textwin::pc::key::kRight, textwin::pc::key::kRight,
+           textwin::pc::key::kIns},
+          picture);
 }
 
 void Gauge(const std::function<void()>& picture) {

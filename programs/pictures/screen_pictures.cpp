@@ -7,10 +7,10 @@
 
 namespace pictures {
 
-using host::AnsiIndex;
-using host::kVgaPalette;
-using host::Page;
-using host::Rgb;
+using textwin::host::AnsiIndex;
+using textwin::host::kVgaPalette;
+using textwin::host::Page;
+using textwin::host::Rgb;
 
 namespace {
 
@@ -31,7 +31,7 @@ constexpr std::array<std::array<char, 7>, 16> kPaletteHex = [] {
 }();
 
 uint16_t CellAt(const Page& page, int row, int col) {
-  return page[(static_cast<size_t>(row) * pc::kColumns) + static_cast<size_t>(col)];
+  return page[(static_cast<size_t>(row) * textwin::pc::kColumns) + static_cast<size_t>(col)];
 }
 uint8_t CodeOf(uint16_t cell) {
   return static_cast<uint8_t>(cell & 0xFF);
@@ -137,10 +137,10 @@ uint8_t AnsiByteFor(uint8_t code) {
 
 std::string PageToAnsi(const Page& page) {
   std::string out;
-  out.reserve(size_t{pc::kPageCells} * 2);
-  for (int row = 0; row < pc::kRows; ++row) {
+  out.reserve(size_t{textwin::pc::kPageCells} * 2);
+  for (int row = 0; row < textwin::pc::kRows; ++row) {
     int pen = -1;  // the attribute last sent on this row; -1: none yet
-    for (int col = 0; col < pc::kColumns; ++col) {
+    for (int col = 0; col < textwin::pc::kColumns; ++col) {
       const uint16_t cell = CellAt(page, row, col);
       if (AttrOf(cell) != pen) {
         pen = AttrOf(cell);
@@ -159,9 +159,9 @@ std::string PageToHtml(const Page& page, std::string_view title) {
   out += kHtmlHead;
   AppendEscaped(title, out);
   out += kHtmlStyle;
-  for (int row = 0; row < pc::kRows; ++row) {
+  for (int row = 0; row < textwin::pc::kRows; ++row) {
     int open = -1;  // the attribute of the open span; -1: none
-    for (int col = 0; col < pc::kColumns; ++col) {
+    for (int col = 0; col < textwin::pc::kColumns; ++col) {
       const uint16_t cell = CellAt(page, row, col);
       if (AttrOf(cell) != open) {
         if (open >= 0) {
@@ -170,7 +170,7 @@ std::string PageToHtml(const Page& page, std::string_view title) {
         open = AttrOf(cell);
         OpenSpan(AttrOf(cell), out);
       }
-      AppendEscaped(pc::Cp437ToUtf8(CodeOf(cell)), out);
+      AppendEscaped(textwin::pc::Cp437ToUtf8(CodeOf(cell)), out);
     }
     out += "</span>\n";
   }

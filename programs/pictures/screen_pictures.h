@@ -18,7 +18,7 @@ namespace pictures {
 // Codes that act as controls in a terminal or a DOS text file cannot stand for their glyphs:
 // 0x00 (a blank glyph) is written as a space and BEL, BS, HT, LF, VT, FF, CR, SO, SI, SUB
 // and ESC as AnsiControlStandIn (0xFE, a small square).
-std::string PageToAnsi(const host::Page& page);
+std::string PageToAnsi(const textwin::host::Page& page);
 inline constexpr uint8_t kAnsiControlStandIn = 0xFE;
 // The byte PageToAnsi writes for a character code.
 uint8_t AnsiByteFor(uint8_t code);
@@ -27,7 +27,7 @@ uint8_t AnsiByteFor(uint8_t code);
 // hold runs of cells as <span style="color:#RRGGBB;background:#RRGGBB">, the VGA palette's
 // colours, with class="blink" added where the blink bit is set (shown by a CSS animation).
 // Every cell's glyph is its code page 437 character (& < > escaped). title is escaped too.
-std::string PageToHtml(const host::Page& page, std::string_view title);
+std::string PageToHtml(const textwin::host::Page& page, std::string_view title);
 
 // The VGA palette colour of a CGA colour index 0-15 as "#RRGGBB".
 std::string_view PaletteHex(int color);

@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "textwin/host/vt/renderer.h"
-#include "textwin/pc/machine.h"
 #include "programs/pictures/screen_pictures.h"
 #include "reporter/reporter.h"
+#include "textwin/host/vt/renderer.h"
+#include "textwin/pc/machine.h"
 #include "textwin/window/window.h"
 
 namespace {
@@ -54,14 +54,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string folder = argv[1];
-  pc::Machine& machine = pc::TheMachine();
+  textwin::pc::Machine& machine = textwin::pc::TheMachine();
   machine.Attach(nullptr);  // no terminal: the animations run without pauses
   reporter::MessageCatalogue catalogue;
   for (const Picture& picture : kPictures) {
     machine.PowerOn(3);
     textwin::ResetLibrary();
     catalogue.ShowMessage(picture.kind, picture.error_code);
-    host::Page page{};
+    textwin::host::Page page{};
     machine.CopyPage(page);
     const std::string base = folder + "/" + picture.name;
     if (!WriteFile(base + ".html", pictures::PageToHtml(page, picture.title)) ||

@@ -73,7 +73,7 @@ int DefaultItem(const BoxOptions& options) {
   return 0;
 }
 
-dialogs::ListOptions ListOf(const BoxOptions& options, pc::Rect room) {
+dialogs::ListOptions ListOf(const BoxOptions& options, textwin::pc::Rect room) {
   return {.title = options.title,
           .text = options.text,
           .height = Size(options.height),
@@ -111,7 +111,8 @@ bool ReadLine(std::string& line) {
 
 // The gauge, updated from standard input line by line until it ends. Without a display
 // (no key wait writes its screens) each screen is written as text after each change.
-Answer RunGauge(const BoxOptions& options, host::Session& session, pc::Rect room, int text_fd) {
+Answer RunGauge(const BoxOptions& options, textwin::host::Session& session, textwin::pc::Rect room,
+                int text_fd) {
   dialogs::Gauge gauge({.title = options.title,
                         .text = options.text,
                         .height = Size(options.height),
@@ -122,7 +123,7 @@ Answer RunGauge(const BoxOptions& options, host::Session& session, pc::Rect room
   const auto show = [&] {
     session.mirror().Show();
     if (!session.mirror().taken()) {
-      host::WriteAll(text_fd, host::PageText(host::CurrentPage()));
+      textwin::host::WriteAll(text_fd, textwin::host::PageText(textwin::host::CurrentPage()));
     }
   };
   show();
@@ -145,7 +146,8 @@ Answer RunGauge(const BoxOptions& options, host::Session& session, pc::Rect room
   return {.status = app::kStatusOk};
 }
 
-Answer RunBox(const BoxOptions& options, host::Session& session, pc::Rect room, int text_fd) {
+Answer RunBox(const BoxOptions& options, textwin::host::Session& session, textwin::pc::Rect room,
+              int text_fd) {
   const int height = Size(options.height);
   const int width = Size(options.width);
   const int default_button = options.default_no ? 1 : 0;
@@ -231,15 +233,15 @@ Answer RunBox(const BoxOptions& options, host::Session& session, pc::Rect room, 
 // The box on a session of its own: the page centred, a screen of its own, the mouse and
 // pastes on; the terminal is given back before the answer is written.
 Answer Run(const BoxOptions& options) {
-  host::Settings settings = host::SettingsFromEnvironment();
-  settings.placement = host::Placement::kCentered;
+  textwin::host::Settings settings = textwin::host::SettingsFromEnvironment();
+  settings.placement = textwin::host::Placement::kCentered;
   settings.alternate_screen = true;
   settings.mouse = true;
   settings.paste = true;
   settings.text_fd = options.output_fd == 1 ? 2 : 1;
-  host::Session session(settings);
+  textwin::host::Session session(settings);
   std::optional<dialogs::Backdrop> backdrop;
-  pc::Rect room = pc::kPage;
+  textwin::pc::Rect room = textwin::pc::kPage;
   if (!options.back_title.empty()) {
     backdrop.emplace(options.back_title);
     backdrop->Open();
@@ -259,13 +261,13 @@ int main(int argc, char** argv) {
   const app::ParsedCommandLine parsed = app::ParseCommandLine(args);
   switch (parsed.action) {
     case app::ParsedCommandLine::Action::kUsage:
-      host::WriteAll(1, app::UsageText());
+      textwin::host::WriteAll(1, app::UsageText());
       return 0;
     case app::ParsedCommandLine::Action::kVersion:
-      host::WriteAll(1, "textwin-box 1.0.0\n");
+      textwin::host::WriteAll(1, "textwin-box 1.0.0\n");
       return 0;
     case app::ParsedCommandLine::Action::kError:
-      host::WriteAll(2, "textwin-box: " + parsed.error + "\n\n" + app::UsageText());
+      textwin::host::WriteAll(2, "textwin-box: " + parsed.error + "\n\n" + app::UsageText());
       return app::kStatusEscape;
     case app::ParsedCommandLine::Action::kRun:
       break;
@@ -274,11 +276,11 @@ int main(int argc, char** argv) {
   try {
     answer = Run(parsed.options);
   } catch (const std::exception& error) {
-    host::WriteAll(2, std::string("textwin-box: ") + error.what() + "\n");
+    textwin::host::WriteAll(2, std::string("textwin-box: ") + error.what() + "\n");
     return app::kStatusEscape;
   }
   if (!answer.text.empty()) {
-    host::WriteAll(parsed.options.output_fd, answer.text);
+    textwin::host::WriteAll(parsed.options.output_fd, answer.text);
   }
   return answer.status;
 }

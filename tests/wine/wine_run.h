@@ -14,7 +14,8 @@
 namespace wine {
 
 // The Windows build's programs.
-std::string WindowsProgram(std::string_view relative_path);  // e.g. "programs/error-reporter/error-reporter.exe"
+std::string WindowsProgram(
+    std::string_view relative_path);  // e.g. "programs/error-reporter/error-reporter.exe"
 inline std::string ErrorReporterExe() {
   return WindowsProgram("programs/error-reporter/error-reporter.exe");
 }

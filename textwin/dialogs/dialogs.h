@@ -24,9 +24,9 @@
 #include "textwin/dialogs/theme.h"
 #include "textwin/pc/events.h"
 
-namespace host {
+namespace textwin::host {
 class Session;
-}  // namespace host
+}  // namespace textwin::host
 
 namespace textwin::dialogs {
 

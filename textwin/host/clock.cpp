@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-namespace host {
+namespace textwin::host {
 namespace {
 
 using std::chrono::milliseconds;
@@ -32,4 +32,4 @@ int MillisecondsUntil(Clock::time_point now, Clock::time_point deadline) {
   return ClampedMs((ns + kNanosPerMs - 1) / kNanosPerMs);
 }
 
-}  // namespace host
+}  // namespace textwin::host

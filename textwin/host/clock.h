@@ -5,7 +5,7 @@
 #include <chrono>
 #include <optional>
 
-namespace host {
+namespace textwin::host {
 
 using Clock = std::chrono::steady_clock;
 
@@ -28,4 +28,4 @@ enum class Wake {
   kTimeout,  // the deadline passed with no key read
 };
 
-}  // namespace host
+}  // namespace textwin::host

@@ -1,5 +1,5 @@
-// What the mirror (textwin/host/mirror.h) asks of a device: the display it shows the page on and the
-// keyboard it reads, in a system's own terms. A device knows nothing of the rules every device
+// What the mirror (textwin/host/mirror.h) asks of a device: the display it shows the page on and
+// the keyboard it reads, in a system's own terms. A device knows nothing of the rules every device
 // shares (when the display is taken, which key a wait hands over, console text, the text mode):
 // the mirror keeps them, and calls these in the order they state.
 #pragma once
@@ -14,7 +14,7 @@
 #include "textwin/host/settings.h"
 #include "textwin/pc/machine.h"
 
-namespace host {
+namespace textwin::host {
 
 class Device {
  public:
@@ -80,4 +80,4 @@ class Device {
 // set up from settings and the environment. Defined by the system's device folder.
 std::unique_ptr<Device> OpenSystemDevice(const Settings& settings);
 
-}  // namespace host
+}  // namespace textwin::host

@@ -8,7 +8,7 @@
 #include "textwin/host/output.h"
 #include "textwin/pc/cp437.h"
 
-namespace host {
+namespace textwin::host {
 
 Mirror::Mirror(const Settings& settings)
     : Mirror(OpenSystemDevice(settings),
@@ -190,4 +190,4 @@ void Mirror::FlushInput() {
   typed_.clear();
 }
 
-}  // namespace host
+}  // namespace textwin::host

@@ -23,7 +23,7 @@
 #include "textwin/pc/hand_over.h"
 #include "textwin/pc/machine.h"
 
-namespace host {
+namespace textwin::host {
 
 // Where the mirror writes without a display, or before it has taken one (descriptors, as
 // textwin/host/output.h writes them).
@@ -98,4 +98,4 @@ class Mirror final : public pc::Host, public pc::HandOver {
   bool take_back_after_failed_start_ = false;
 };
 
-}  // namespace host
+}  // namespace textwin::host

@@ -6,10 +6,10 @@
 
 #include <string_view>
 
-namespace host {
+namespace textwin::host {
 
 // Writes all of bytes (UTF-8 text on Windows), retrying interrupted and partial writes (and
 // waiting while a non-blocking descriptor is full). False when the descriptor fails.
 bool WriteAll(int fd, std::string_view bytes);
 
-}  // namespace host
+}  // namespace textwin::host

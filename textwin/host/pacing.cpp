@@ -1,6 +1,6 @@
 #include "textwin/host/pacing.h"
 
-namespace host {
+namespace textwin::host {
 namespace {
 
 constexpr int kClickHz = 2000;  // what the speaker sounds while port 0x61 holds it on
@@ -46,4 +46,4 @@ void Pacing::FramePause() {
   device_.SleepUntil(frame_deadline_);
 }
 
-}  // namespace host
+}  // namespace textwin::host

@@ -8,7 +8,7 @@
 #include "textwin/host/clock.h"
 #include "textwin/host/device.h"
 
-namespace host {
+namespace textwin::host {
 
 // The pause of one animation frame.
 inline constexpr int kFramePauseMs = 10;
@@ -30,4 +30,4 @@ class Pacing {
   Clock::time_point frame_deadline_{};
 };
 
-}  // namespace host
+}  // namespace textwin::host

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-namespace host {
+namespace textwin::host {
 namespace {
 
 constexpr uint16_t kBlankCell = pc::kBlankAttr << 8 | pc::kBlankChar;
@@ -53,4 +53,4 @@ void MouseReportsToPageCells(std::vector<pc::Event>& events, std::size_t from, i
       events.end());
 }
 
-}  // namespace host
+}  // namespace textwin::host

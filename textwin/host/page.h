@@ -11,7 +11,7 @@
 #include "textwin/pc/events.h"
 #include "textwin/pc/machine.h"
 
-namespace host {
+namespace textwin::host {
 
 using Page = std::array<uint16_t, pc::kPageCells>;  // char low byte, attr high byte
 
@@ -34,4 +34,4 @@ bool OnlyCharactersChanged(const Page& page, const Page& before);
 void MouseReportsToPageCells(std::vector<pc::Event>& events, std::size_t from, int origin_row0,
                              int origin_col0);
 
-}  // namespace host
+}  // namespace textwin::host

@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-namespace host {
+namespace textwin::host {
 namespace {
 
 // The session alive: there is one machine, so one session at a time.
@@ -20,7 +20,7 @@ bool exit_handler_registered = false;
 
 int SupportedMode(int mode) {
   if (mode != 2 && mode != 3 && mode != 7) {
-    throw std::invalid_argument("host::Session: video mode " + std::to_string(mode) +
+    throw std::invalid_argument("textwin::Session: video mode " + std::to_string(mode) +
                                 " is not a text mode it can start in (mode: 2, 3 or 7)");
   }
   return mode;
@@ -31,7 +31,7 @@ int SupportedMode(int mode) {
 void RefuseSecondSession() {
   if (alive_session != nullptr) {
     throw std::logic_error(
-        "host::Session: a session is alive already; the machine is the first session's until it "
+        "textwin::Session: a session is alive already; the machine is the first session's until it "
         "ends");
   }
 }
@@ -156,4 +156,4 @@ void Session::End(int status) {
   pc::TheMachine().Exit(status);
 }
 
-}  // namespace host
+}  // namespace textwin::host

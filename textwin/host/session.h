@@ -1,10 +1,11 @@
-// A program's run on the modelled PC mirrored onto the terminal, in one object: it powers the
-// machine on in colour text mode and attaches the mirror (textwin/host/mirror.h) on the system's device
-// (the terminal on POSIX, the console on Windows) with the settings from the environment. Open
-// windows and print with the window library, wait for keys here, and end with End (or let the
-// session go out of scope to give the terminal back and carry on).
+// A program's run on the modelled PC mirrored onto a display, in one object: it powers the
+// machine on in colour text mode and attaches the mirror (textwin/host/mirror.h) on the system's
+// device (the terminal on POSIX, the console on Windows, the terminal component of a web page)
+// with the settings from the environment. Open windows and print with the window library, wait
+// for keys here, and end with End (or let the session go out of scope to give the display back
+// and carry on).
 //
-//   host::Session session;
+//   textwin::Session session;
 //   int16_t fg = 15, bg = 1, frame = 1;
 //   textwin::WinOpen(10, 20, 5, 40, textwin::ColorAttr(fg, bg), frame, 1, 0);
 //   textwin::WinCenter(2, "Hello");
@@ -28,16 +29,7 @@
 #include "textwin/host/settings.h"
 #include "textwin/pc/machine.h"
 
-namespace host {
-
-// The names of the host and its settings before the mirror served every system, kept for one
-// release: each is the mirror, or the one settings struct, on every system.
-using SessionHost = Mirror;
-using SessionSettings = Settings;
-using TerminalHost = Mirror;
-using TerminalSettings = Settings;
-using ConsoleHost = Mirror;
-using ConsoleSettings = Settings;
+namespace textwin::host {
 
 class Session {
  public:
@@ -56,9 +48,8 @@ class Session {
   Session& operator=(const Session&) = delete;
 
   pc::Machine& machine() { return pc::TheMachine(); }
-  // The host that mirrors the machine. terminal() is its name before, kept for one release.
+  // The host that mirrors the machine onto the display.
   Mirror& mirror() { return mirror_; }
-  Mirror& terminal() { return mirror_; }
 
   // Shows the screen and waits for the next key. nullopt: no key can ever come (the input
   // has ended, e.g. standard input at its end when there is no terminal).
@@ -90,4 +81,4 @@ class Session {
   Mirror mirror_;
 };
 
-}  // namespace host
+}  // namespace textwin::host

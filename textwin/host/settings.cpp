@@ -7,7 +7,7 @@
 
 #include "textwin/host/text_mode.h"
 
-namespace host {
+namespace textwin::host {
 
 int EscapeDelayFromEnvironment(const char* escdelay) {
   if (escdelay == nullptr) {
@@ -32,4 +32,4 @@ Settings SettingsFromEnvironment() {
   return settings;
 }
 
-}  // namespace host
+}  // namespace textwin::host

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace host {
+namespace textwin::host {
 
 // How a terminal shows colours: the 16 standard ANSI colours, the 24-bit VGA palette, no colour
 // at all (bold, underline and reverse mark what colour would), or the eight base ANSI colours
@@ -38,7 +38,8 @@ int EscapeDelayFromEnvironment(const char* escdelay);
 
 struct Settings {
   // A terminal's colours; nullopt: as the environment and the terminal's entry say (NO_COLOR,
-  // COLORTERM, the entry's colour count: textwin/host/vt/attribute_look.h's ColorModeFromEnvironment).
+  // COLORTERM, the entry's colour count: textwin/host/vt/attribute_look.h's
+  // ColorModeFromEnvironment).
   std::optional<ColorMode> color_mode;
   // The console's reading of the blink bit.
   BlinkBit blink = BlinkBit::kBrightBackground;
@@ -64,7 +65,8 @@ struct Settings {
   // Off, what the program leaves on the display is what the next program finds.
   bool alternate_screen = false;
   // A terminal's glyphs; nullopt: as the environment says (TEXTWIN_GLYPHS, else the locale's
-  // codeset: textwin/host/vt/glyphs.h's GlyphSetFromEnvironment). The console draws the code page itself.
+  // codeset: textwin/host/vt/glyphs.h's GlyphSetFromEnvironment). The console draws the code page
+  // itself.
   std::optional<GlyphSet> glyphs;
 };
 
@@ -72,4 +74,4 @@ struct Settings {
 // not empty and not "0": text_attributes); the colours and the glyphs are left to the device.
 Settings SettingsFromEnvironment();
 
-}  // namespace host
+}  // namespace textwin::host

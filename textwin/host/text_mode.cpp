@@ -9,7 +9,7 @@
 #include "textwin/pc/cp437.h"
 #include "textwin/pc/utf8.h"
 
-namespace host {
+namespace textwin::host {
 namespace {
 
 bool IsBlankGlyph(uint8_t code) {
@@ -107,4 +107,4 @@ void TextMode::ConsoleOutput(std::string_view bytes, const Page& page) {
   }
 }
 
-}  // namespace host
+}  // namespace textwin::host

@@ -9,7 +9,7 @@
 
 #include "textwin/host/page.h"
 
-namespace host {
+namespace textwin::host {
 
 // A page as plain UTF-8 text: 25 lines of the cells' glyphs, trailing blanks trimmed, each
 // ending in a line feed.
@@ -52,4 +52,4 @@ class TextMode {
   bool own_screen_ = false;
 };
 
-}  // namespace host
+}  // namespace textwin::host

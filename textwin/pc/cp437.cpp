@@ -4,7 +4,7 @@
 
 #include "textwin/pc/utf8.h"
 
-namespace pc {
+namespace textwin::pc {
 namespace {
 
 // The glyph of every code, sixteen to a line. 0x00 and 0xFF show as a blank.
@@ -117,4 +117,4 @@ std::string PlainConsoleText(std::string_view bytes) {
   return text;
 }
 
-}  // namespace pc
+}  // namespace textwin::pc

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace pc {
+namespace textwin::pc {
 
 // UTF-8 text of the glyph a PC shows for code (0x00 and 0xFF: a blank; 0x01-0x1F, 0x7F: PC
 // glyphs, not control characters).
@@ -30,4 +30,4 @@ bool ConvertsToCp437(std::string_view utf8);
 // rings), backspace and tab kept, printable ASCII as it is, every other byte as its glyph.
 std::string PlainConsoleText(std::string_view bytes);
 
-}  // namespace pc
+}  // namespace textwin::pc

@@ -8,7 +8,7 @@
 
 #include "textwin/pc/rect.h"
 
-namespace pc {
+namespace textwin::pc {
 
 // One key as the firmware keyboard buffer holds it. Extended keys (function, cursor and
 // editing keys, Alt+letter) have character code 0 and their scan code.
@@ -144,4 +144,4 @@ inline Event EventOf(const KeyWait& wait) {
   return EndEvent();
 }
 
-}  // namespace pc
+}  // namespace textwin::pc

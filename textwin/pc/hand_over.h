@@ -4,7 +4,7 @@
 // its key. The platform's program start and fatal stop call it; the host's mirror provides it.
 #pragma once
 
-namespace pc {
+namespace textwin::pc {
 
 class HandOver {
  public:
@@ -19,4 +19,4 @@ class HandOver {
   ~HandOver() = default;
 };
 
-}  // namespace pc
+}  // namespace textwin::pc

@@ -8,7 +8,7 @@
 
 #include "textwin/pc/cp437.h"
 
-namespace pc::key {
+namespace textwin::pc::key {
 namespace {
 
 // The scan codes of F1-F12 alone and with Shift, Ctrl and Alt.
@@ -250,4 +250,4 @@ std::string KeyName(Key key, unsigned modifiers) {
   return named + std::string(rest);
 }
 
-}  // namespace pc::key
+}  // namespace textwin::pc::key

@@ -9,7 +9,7 @@
 
 #include "textwin/pc/machine.h"
 
-namespace pc::key {
+namespace textwin::pc::key {
 
 inline constexpr Key kEnter = CharKey(0x0D);
 inline constexpr Key kEscape = CharKey(0x1B);
@@ -101,4 +101,4 @@ std::string KeyName(Key key);
 // The same with the modifiers held that the name does not say: "Shift+Up", "Ctrl+Shift+Right".
 std::string KeyName(Key key, unsigned modifiers);
 
-}  // namespace pc::key
+}  // namespace textwin::pc::key

@@ -9,7 +9,7 @@
 
 #include "textwin/pc/cp437.h"
 
-namespace pc {
+namespace textwin::pc {
 namespace {
 
 // The host of a machine nobody attached to: keyless, silent but for console text, which goes
@@ -321,4 +321,4 @@ void Machine::CopyPage(std::span<uint16_t, kPageCells> cells) const {
   LoadWords(ActiveSegment(), 0, cells);
 }
 
-}  // namespace pc
+}  // namespace textwin::pc

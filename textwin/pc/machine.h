@@ -16,7 +16,7 @@
 #include "textwin/pc/mouse.h"
 #include "textwin/pc/rect.h"
 
-namespace pc {
+namespace textwin::pc {
 
 inline constexpr uint16_t kColorSegment = 0xB800;
 inline constexpr uint16_t kMonoSegment = 0xB000;
@@ -253,4 +253,4 @@ inline Machine& TheMachine() {
   return Machine::the_machine_;
 }
 
-}  // namespace pc
+}  // namespace textwin::pc

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace pc {
+namespace textwin::pc {
 
 MouseDriver::ResetResult MouseDriver::Reset(bool present) {
   counter_plus_one_ = 0;
@@ -53,4 +53,4 @@ void MouseDriver::Note(const MouseReport& report) {
   }
 }
 
-}  // namespace pc
+}  // namespace textwin::pc

@@ -10,7 +10,7 @@
 
 #include "textwin/pc/events.h"
 
-namespace pc {
+namespace textwin::pc {
 
 class MouseDriver {
  public:
@@ -68,4 +68,4 @@ constexpr int MouseY(int row) {
   return (row - 1) * 8;
 }
 
-}  // namespace pc
+}  // namespace textwin::pc

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace pc {
+namespace textwin::pc {
 
 RecordingHost::RecordingHost() {
   TheMachine().Attach(this);
@@ -97,4 +97,4 @@ void RecordingHost::Exit(int status) {
   throw ProgramExit{status};
 }
 
-}  // namespace pc
+}  // namespace textwin::pc

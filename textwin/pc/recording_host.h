@@ -10,7 +10,7 @@
 
 #include "textwin/pc/machine.h"
 
-namespace pc {
+namespace textwin::pc {
 
 // Thrown by RecordingHost::Exit so a test can watch a program end.
 struct ProgramExit {
@@ -83,4 +83,4 @@ class RecordingHost : public Host {
   bool mouse_present_ = false;
 };
 
-}  // namespace pc
+}  // namespace textwin::pc

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace pc {
+namespace textwin::pc {
 
 inline constexpr int kRows = 25;
 inline constexpr int kColumns = 80;
@@ -59,4 +59,4 @@ constexpr Rect CutToPage(Rect rect) {
   return Intersect(rect, kPage);
 }
 
-}  // namespace pc
+}  // namespace textwin::pc

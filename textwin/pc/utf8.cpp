@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace pc {
+namespace textwin::pc {
 namespace {
 
 // The lengths and second-byte ranges of well-formed UTF-8 sequences by lead byte (no overlong
@@ -110,4 +110,4 @@ std::u16string Utf8ToUtf16(std::string_view text) {
   return out;
 }
 
-}  // namespace pc
+}  // namespace textwin::pc

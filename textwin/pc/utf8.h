@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace pc {
+namespace textwin::pc {
 
 // The replacement character, for what is not well-formed UTF-8.
 inline constexpr char32_t kReplacementCharacter = U'\uFFFD';
@@ -31,4 +31,4 @@ std::u32string DecodeUtf8(std::string_view text);
 // The same text as UTF-16.
 std::u16string Utf8ToUtf16(std::string_view text);
 
-}  // namespace pc
+}  // namespace textwin::pc

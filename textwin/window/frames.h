@@ -1,8 +1,9 @@
 // The frame styles: one row a style, with its name and the code page 437 characters it draws
 // its frame with. What the library knows of frame styles is made from this table: the initial
-// FrameChars (textwin/window/state.cpp), the number of styles and the custom slot, how the bottom edge
-// is drawn (textwin/window/draw.cpp), the styles the typed interface accepts and names
-// (textwin/window/typed.h), and the table of docs/library.md (tests/textwin/window/frames_test.cpp compares it).
+// FrameChars (textwin/window/state.cpp), the number of styles and the custom slot, how the bottom
+// edge is drawn (textwin/window/draw.cpp), the styles the typed interface accepts and names
+// (textwin/window/typed.h), and the table of docs/library.md (tests/textwin/window/frames_test.cpp
+// compares it).
 #pragma once
 
 #include <array>

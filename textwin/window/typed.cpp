@@ -34,8 +34,8 @@ void CheckRange(std::string_view call, std::string_view name, int value, int low
 void RequireSession(std::string_view call) {
   if (!pc::TheMachine().HasHost()) {
     throw std::logic_error("textwin::" + std::string(call) +
-                           ": no session has started: create a host::Session (or attach a "
-                           "pc::Host to pc::TheMachine()) first");
+                           ": no session has started: create a textwin::Session (or attach a "
+                           "textwin::pc::Host to textwin::TheMachine()) first");
   }
 }
 

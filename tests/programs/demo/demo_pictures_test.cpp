@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "textwin/pc/utf8.h"
 #include "support/demo_fixture.h"
 #include "support/screen_fixture.h"
+#include "textwin/pc/utf8.h"
 
 namespace {
 
@@ -90,14 +90,14 @@ std::string DialogFixtureText(const std::string& name) {
   const screen_fixture::Screen screen =
       screen_fixture::Load(std::string(TEST_FIXTURE_DIR) + "/dialogs/" + name);
   std::string text;
-  for (int row = 1; row <= pc::kRows; ++row) {
+  for (int row = 1; row <= textwin::pc::kRows; ++row) {
     std::u32string line;
-    for (int col = 1; col <= pc::kColumns; ++col) {
+    for (int col = 1; col <= textwin::pc::kColumns; ++col) {
       line += screen.glyph(row, col);
     }
     line.erase(line.find_last_not_of(U' ') + 1);
     for (const char32_t ch : line) {
-      text += pc::Utf8(ch);
+      text += textwin::pc::Utf8(ch);
     }
     text += "\n";
   }

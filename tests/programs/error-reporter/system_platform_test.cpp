@@ -96,7 +96,7 @@ class SystemPlatformTest : public ::testing::Test {
 
   // A terminal whose start hooks report themselves on standard output and whose input
   // flushes are counted.
-  class ReportingTerminal final : public pc::HandOver {
+  class ReportingTerminal final : public textwin::pc::HandOver {
    public:
     void BeforeStart() override { Say("before\n"); }
     void AfterFailedStart() override { Say("after\n"); }
@@ -113,14 +113,14 @@ class SystemPlatformTest : public ::testing::Test {
   static int ExitStatusOf(Body body) {
     try {
       body();
-    } catch (const pc::ProgramExit& exit) {
+    } catch (const textwin::pc::ProgramExit& exit) {
       return exit.status;
     }
     return -1;
   }
 
-  pc::Machine& machine = pc::TheMachine();
-  pc::RecordingHost host;
+  textwin::pc::Machine& machine = textwin::pc::TheMachine();
+  textwin::pc::RecordingHost host;
   ReportingTerminal terminal;
   fs::path old_dir_;
   fs::path dir_;
@@ -212,14 +212,14 @@ TEST_F(SystemPlatformTest, BellAndKeysGoThroughTheMachine) {
   SystemPlatform platform = ReportingPlatform();
   platform.Bell();
   EXPECT_EQ(host.ConsoleText(), "\a");
-  EXPECT_EQ(host.Count(pc::HostEvent::kBell), 1);
+  EXPECT_EQ(host.Count(textwin::pc::HostEvent::kBell), 1);
 
-  machine.PushKey(pc::CharKey(27));  // already waiting: taken without a wait
-  host.Type(pc::ExtendedKey(0x3B));
-  EXPECT_EQ(platform.ReadKey(), pc::CharKey(27));
-  EXPECT_EQ(host.Count(pc::HostEvent::kKeyWait), 0);
-  EXPECT_EQ(platform.ReadKey(), pc::ExtendedKey(0x3B));
-  EXPECT_EQ(host.Count(pc::HostEvent::kKeyWait), 1);
+  machine.PushKey(textwin::pc::CharKey(27));  // already waiting: taken without a wait
+  host.Type(textwin::pc::ExtendedKey(0x3B));
+  EXPECT_EQ(platform.ReadKey(), textwin::pc::CharKey(27));
+  EXPECT_EQ(host.Count(textwin::pc::HostEvent::kKeyWait), 0);
+  EXPECT_EQ(platform.ReadKey(), textwin::pc::ExtendedKey(0x3B));
+  EXPECT_EQ(host.Count(textwin::pc::HostEvent::kKeyWait), 1);
 }
 
 TEST_F(SystemPlatformTest, EndOfInputDuringAKeyWaitIsAFatalStop) {
@@ -243,13 +243,13 @@ TEST_F(SystemPlatformTest, FatalStopNamesTheFaultAndWhereItHappened) {
 
   host.Clear();
   SystemPlatform watched = ReportingPlatform(true);
-  host.Type(pc::CharKey(' '));
+  host.Type(textwin::pc::CharKey(' '));
   EXPECT_EQ(ExitStatusOf([&] { watched.FatalStop(Fault::kFileNotFound, here); }), 1);
   EXPECT_EQ(host.ConsoleText(), "File not found in module system_platform_test at line " +
                                     std::to_string(here.line()) +
                                     "\r\nHit any key to return to system");
   EXPECT_EQ(terminal.flushes, 1);
-  EXPECT_EQ(host.Count(pc::HostEvent::kKeyWait), 1);
+  EXPECT_EQ(host.Count(textwin::pc::HostEvent::kKeyWait), 1);
 }
 
 TEST_F(SystemPlatformTest, RunProgramReplacesTheProcess) {

@@ -19,10 +19,10 @@
 #include <utility>
 #include <vector>
 
-#include "textwin/pc/cp437.h"
-#include "textwin/pc/utf8.h"
 #include "support/expected_look.h"
 #include "support/screen_fixture.h"
+#include "textwin/pc/cp437.h"
+#include "textwin/pc/utf8.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ std::optional<Screen> ReadAnsiArt(std::string_view art) {
   int col = 0;
   while (!art.empty()) {
     if (art.starts_with("\x1b[0m\r\n")) {
-      if (col != pc::kColumns) {
+      if (col != textwin::pc::kColumns) {
         ADD_FAILURE() << "row " << row + 1 << " has " << col << " cells";
         return std::nullopt;
       }
@@ -104,18 +104,18 @@ std::optional<Screen> ReadAnsiArt(std::string_view art) {
       art.remove_prefix(end + 1);
       continue;
     }
-    if (row >= pc::kRows || col >= pc::kColumns) {
+    if (row >= textwin::pc::kRows || col >= textwin::pc::kColumns) {
       ADD_FAILURE() << "a cell beyond the page at row " << row + 1 << ", column " << col + 1;
       return std::nullopt;
     }
     const auto code = static_cast<uint8_t>(art.front());
-    const int index = row * pc::kColumns + col;
-    screen.glyphs[index] = pc::DecodeUtf8(pc::Cp437ToUtf8(code)).front();
+    const int index = row * textwin::pc::kColumns + col;
+    screen.glyphs[index] = textwin::pc::DecodeUtf8(textwin::pc::Cp437ToUtf8(code)).front();
     screen.attrs[index] = attr;
     art.remove_prefix(1);
     ++col;
   }
-  if (row != pc::kRows) {
+  if (row != textwin::pc::kRows) {
     ADD_FAILURE() << row << " rows";
     return std::nullopt;
   }
@@ -165,7 +165,7 @@ std::optional<Screen> ReadHtmlPicture(const std::string& html) {
   constexpr std::string_view kOpen = "<span style=\"color:";
   for (size_t at = 0; at < pre->size();) {
     if ((*pre)[at] == '\n') {
-      if (col != pc::kColumns) {
+      if (col != textwin::pc::kColumns) {
         ADD_FAILURE() << "row " << row + 1 << " has " << col << " cells";
         return std::nullopt;
       }
@@ -198,18 +198,18 @@ std::optional<Screen> ReadHtmlPicture(const std::string& html) {
         text.replace(found, std::string_view(entity).size(), ch);
       }
     }
-    for (const char32_t glyph : pc::DecodeUtf8(text)) {
-      if (row >= pc::kRows || col >= pc::kColumns) {
+    for (const char32_t glyph : textwin::pc::DecodeUtf8(text)) {
+      if (row >= textwin::pc::kRows || col >= textwin::pc::kColumns) {
         ADD_FAILURE() << "a cell beyond the page at row " << row + 1 << ", column " << col + 1;
         return std::nullopt;
       }
-      screen.glyphs[row * pc::kColumns + col] = glyph;
-      screen.attrs[row * pc::kColumns + col] = attr;
+      screen.glyphs[row * textwin::pc::kColumns + col] = glyph;
+      screen.attrs[row * textwin::pc::kColumns + col] = attr;
       ++col;
     }
     at = text_end + std::string_view("</span>").size();
   }
-  if (row != pc::kRows) {
+  if (row != textwin::pc::kRows) {
     ADD_FAILURE() << row << " rows";
     return std::nullopt;
   }

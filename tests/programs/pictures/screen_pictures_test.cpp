@@ -7,17 +7,17 @@
 #include <string_view>
 #include <vector>
 
-#include "textwin/pc/cp437.h"
 #include "support/expected_look.h"
 #include "support/vterm_emulator.h"
+#include "textwin/pc/cp437.h"
 
 namespace pictures {
 namespace {
 
-using host::Page;
+using textwin::host::Page;
 
 size_t Index(int row, int col) {
-  return (static_cast<size_t>(row) * pc::kColumns) + static_cast<size_t>(col);
+  return (static_cast<size_t>(row) * textwin::pc::kColumns) + static_cast<size_t>(col);
 }
 
 uint16_t Cell(uint8_t ch, uint8_t attr) {
@@ -100,7 +100,7 @@ std::string AnsiToUtf8Stream(std::string_view ansi) {
     } else if (byte == '\r' || byte == '\n') {
       out += static_cast<char>(byte);
     } else {
-      out.append(pc::Cp437ToUtf8(byte));
+      out.append(textwin::pc::Cp437ToUtf8(byte));
     }
   }
   return out;
@@ -112,10 +112,10 @@ TEST(AnsiPicture, ReadsBackCellByCellThroughATerminalEmulator) {
   for (const PageCase& c : Pages()) {
     SCOPED_TRACE(c.name);
     // One row more than the page, so the last row's line feed does not scroll.
-    Emulator emulator(pc::kRows + 1, pc::kColumns);
+    Emulator emulator(textwin::pc::kRows + 1, textwin::pc::kColumns);
     emulator.Feed(AnsiToUtf8Stream(PageToAnsi(c.page)));
-    for (int row = 0; row < pc::kRows; ++row) {
-      for (int col = 0; col < pc::kColumns; ++col) {
+    for (int row = 0; row < textwin::pc::kRows; ++row) {
+      for (int col = 0; col < textwin::pc::kColumns; ++col) {
         const uint16_t cell = c.page[Index(row, col)];
         const auto code = static_cast<uint8_t>(cell);
         const auto attr = static_cast<uint8_t>(cell >> 8);
@@ -124,7 +124,7 @@ TEST(AnsiPicture, ReadsBackCellByCellThroughATerminalEmulator) {
         SCOPED_TRACE(testing::Message() << "row " << row + 1 << " col " << col + 1 << " code "
                                         << int{code} << " attr " << int{attr});
         ASSERT_FALSE(got.empty);
-        ASSERT_EQ(got.glyph, pc::Cp437ToUnicode(shown));
+        ASSERT_EQ(got.glyph, textwin::pc::Cp437ToUnicode(shown));
         ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&got.fg));
         ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&got.bg));
         EXPECT_EQ(got.fg.indexed.idx, expected_look::Ansi(attr & 7));
@@ -134,7 +134,7 @@ TEST(AnsiPicture, ReadsBackCellByCellThroughATerminalEmulator) {
       }
     }
     // Nothing was written below the page.
-    EXPECT_TRUE(emulator.Cell(pc::kRows + 1, 1).empty);
+    EXPECT_TRUE(emulator.Cell(textwin::pc::kRows + 1, 1).empty);
   }
 }
 
@@ -145,12 +145,12 @@ TEST(AnsiPicture, HasEightyGlyphBytesAndCrLfPerRowAndNoStrayControls) {
     SCOPED_TRACE(c.name);
     const std::string ansi = PageToAnsi(c.page);
     size_t pos = 0;
-    for (int row = 0; row < pc::kRows; ++row) {
+    for (int row = 0; row < textwin::pc::kRows; ++row) {
       SCOPED_TRACE(testing::Message() << "row " << row + 1);
       int glyphs = 0;
       int sequences = 0;
       int changes = 0;
-      for (int col = 0; col < pc::kColumns; ++col) {
+      for (int col = 0; col < textwin::pc::kColumns; ++col) {
         const size_t i = Index(row, col);
         if (col == 0 || (c.page[i] >> 8) != (c.page[i - 1] >> 8)) {
           ++changes;
@@ -170,7 +170,7 @@ TEST(AnsiPicture, HasEightyGlyphBytesAndCrLfPerRowAndNoStrayControls) {
       }
       ASSERT_LT(pos, ansi.size());
       pos += 6;
-      EXPECT_EQ(glyphs, pc::kColumns);
+      EXPECT_EQ(glyphs, textwin::pc::kColumns);
       EXPECT_EQ(sequences, changes);
     }
     EXPECT_EQ(pos, ansi.size());
@@ -302,12 +302,12 @@ TEST(HtmlPicture, ParsesBackToEveryCellsGlyphColoursAndBlink) {
     SCOPED_TRACE(c.name);
     int spans = 0;
     const auto rows = ParseHtml(PageToHtml(c.page, "screen"), spans);
-    ASSERT_EQ(rows.size(), static_cast<size_t>(pc::kRows));
+    ASSERT_EQ(rows.size(), static_cast<size_t>(textwin::pc::kRows));
     int runs = 0;
-    for (int row = 0; row < pc::kRows; ++row) {
-      ASSERT_EQ(rows[static_cast<size_t>(row)].size(), static_cast<size_t>(pc::kColumns))
+    for (int row = 0; row < textwin::pc::kRows; ++row) {
+      ASSERT_EQ(rows[static_cast<size_t>(row)].size(), static_cast<size_t>(textwin::pc::kColumns))
           << "row " << row + 1;
-      for (int col = 0; col < pc::kColumns; ++col) {
+      for (int col = 0; col < textwin::pc::kColumns; ++col) {
         const size_t i = Index(row, col);
         const auto code = static_cast<uint8_t>(c.page[i]);
         const auto attr = static_cast<uint8_t>(c.page[i] >> 8);
@@ -317,7 +317,7 @@ TEST(HtmlPicture, ParsesBackToEveryCellsGlyphColoursAndBlink) {
         const HtmlCell& got = rows[static_cast<size_t>(row)][static_cast<size_t>(col)];
         SCOPED_TRACE(testing::Message() << "row " << row + 1 << " col " << col + 1 << " code "
                                         << int{code} << " attr " << int{attr});
-        EXPECT_EQ(got.glyph, pc::Cp437ToUtf8(code));
+        EXPECT_EQ(got.glyph, textwin::pc::Cp437ToUtf8(code));
         EXPECT_EQ(got.color, PaletteHex(attr & 0x0F));
         EXPECT_EQ(got.background, PaletteHex((attr >> 4) & 0x07));
         EXPECT_EQ(got.blink, (attr & 0x80) != 0);

@@ -21,8 +21,8 @@ using dialog_test::RowText;
 using textwin::dialogs::Ending;
 using textwin::dialogs::Outcome;
 namespace dialogs = textwin::dialogs;
-namespace key = pc::key;
-using Action = pc::MouseReport::Action;
+namespace key = textwin::pc::key;
+using Action = textwin::pc::MouseReport::Action;
 
 constexpr Outcome Took(int button) {
   return Outcome{Ending::kButton, button};
@@ -46,8 +46,8 @@ std::string Describe(const Outcome& outcome) {
 
 class DialogKeysTest : public dialog_test::DialogTest {
  protected:
-  void Feed(const std::vector<pc::Event>& events) {
-    for (const pc::Event& event : events) {
+  void Feed(const std::vector<textwin::pc::Event>& events) {
+    for (const textwin::pc::Event& event : events) {
       host_.Send(event);
     }
   }
@@ -63,7 +63,7 @@ class DialogKeysTest : public dialog_test::DialogTest {
 TEST_F(DialogKeysTest, QuestionKeys) {
   struct Case {
     const char* what;
-    std::vector<pc::Event> events;
+    std::vector<textwin::pc::Event> events;
     Outcome outcome;
   };
   const Case cases[] = {
@@ -85,7 +85,7 @@ TEST_F(DialogKeysTest, QuestionKeys) {
       {"Escape", {Key(key::kEscape)}, kEscaped},
       {"the end of the input", {}, kEnded},
       {"a paste and a timeout do nothing",
-       {pc::PasteEvent("y"), pc::TimeoutEvent(), Char('n')},
+       {textwin::pc::PasteEvent("y"), textwin::pc::TimeoutEvent(), Char('n')},
        Took(1)},
   };
   for (const Case& c : cases) {
@@ -121,7 +121,7 @@ TEST_F(DialogKeysTest, HotLettersOfTheCallersButtons) {
 TEST_F(DialogKeysTest, HotLettersShowWhereTheyAre) {
   dialogs::Question question({.text = "Which?", .buttons = {{"Copy"}, {"Cancel"}, {"Undo", U'd'}}});
   question.Open();
-  const pc::Rect box = question.rect();
+  const textwin::pc::Rect box = question.rect();
   const int row = box.top + box.rows - 2;
   std::string hot;
   for (int col = box.left; col < box.left + box.cols; ++col) {
@@ -135,7 +135,7 @@ TEST_F(DialogKeysTest, HotLettersShowWhereTheyAre) {
 TEST_F(DialogKeysTest, MessageBoxKeys) {
   struct Case {
     const char* what;
-    std::vector<pc::Event> events;
+    std::vector<textwin::pc::Event> events;
     bool with_button;
     Outcome outcome;
   };
@@ -166,7 +166,7 @@ TEST_F(DialogKeysTest, MessageTextScrolls) {
   box.Open();
   ASSERT_EQ(box.text_rows(), 3);
   struct Step {
-    pc::Event event;
+    textwin::pc::Event event;
     int first_line;
   };
   const Step steps[] = {
@@ -182,7 +182,7 @@ TEST_F(DialogKeysTest, MessageTextScrolls) {
   };
   for (const Step& step : steps) {
     EXPECT_FALSE(box.Take(step.event));
-    EXPECT_EQ(box.first_line(), step.first_line) << pc::key::KeyName(step.event.key);
+    EXPECT_EQ(box.first_line(), step.first_line) << textwin::pc::key::KeyName(step.event.key);
   }
   EXPECT_TRUE(box.Take(Char('q')));
   EXPECT_EQ(box.outcome(), Took(0));
@@ -195,7 +195,7 @@ TEST_F(DialogKeysTest, ClicksOnButtons) {
       .title = "Confirm", .text = "Delete «Café menu.txt»?\nIt cannot be brought back."};
   struct Case {
     const char* what;
-    std::vector<pc::Event> events;
+    std::vector<textwin::pc::Event> events;
     Outcome outcome;
   };
   const Case cases[] = {
@@ -208,8 +208,8 @@ TEST_F(DialogKeysTest, ClicksOnButtons) {
       {"on the row above", {Press(14, 45), Release(14, 45), Key(key::kEnter)}, Took(0)},
       {"the right button",
        {[] {
-          pc::Event press = Press(15, 45);
-          press.mouse.button = pc::MouseReport::kRight;
+          textwin::pc::Event press = Press(15, 45);
+          press.mouse.button = textwin::pc::MouseReport::kRight;
           return press;
         }(),
         Release(15, 45), Key(key::kEnter)},
@@ -225,11 +225,11 @@ TEST_F(DialogKeysTest, ClicksOnButtons) {
 TEST_F(DialogKeysTest, MenuKeys) {
   struct Case {
     const char* what;
-    std::vector<pc::Event> events;
+    std::vector<textwin::pc::Event> events;
     int item;
     Outcome outcome;
   };
-  const pc::Event enter = Key(key::kEnter);
+  const textwin::pc::Event enter = Key(key::kEnter);
   const Case cases[] = {
       {"Enter", {enter}, 0, Took(0)},
       {"Down", {Key(key::kDown), enter}, 1, Took(0)},
@@ -273,7 +273,7 @@ TEST_F(DialogKeysTest, MenuScrollsAsLittleAsItMust) {
   EXPECT_EQ(menu.current(), 5);
   EXPECT_EQ(menu.first_item(), 2) << "the default item in view, in the last row";
   struct Step {
-    pc::Key key;
+    textwin::pc::Key key;
     int current;
     int first;
   };
@@ -283,8 +283,8 @@ TEST_F(DialogKeysTest, MenuScrollsAsLittleAsItMust) {
   };
   for (const Step& step : steps) {
     menu.Take(Key(step.key));
-    EXPECT_EQ(menu.current(), step.current) << pc::key::KeyName(step.key);
-    EXPECT_EQ(menu.first_item(), step.first) << pc::key::KeyName(step.key);
+    EXPECT_EQ(menu.current(), step.current) << textwin::pc::key::KeyName(step.key);
+    EXPECT_EQ(menu.first_item(), step.first) << textwin::pc::key::KeyName(step.key);
   }
 }
 
@@ -295,13 +295,13 @@ TEST_F(DialogKeysTest, MenuClicks) {
   const dialogs::ListOptions options{.list_height = 4,
                                      .items = {{"one", "first"}, {"two", "second"}}};
   dialogs::Menu probe(options);
-  const pc::Rect box = probe.rect();
+  const textwin::pc::Rect box = probe.rect();
   ASSERT_EQ(box.cols, 22);
   const int first_row = box.top + 3;
   const int col = box.left + 5;
   struct Case {
     const char* what;
-    pc::Event click;
+    textwin::pc::Event click;
     int item;
   };
   const Case cases[] = {
@@ -330,15 +330,15 @@ TEST_F(DialogKeysTest, ChecklistKeysAndClicks) {
   const dialogs::ListOptions options{
       .items = {{"a", "alpha", true}, {"b", "beta"}, {"c", "gamma", true}}};
   dialogs::Checklist probe(options);
-  const pc::Rect box = probe.rect();
+  const textwin::pc::Rect box = probe.rect();
   const int first_row = box.top + 3;
   struct Case {
     const char* what;
-    std::vector<pc::Event> events;
+    std::vector<textwin::pc::Event> events;
     std::vector<int> checked;
   };
-  const pc::Event space = Key(key::kSpace);
-  const pc::Event down = Key(key::kDown);
+  const textwin::pc::Event space = Key(key::kSpace);
+  const textwin::pc::Event down = Key(key::kDown);
   const Case cases[] = {
       {"as given", {}, {0, 2}},
       {"Space unchecks", {space}, {2}},
@@ -364,11 +364,11 @@ TEST_F(DialogKeysTest, RadioListKeysAndClicks) {
   struct Case {
     const char* what;
     std::vector<dialogs::Item> items;
-    std::vector<pc::Event> events;
+    std::vector<textwin::pc::Event> events;
     std::optional<int> chosen;
   };
-  const pc::Event space = Key(key::kSpace);
-  const pc::Event down = Key(key::kDown);
+  const textwin::pc::Event space = Key(key::kSpace);
+  const textwin::pc::Event down = Key(key::kDown);
   const Case cases[] = {
       {"the first marked on", two_on, {}, 1},
       {"none marked on", none_on, {}, std::nullopt},
@@ -384,7 +384,7 @@ TEST_F(DialogKeysTest, RadioListKeysAndClicks) {
   // The marks on the screen: one chosen.
   dialogs::RadioList list({.items = two_on});
   list.Open();
-  const pc::Rect box = list.rect();
+  const textwin::pc::Rect box = list.rect();
   const int first_row = box.top + 3;
   EXPECT_EQ(RowText(first_row, box.left + 4, 3), "( )");
   EXPECT_EQ(RowText(first_row + 1, box.left + 4, 3), "(•)");
@@ -400,11 +400,11 @@ TEST_F(DialogKeysTest, InputKeys) {
     const char* what;
     std::string initial;
     int max_length;
-    std::vector<pc::Event> events;
+    std::vector<textwin::pc::Event> events;
     std::string text;
     Outcome outcome;
   };
-  const pc::Event enter = Key(key::kEnter);
+  const textwin::pc::Event enter = Key(key::kEnter);
   const Case cases[] = {
       {"typed", "", 0, {Char('a'), Char('b'), Char('c'), enter}, "abc", Took(0)},
       {"edited",
@@ -423,7 +423,8 @@ TEST_F(DialogKeysTest, InputKeys) {
       {"UTF-8 keys: é and ü as their codes",
        "",
        0,
-       {pc::KeyEvent(pc::CharKey(0x82)), pc::KeyEvent(pc::CharKey(0x81)), enter},
+       {textwin::pc::KeyEvent(textwin::pc::CharKey(0x82)),
+        textwin::pc::KeyEvent(textwin::pc::CharKey(0x81)), enter},
        "éü",
        Took(0)},
       {"at the maximum",
@@ -432,11 +433,16 @@ TEST_F(DialogKeysTest, InputKeys) {
        {Char('a'), Char('b'), Char('c'), Char('d'), enter},
        "abc",
        Took(0)},
-      {"a paste", "x", 0, {pc::PasteEvent("Grüße\n€"), enter}, "xGrüße€", Took(0)},
-      {"a paste cut at the maximum", "", 4, {pc::PasteEvent("abcdef"), enter}, "abcd", Took(0)},
+      {"a paste", "x", 0, {textwin::pc::PasteEvent("Grüße\n€"), enter}, "xGrüße€", Took(0)},
+      {"a paste cut at the maximum",
+       "",
+       4,
+       {textwin::pc::PasteEvent("abcdef"), enter},
+       "abcd",
+       Took(0)},
       {"Tab, Enter: Cancel", "x", 0, {Key(key::kTab), enter}, "x", Took(1)},
       {"Alt with a hot letter", "x", 0, {Key(key::Alt('c'))}, "x", Took(1)},
-      {"a letter with Alt held", "x", 0, {Key(pc::CharKey('o'), key::kAlt)}, "x", Took(0)},
+      {"a letter with Alt held", "x", 0, {Key(textwin::pc::CharKey('o'), key::kAlt)}, "x", Took(0)},
       {"a plain hot letter is typed", "", 0, {Char('c'), Char('o'), enter}, "co", Took(0)},
       {"Space is typed", "a", 0, {Key(key::kSpace), Char('b'), enter}, "a b", Took(0)},
       {"control keys are not", "a", 0, {Key(key::Ctrl('x')), Key(key::kF2), enter}, "a", Took(0)},
@@ -457,7 +463,7 @@ TEST_F(DialogKeysTest, InputFieldShowsItsView) {
   // Width 16: a field of 10 cells at columns 3-12 of the box, the marks at 2 and 13.
   dialogs::InputBox input({.width = 16, .initial = "abcdefghijklmn"});
   input.Open();
-  const pc::Rect box = input.rect();
+  const textwin::pc::Rect box = input.rect();
   const int row = box.top + 2;  // no text: frame, blank, the field
   EXPECT_EQ(RowText(row, box.left + 2, 12), "◄fghijklmn  ");
   EXPECT_EQ(AttrAt(row, box.left + 12), 0x70) << "the cursor after the last character";
@@ -475,7 +481,7 @@ TEST_F(DialogKeysTest, PasswordForms) {
   {
     dialogs::InputBox masked({.width = 16, .initial = "secret", .echo = dialogs::Echo::kMasked});
     masked.Open();
-    const pc::Rect box = masked.rect();
+    const textwin::pc::Rect box = masked.rect();
     EXPECT_EQ(RowText(box.top + 2, box.left + 2, 12), " ******     ");
     EXPECT_EQ(masked.text(), "secret");
   }
@@ -484,7 +490,7 @@ TEST_F(DialogKeysTest, PasswordForms) {
         {.width = 16, .initial = "a longer secret", .echo = dialogs::Echo::kHidden});
     hidden.Open();
     hidden.Take(Char('!'));
-    const pc::Rect box = hidden.rect();
+    const textwin::pc::Rect box = hidden.rect();
     EXPECT_EQ(RowText(box.top + 2, box.left + 2, 12), std::string(12, ' '))
         << "no characters, no marks";
     EXPECT_EQ(AttrAt(box.top + 2, box.left + 3), 0x70) << "the cursor on the first cell";

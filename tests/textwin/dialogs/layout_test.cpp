@@ -17,7 +17,7 @@ using dialog_test::Char;
 using dialog_test::Key;
 using dialog_test::RowText;
 namespace dialogs = textwin::dialogs;
-namespace key = pc::key;
+namespace key = textwin::pc::key;
 
 class DialogLayoutTest : public dialog_test::DialogTest {};
 
@@ -66,24 +66,24 @@ TEST_F(DialogLayoutTest, TheLargestBoxWithoutAShadowIsThePage) {
   dialogs::Theme flat;
   flat.shadow = textwin::Shadow::kNone;
   const dialogs::MessageBox box({.text = std::string(300, 'x'), .height = 99, .theme = flat});
-  EXPECT_EQ(box.rect(), (pc::Rect{1, 1, 25, 80}));
+  EXPECT_EQ(box.rect(), (textwin::pc::Rect{1, 1, 25, 80}));
 }
 
 // The box and its shadow are centred together, the box in the corner away from the shadow.
 TEST_F(DialogLayoutTest, PlaceInTheRoom) {
   struct Case {
     textwin::Shadow shadow;
-    pc::Rect room;
-    pc::Rect box;
+    textwin::pc::Rect room;
+    textwin::pc::Rect box;
   };
   using textwin::Shadow;
   // A box of 6 x 10 ("Done."); with its shadow a block of 7 x 11, centred at row 10, column 36.
   const Case cases[] = {
-      {Shadow::kBelowRight, pc::kPage, {10, 36, 6, 10}},
-      {Shadow::kBelowLeft, pc::kPage, {10, 37, 6, 10}},
-      {Shadow::kAboveRight, pc::kPage, {11, 36, 6, 10}},
-      {Shadow::kAboveLeft, pc::kPage, {11, 37, 6, 10}},
-      {Shadow::kNone, pc::kPage, {10, 36, 6, 10}},  // 6 x 10 alone: the same start
+      {Shadow::kBelowRight, textwin::pc::kPage, {10, 36, 6, 10}},
+      {Shadow::kBelowLeft, textwin::pc::kPage, {10, 37, 6, 10}},
+      {Shadow::kAboveRight, textwin::pc::kPage, {11, 36, 6, 10}},
+      {Shadow::kAboveLeft, textwin::pc::kPage, {11, 37, 6, 10}},
+      {Shadow::kNone, textwin::pc::kPage, {10, 36, 6, 10}},  // 6 x 10 alone: the same start
       {Shadow::kBelowRight, {2, 1, 24, 80}, {10, 36, 6, 10}},
       {Shadow::kBelowRight, {1, 41, 25, 40}, {10, 56, 6, 10}},
   };
@@ -99,7 +99,7 @@ TEST_F(DialogLayoutTest, PlaceInTheRoom) {
 TEST_F(DialogLayoutTest, AWordLongerThanTheBoxGoesOnOnTheNextLine) {
   dialogs::MessageBox box({.text = "Supercalifragilistic", .width = 12});
   box.Open();
-  const pc::Rect at = box.rect();
+  const textwin::pc::Rect at = box.rect();
   EXPECT_EQ(RowText(at.top + 2, at.left + 2, 8), "Supercal");
   EXPECT_EQ(RowText(at.top + 3, at.left + 2, 8), "ifragili");
   EXPECT_EQ(RowText(at.top + 4, at.left + 2, 8), "stic    ");
@@ -111,7 +111,7 @@ TEST_F(DialogLayoutTest, TextMarksFollowTheScroll) {
   dialogs::MessageBox two_rows({.text = "one\ntwo\nthree", .height = 7});
   two_rows.Open();
   ASSERT_EQ(two_rows.text_rows(), 2);
-  const pc::Rect at = two_rows.rect();
+  const textwin::pc::Rect at = two_rows.rect();
   const int side = at.left + at.cols - 1;
   EXPECT_EQ(RowText(at.top + 2, side, 1), "║");
   EXPECT_EQ(RowText(at.top + 3, side, 1), "▼");
@@ -143,7 +143,7 @@ TEST_F(DialogLayoutTest, AListKeepsItsRowsAndCutsTheText) {
   menu.Open();
   EXPECT_EQ(menu.text_rows(), 1);
   EXPECT_EQ(menu.list_rows(), 3);
-  const pc::Rect at = menu.rect();
+  const textwin::pc::Rect at = menu.rect();
   EXPECT_EQ(RowText(at.top + 2, at.left + 2, at.cols - 4),
             "first" + std::string(at.cols - 10, ' ') + "»");
 }
@@ -152,7 +152,7 @@ TEST_F(DialogLayoutTest, OneListRowScrolledBothWays) {
   const std::vector<dialogs::Item> items = {{"a", "x"}, {"b", "y"}, {"c", "z"}};
   dialogs::Menu menu({.list_height = 1, .items = items, .default_item = 1});
   menu.Open();
-  const pc::Rect at = menu.rect();
+  const textwin::pc::Rect at = menu.rect();
   const int row = at.top + 3;  // frame, blank, the list's frame, its row
   const int side = at.left + at.cols - 3;
   EXPECT_EQ(RowText(row, side, 1), "↕");
@@ -168,7 +168,7 @@ TEST_F(DialogLayoutTest, LongItemsAndLabelsAreCut) {
                       .items = {{"tag", "a text much longer than the list"}},
                       .buttons = dialogs::Buttons({"A very long label indeed", "No"})});
   menu.Open();
-  const pc::Rect at = menu.rect();
+  const textwin::pc::Rect at = menu.rect();
   // The list's row: 14 cells from column 3.
   EXPECT_EQ(RowText(at.top + 3, at.left + 3, 14), " tag  a text »");
   // The buttons' row: 16 cells; the labels cut to 4 characters: "A v»" and "No".
@@ -179,7 +179,7 @@ TEST_F(DialogLayoutTest, LongItemsAndLabelsAreCut) {
 TEST_F(DialogLayoutTest, ALongTitleIsCut) {
   dialogs::MessageBox box({.title = "A title longer than the box", .text = "x", .width = 20});
   box.Open();
-  const pc::Rect at = box.rect();
+  const textwin::pc::Rect at = box.rect();
   EXPECT_EQ(RowText(at.top, at.left, 20), "╔═ A title longe» ═╗");
 }
 
@@ -275,10 +275,10 @@ TEST_F(DialogLayoutTest, OutOfScopeItClosesWhenOnTop) {
 }
 
 TEST_F(DialogLayoutTest, WithoutASessionNothingOpens) {
-  pc::TheMachine().Attach(nullptr);
+  textwin::pc::TheMachine().Attach(nullptr);
   dialogs::MessageBox box({.text = "x"});
   EXPECT_THROW(box.Open(), std::logic_error);
-  pc::TheMachine().Attach(&host_);
+  textwin::pc::TheMachine().Attach(&host_);
 }
 
 // A program's loop: it draws its own things between the dialog's events; Draw puts the dialog
@@ -286,7 +286,7 @@ TEST_F(DialogLayoutTest, WithoutASessionNothingOpens) {
 TEST_F(DialogLayoutTest, DrawPutsTheBoxBack) {
   dialogs::Question question({.text = "Go on?"});
   question.Open();
-  const pc::Rect at = question.rect();
+  const textwin::pc::Rect at = question.rect();
   const std::string row = RowText(at.top + 2, at.left, at.cols);
   textwin::ScreenWrite(static_cast<int16_t>(at.top + 2), static_cast<int16_t>(at.left), 0x07,
                        "scribbled over", 0);
@@ -300,8 +300,8 @@ TEST_F(DialogLayoutTest, GaugeUpdates) {
   EXPECT_EQ(gauge.percent(), 100);
   gauge.Open();
   EXPECT_FALSE(gauge.Take(Key(key::kEscape)));
-  EXPECT_FALSE(gauge.Take(pc::EndEvent()));
-  const pc::Rect at = gauge.rect();
+  EXPECT_FALSE(gauge.Take(textwin::pc::EndEvent()));
+  const textwin::pc::Rect at = gauge.rect();
   const int bar = at.top + 4;
   EXPECT_EQ(AttrAt(bar, at.left + 2), 0x2F);
   EXPECT_EQ(AttrAt(bar, at.left + at.cols - 3), 0x2F) << "all done";

@@ -13,7 +13,7 @@ namespace {
 
 using dialog_test::Key;
 namespace dialogs = textwin::dialogs;
-namespace key = pc::key;
+namespace key = textwin::pc::key;
 
 screen_fixture::Screen Fixture(const std::string& name) {
   return screen_fixture::Load(std::string(TEST_FIXTURE_DIR) + "/dialogs/" + name);
@@ -23,23 +23,26 @@ class DialogScreensTest : public dialog_test::DialogTest {
  protected:
   // The page now against the fixture named.
   static void ExpectScreen(const std::string& name) {
-    EXPECT_EQ(
-        screen_fixture::Differences(Fixture(name), screen_fixture::FromPage(pc::TheMachine())), "")
+    EXPECT_EQ(screen_fixture::Differences(Fixture(name),
+                                          screen_fixture::FromPage(textwin::pc::TheMachine())),
+              "")
         << name;
   }
 
   // Opens dialog, hands it events, compares the page, and closes it: the page is the power-on
   // page again.
-  static void Check(dialogs::Dialog& dialog, const std::vector<pc::Event>& events,
+  static void Check(dialogs::Dialog& dialog, const std::vector<textwin::pc::Event>& events,
                     const std::string& fixture) {
-    const screen_fixture::Screen before = screen_fixture::FromPage(pc::TheMachine());
+    const screen_fixture::Screen before = screen_fixture::FromPage(textwin::pc::TheMachine());
     dialog.Open();
-    for (const pc::Event& event : events) {
+    for (const textwin::pc::Event& event : events) {
       dialog.Take(event);
     }
     ExpectScreen(fixture);
     dialog.Close();
-    EXPECT_EQ(screen_fixture::Differences(before, screen_fixture::FromPage(pc::TheMachine())), "")
+    EXPECT_EQ(
+        screen_fixture::Differences(before, screen_fixture::FromPage(textwin::pc::TheMachine())),
+        "")
         << fixture << " closed";
   }
 
@@ -74,7 +77,7 @@ TEST_F(DialogScreensTest, QuestionWithTheSecondButtonChosen) {
 TEST_F(DialogScreensTest, MenuScrolledWithMarks) {
   dialogs::Menu menu(
       {.title = "Editor", .text = "Choose an editor:", .list_height = 4, .items = Editors()});
-  const pc::Event down = Key(key::kDown);
+  const textwin::pc::Event down = Key(key::kDown);
   Check(menu, {down, down, down, down, down}, "menu.txt");
 }
 
@@ -108,13 +111,14 @@ TEST_F(DialogScreensTest, GaugeAtHalf) {
 }
 
 TEST_F(DialogScreensTest, BackTitleAndAMessageInItsRoom) {
-  const screen_fixture::Screen before = screen_fixture::FromPage(pc::TheMachine());
+  const screen_fixture::Screen before = screen_fixture::FromPage(textwin::pc::TheMachine());
   dialogs::Backdrop backdrop("Setup");
   backdrop.Open();
   dialogs::MessageBox box({.text = "Ready.", .room = backdrop.room()});
   Check(box, {}, "backdrop.txt");
   backdrop.Close();
-  EXPECT_EQ(screen_fixture::Differences(before, screen_fixture::FromPage(pc::TheMachine())), "");
+  EXPECT_EQ(
+      screen_fixture::Differences(before, screen_fixture::FromPage(textwin::pc::TheMachine())), "");
 }
 
 }  // namespace

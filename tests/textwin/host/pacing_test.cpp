@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace host {
+namespace textwin::host {
 namespace {
 
 using std::chrono::microseconds;
@@ -42,14 +42,14 @@ class SoundDevice final : public Device {
   void Invalidate() override {}
   void Paint(const Page& /*page*/) override {}
   void GiveBack(const Page& /*page*/, bool /*paint*/,
-                std::optional<pc::Position> /*cursor*/) override {}
+                std::optional<textwin::pc::Position> /*cursor*/) override {}
   void BeginKeyWait() override {}
   void EndKeyWait() override {}
-  Wake ReadEvents(std::vector<pc::Event>& /*events*/, Deadline /*deadline*/) override {
+  Wake ReadEvents(std::vector<textwin::pc::Event>& /*events*/, Deadline /*deadline*/) override {
     return Wake::kEnded;
   }
   bool input_ended() const override { return true; }
-  pc::DisplaySize size() const override { return {}; }
+  textwin::pc::DisplaySize size() const override { return {}; }
   bool reports_mouse() const override { return false; }
   void FlushInput() override {}
   void Bell() override {}
@@ -130,4 +130,4 @@ TEST(Pacing, TonesSoundForTheirDurationOnlyWhereThereIsASpeaker) {
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace textwin::host

@@ -13,8 +13,8 @@
 #include <string>
 #include <thread>
 
-#include "textwin/pc/keys.h"
 #include "support/terminal_mirror.h"
+#include "textwin/pc/keys.h"
 
 namespace {
 
@@ -33,33 +33,33 @@ long long ProcessCpuMicroseconds() {
 
 TEST(SessionWaitTest, TimedWaitEndsWithoutAKeyAndSpendsNoCpuMeanwhile) {
   pty::Pair pty;
-  host::Session session(TerminalDeviceOn(pty.slave(), false));
+  textwin::host::Session session(TerminalDeviceOn(pty.slave(), false));
   const long long before = ProcessCpuMicroseconds();
-  const pc::KeyWait wait = session.WaitKey(milliseconds(1000));
+  const textwin::pc::KeyWait wait = session.WaitKey(milliseconds(1000));
   const long long cpu_us = ProcessCpuMicroseconds() - before;
-  EXPECT_TRUE(wait == pc::kNoKeyInTime);
+  EXPECT_TRUE(wait == textwin::pc::kNoKeyInTime);
   // A wait that polled in a loop would spend most of the second; one that sleeps in the
   // kernel spends next to nothing. The bound is generous on purpose.
   RecordProperty("cpu_us_during_1s_wait", static_cast<int>(cpu_us));
   std::printf("CPU during a 1-second timed wait: %.3f ms\n", static_cast<double>(cpu_us) / 1000);
   EXPECT_LT(cpu_us, 10'000) << "CPU time of a 1-second wait, in microseconds";
-  EXPECT_TRUE(session.WaitKey(milliseconds(0)) == pc::kNoKeyInTime) << "a look finds none";
-  EXPECT_TRUE(session.WaitKey(milliseconds(-5)) == pc::kNoKeyInTime) << "negative: a look";
+  EXPECT_TRUE(session.WaitKey(milliseconds(0)) == textwin::pc::kNoKeyInTime) << "a look finds none";
+  EXPECT_TRUE(session.WaitKey(milliseconds(-5)) == textwin::pc::kNoKeyInTime) << "negative: a look";
 }
 
 // The same with the mouse and bracketed paste on and the screen taken: an event wait sleeps too.
 TEST(SessionWaitTest, TimedEventWaitWithTheMouseOnSpendsNoCpuMeanwhile) {
   pty::Pair pty;
-  host::TerminalOptions options = host_test::TerminalOn(pty.slave(), false);
+  textwin::host::TerminalOptions options = host_test::TerminalOn(pty.slave(), false);
   options.modes.mouse = true;
   options.modes.paste = true;
-  host::Session session(std::make_unique<host::TerminalDevice>(options));
-  session.machine().WriteWord(pc::kColorSegment, 0, 0x1F41);
+  textwin::host::Session session(std::make_unique<textwin::host::TerminalDevice>(options));
+  session.machine().WriteWord(textwin::pc::kColorSegment, 0, 0x1F41);
   session.mirror().Show();
   const long long before = ProcessCpuMicroseconds();
-  const pc::Event event = session.WaitEvent(milliseconds(1000));
+  const textwin::pc::Event event = session.WaitEvent(milliseconds(1000));
   const long long cpu_us = ProcessCpuMicroseconds() - before;
-  EXPECT_EQ(event.kind, pc::Event::Kind::kTimeout);
+  EXPECT_EQ(event.kind, textwin::pc::Event::Kind::kTimeout);
   std::printf("CPU during a 1-second event wait with the mouse on: %.3f ms\n",
               static_cast<double>(cpu_us) / 1000);
   EXPECT_LT(cpu_us, 10'000) << "CPU time of a 1-second wait, in microseconds";
@@ -67,40 +67,43 @@ TEST(SessionWaitTest, TimedEventWaitWithTheMouseOnSpendsNoCpuMeanwhile) {
 
 TEST(SessionWaitTest, KeyTypedDuringATimedWaitIsReturned) {
   pty::Pair pty;
-  host::Session session(TerminalDeviceOn(pty.slave(), false));
+  textwin::host::Session session(TerminalDeviceOn(pty.slave(), false));
   std::thread typist([&pty] {
     std::this_thread::sleep_for(milliseconds(200));
     pty.Type("\x1b[1;5D");
   });
-  const pc::KeyWait wait = session.WaitKey(milliseconds(10'000));
+  const textwin::pc::KeyWait wait = session.WaitKey(milliseconds(10'000));
   typist.join();
-  EXPECT_TRUE(wait == pc::KeyTyped(pc::key::kCtrlLeft)) << pc::key::KeyName(wait.key);
+  EXPECT_TRUE(wait == textwin::pc::KeyTyped(textwin::pc::key::kCtrlLeft))
+      << textwin::pc::key::KeyName(wait.key);
 }
 
 TEST(SessionWaitTest, LoneEscapeIsAKeyOnceItsDelayHasPassedAcrossWaits) {
   pty::Pair pty;
-  host::Session session(TerminalDeviceOn(pty.slave(), false));
+  textwin::host::Session session(TerminalDeviceOn(pty.slave(), false));
   pty.Type("\x1b");
   std::this_thread::sleep_for(milliseconds(20));  // the byte has reached the terminal
   // Read at once, the Escape may still start a sequence: not yet a key.
-  EXPECT_TRUE(session.WaitKey(milliseconds(0)) == pc::kNoKeyInTime);
-  EXPECT_TRUE(session.WaitKey(milliseconds(2000)) == pc::KeyTyped(pc::key::kEscape));
+  EXPECT_TRUE(session.WaitKey(milliseconds(0)) == textwin::pc::kNoKeyInTime);
+  EXPECT_TRUE(session.WaitKey(milliseconds(2000)) ==
+              textwin::pc::KeyTyped(textwin::pc::key::kEscape));
 }
 
 TEST(SessionWaitTest, PollSeesKeysTypedAtTheTerminalOneAtATime) {
   pty::Pair pty;
-  host::Session session(TerminalDeviceOn(pty.slave(), false));
+  textwin::host::Session session(TerminalDeviceOn(pty.slave(), false));
   EXPECT_EQ(session.PollKey(), std::nullopt);
   pty.Type("ab");
-  std::optional<pc::Key> first;
+  std::optional<textwin::pc::Key> first;
   for (int tries = 0; tries < 300 && !first; ++tries) {
     first = session.PollKey();
     if (!first) {
       std::this_thread::sleep_for(milliseconds(10));
     }
   }
-  EXPECT_EQ(first, pc::CharKey('a'));
-  EXPECT_EQ(session.PollKey(), pc::CharKey('b')) << "the rest waits with the host, in order";
+  EXPECT_EQ(first, textwin::pc::CharKey('a'));
+  EXPECT_EQ(session.PollKey(), textwin::pc::CharKey('b'))
+      << "the rest waits with the host, in order";
   EXPECT_EQ(session.PollKey(), std::nullopt);
 }
 
@@ -110,21 +113,21 @@ TEST(SessionStartTest, ASecondSessionWhileOneIsAliveIsRefused) {
   pty::Pair pty;
   pty::Pair other;
   {
-    host::Session first(TerminalDeviceOn(pty.slave(), false));
-    first.machine().WriteWord(pc::kColorSegment, 0, 0x1F41);
+    textwin::host::Session first(TerminalDeviceOn(pty.slave(), false));
+    first.machine().WriteWord(textwin::pc::kColorSegment, 0, 0x1F41);
     first.mirror().Show();
     pty.Read();
-    EXPECT_THROW(host::Session(TerminalDeviceOn(other.slave(), false)), std::logic_error);
-    EXPECT_THROW(host::Session(host::Settings{}), std::logic_error);
-    EXPECT_THROW(host::Session(3), std::logic_error);
+    EXPECT_THROW(textwin::host::Session(TerminalDeviceOn(other.slave(), false)), std::logic_error);
+    EXPECT_THROW(textwin::host::Session(textwin::host::Settings{}), std::logic_error);
+    EXPECT_THROW(textwin::host::Session(3), std::logic_error);
     EXPECT_EQ(first.machine().PageCell(0), 0x1F41) << "the first session's screen stays";
     EXPECT_EQ(pty.Read(), "") << "nothing reaches the first session's terminal";
     EXPECT_EQ(other.Read(), "") << "nor the second's";
-    first.machine().WriteWord(pc::kColorSegment, 2, 0x1F42);
-    EXPECT_TRUE(first.WaitKey(milliseconds(0)) == pc::kNoKeyInTime);
+    first.machine().WriteWord(textwin::pc::kColorSegment, 2, 0x1F42);
+    EXPECT_TRUE(first.WaitKey(milliseconds(0)) == textwin::pc::kNoKeyInTime);
     EXPECT_NE(pty.Read().find('B'), std::string::npos) << "the first session still shows";
   }
-  host::Session next(TerminalDeviceOn(other.slave(), false));
+  textwin::host::Session next(TerminalDeviceOn(other.slave(), false));
   EXPECT_EQ(next.machine().PageCell(0), 0x0720) << "a session after the first starts afresh";
 }
 
@@ -134,24 +137,25 @@ TEST(SessionStartTest, OnlyTheTextModesStart) {
   for (const int mode : {2, 3, 7}) {
     SCOPED_TRACE(mode);
     pty::Pair pty;
-    host::Session session(TerminalDeviceOn(pty.slave(), false), mode);
+    textwin::host::Session session(TerminalDeviceOn(pty.slave(), false), mode);
     EXPECT_EQ(session.machine().VideoMode(), mode);
   }
   for (const int mode : {-1, 0, 1, 4, 5, 6, 8, 19, 259}) {
     SCOPED_TRACE(mode);
     pty::Pair pty;
     const termios before = pty.Modes();
-    pc::TheMachine().PowerOn(3);
-    pc::TheMachine().WriteWord(pc::kColorSegment, 0, 0x1F41);  // a power-on would clear it
+    textwin::pc::TheMachine().PowerOn(3);
+    textwin::pc::TheMachine().WriteWord(textwin::pc::kColorSegment, 0,
+                                        0x1F41);  // a power-on would clear it
     try {
-      host::Session refused(TerminalDeviceOn(pty.slave(), false), mode);
+      textwin::host::Session refused(TerminalDeviceOn(pty.slave(), false), mode);
       ADD_FAILURE() << "started";
     } catch (const std::invalid_argument& refusal) {
       EXPECT_NE(std::string(refusal.what()).find("video mode " + std::to_string(mode) + " "),
                 std::string::npos)
           << refusal.what();
     }
-    EXPECT_EQ(pc::TheMachine().PageCell(0), 0x1F41) << "the machine as it was";
+    EXPECT_EQ(textwin::pc::TheMachine().PageCell(0), 0x1F41) << "the machine as it was";
     EXPECT_EQ(pty.Read(), "") << "nothing sent to the terminal";
     EXPECT_TRUE(pty::SameModes(pty.Modes(), before));
   }

@@ -12,18 +12,18 @@
 #include <sstream>
 #include <string>
 
+#include "support/screen_fixture.h"
 #include "textwin/host/mirror.h"
 #include "textwin/host/terminal/terminal_device.h"
 #include "textwin/pc/cp437.h"
 #include "textwin/pc/utf8.h"
-#include "support/screen_fixture.h"
 
 namespace {
 
-host::Page PageOf(const screen_fixture::Screen& screen) {
-  host::Page page{};
-  for (int i = 0; i < pc::kPageCells; ++i) {
-    const uint8_t code = pc::UnicodeToCp437(screen.glyphs[i]).value_or('?');
+textwin::host::Page PageOf(const screen_fixture::Screen& screen) {
+  textwin::host::Page page{};
+  for (int i = 0; i < textwin::pc::kPageCells; ++i) {
+    const uint8_t code = textwin::pc::UnicodeToCp437(screen.glyphs[i]).value_or('?');
     page[i] = static_cast<uint16_t>(screen.attrs[i] << 8 | code);
   }
   return page;
@@ -31,8 +31,8 @@ host::Page PageOf(const screen_fixture::Screen& screen) {
 
 // Reads an attribute layer back: the legend's symbols (UTF-8, one code point each) and the
 // 25 rows of 80 symbols between bars. Fails the test on anything malformed.
-std::array<uint8_t, pc::kPageCells> ReadAttributeLayer(const std::string& text) {
-  std::array<uint8_t, pc::kPageCells> attrs{};
+std::array<uint8_t, textwin::pc::kPageCells> ReadAttributeLayer(const std::string& text) {
+  std::array<uint8_t, textwin::pc::kPageCells> attrs{};
   std::istringstream in(text);
   std::string line;
   std::getline(in, line);
@@ -48,20 +48,20 @@ std::array<uint8_t, pc::kPageCells> ReadAttributeLayer(const std::string& text) 
         legend.emplace(symbol[0], std::stoi(entry.substr(entry.size() - 2), nullptr, 16)).second)
         << entry << " twice";
   }
-  for (int row = 0; row < pc::kRows; ++row) {
+  for (int row = 0; row < textwin::pc::kRows; ++row) {
     EXPECT_TRUE(std::getline(in, line)) << "row " << row + 1;
     const std::u32string cells = screen_fixture::DecodeUtf8(line);
-    EXPECT_EQ(cells.size(), pc::kColumns + 2u) << line;
-    if (cells.size() != pc::kColumns + 2u) {
+    EXPECT_EQ(cells.size(), textwin::pc::kColumns + 2u) << line;
+    if (cells.size() != textwin::pc::kColumns + 2u) {
       return attrs;
     }
     EXPECT_EQ(cells.front(), U'|');
     EXPECT_EQ(cells.back(), U'|');
-    for (int col = 0; col < pc::kColumns; ++col) {
+    for (int col = 0; col < textwin::pc::kColumns; ++col) {
       const auto found = legend.find(cells[col + 1]);
       EXPECT_NE(found, legend.end()) << "row " << row + 1 << " col " << col + 1;
       if (found != legend.end()) {
-        attrs[row * pc::kColumns + col] = found->second;
+        attrs[row * textwin::pc::kColumns + col] = found->second;
       }
     }
   }
@@ -70,15 +70,15 @@ std::array<uint8_t, pc::kPageCells> ReadAttributeLayer(const std::string& text) 
 }
 
 TEST(PageAttributeTextTest, LegendInOrderOfFirstAppearanceAndOneSymbolPerCell) {
-  host::Page page = host::PowerOnPage();
-  page[0] = 0x7041;                   // row 1: attribute 70 before any 07
-  page[pc::kPageCells - 1] = 0x1F5A;  // row 25 col 80
+  textwin::host::Page page = textwin::host::PowerOnPage();
+  page[0] = 0x7041;                            // row 1: attribute 70 before any 07
+  page[textwin::pc::kPageCells - 1] = 0x1F5A;  // row 25 col 80
   std::string expected = "attributes A=70 .=07 B=1F\n|A" + std::string(79, '.') + "|\n";
   for (int row = 2; row < 25; ++row) {
     expected += "|" + std::string(80, '.') + "|\n";
   }
   expected += "|" + std::string(79, '.') + "B|\n";
-  EXPECT_EQ(host::PageAttributeText(page), expected);
+  EXPECT_EQ(textwin::host::PageAttributeText(page), expected);
 }
 
 // A message screen's layer reads back, through the fixtures' own loader, as the fixture's
@@ -86,14 +86,14 @@ TEST(PageAttributeTextTest, LegendInOrderOfFirstAppearanceAndOneSymbolPerCell) {
 TEST(PageAttributeTextTest, ReadsBackAsTheAttributesOfEveryCell) {
   const screen_fixture::Screen printer = screen_fixture::LoadNamed("printer.txt");
   std::string fixture = "glyphs\n";
-  for (int row = 1; row <= pc::kRows; ++row) {
+  for (int row = 1; row <= textwin::pc::kRows; ++row) {
     fixture += '|';
-    for (int col = 1; col <= pc::kColumns; ++col) {
-      fixture += pc::Utf8(printer.glyph(row, col));
+    for (int col = 1; col <= textwin::pc::kColumns; ++col) {
+      fixture += textwin::pc::Utf8(printer.glyph(row, col));
     }
     fixture += "|\n";
   }
-  fixture += host::PageAttributeText(PageOf(printer));
+  fixture += textwin::host::PageAttributeText(PageOf(printer));
   char path[] = "/tmp/attribute-layer-XXXXXX";
   const int fd = mkstemp(path);
   ASSERT_GE(fd, 0);
@@ -103,13 +103,13 @@ TEST(PageAttributeTextTest, ReadsBackAsTheAttributesOfEveryCell) {
   unlink(path);
   EXPECT_EQ(screen_fixture::Differences(printer, loaded), "");
 
-  host::Page every{};
-  for (int i = 0; i < pc::kPageCells; ++i) {
+  textwin::host::Page every{};
+  for (int i = 0; i < textwin::pc::kPageCells; ++i) {
     every[i] = static_cast<uint16_t>(((i * 7) % 256) << 8 | 'x');
   }
-  const std::array<uint8_t, pc::kPageCells> attrs =
-      ReadAttributeLayer(host::PageAttributeText(every));
-  for (int i = 0; i < pc::kPageCells; ++i) {
+  const std::array<uint8_t, textwin::pc::kPageCells> attrs =
+      ReadAttributeLayer(textwin::host::PageAttributeText(every));
+  for (int i = 0; i < textwin::pc::kPageCells; ++i) {
     ASSERT_EQ(attrs[i], every[i] >> 8) << "cell " << i;
   }
 }
@@ -127,7 +127,7 @@ TEST(PageAttributeTextTest, OnlyWhereTheSettingOrTheEnvironmentAsksForIt) {
     } else {
       setenv("TEXTWIN_TEXT_ATTRIBUTES", c.value, 1);
     }
-    EXPECT_EQ(host::SettingsFromEnvironment().text_attributes, c.on);
+    EXPECT_EQ(textwin::host::SettingsFromEnvironment().text_attributes, c.on);
   }
   unsetenv("TEXTWIN_TEXT_ATTRIBUTES");
 
@@ -139,22 +139,23 @@ TEST(PageAttributeTextTest, OnlyWhereTheSettingOrTheEnvironmentAsksForIt) {
     ASSERT_EQ(pipe(keys), 0);
     ASSERT_EQ(pipe(text), 0);
     fcntl(text[0], F_SETFL, O_NONBLOCK);
-    pc::TheMachine().PowerOn(3);
+    textwin::pc::TheMachine().PowerOn(3);
     {
-      host::TerminalOptions options;
+      textwin::host::TerminalOptions options;
       options.channel.key_fd = keys[0];
-      host::Mirror host(std::make_unique<host::TerminalDevice>(options),
-                        host::TextOutput{.text_fd = text[1], .attributes = on});
-      pc::TheMachine().WriteWord(pc::kColorSegment, 0, 0x4F41);
+      textwin::host::Mirror host(std::make_unique<textwin::host::TerminalDevice>(options),
+                                 textwin::host::TextOutput{.text_fd = text[1], .attributes = on});
+      textwin::pc::TheMachine().WriteWord(textwin::pc::kColorSegment, 0, 0x4F41);
       ASSERT_EQ(write(keys[1], "k", 1), 1);
-      EXPECT_EQ(pc::TheMachine().ReadKey(), pc::CharKey('k'));
+      EXPECT_EQ(textwin::pc::TheMachine().ReadKey(), textwin::pc::CharKey('k'));
     }
-    host::Page page;
-    pc::TheMachine().CopyPage(page);
+    textwin::host::Page page;
+    textwin::pc::TheMachine().CopyPage(page);
     std::string out(16384, '\0');
     const ssize_t got = read(text[0], out.data(), out.size());
     out.resize(got > 0 ? static_cast<size_t>(got) : 0);
-    EXPECT_EQ(out, host::PageText(page) + (on ? host::PageAttributeText(page) : ""));
+    EXPECT_EQ(out,
+              textwin::host::PageText(page) + (on ? textwin::host::PageAttributeText(page) : ""));
     for (const int fd : {keys[0], keys[1], text[0], text[1]}) {
       close(fd);
     }

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-namespace pc {
+namespace textwin::pc {
 namespace {
 
 // Decodes text as exactly one well-formed UTF-8 character; nullopt otherwise.
@@ -191,4 +191,4 @@ TEST(Cp437, EveryGlyphConvertsBack) {
 }
 
 }  // namespace
-}  // namespace pc
+}  // namespace textwin::pc

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace pc::key {
+namespace textwin::pc::key {
 namespace {
 
 std::string Show(Key key) {
@@ -162,8 +162,8 @@ TEST(KeysTest, NamesWithTheModifiersHeld) {
   }
 }
 
-// Every key textwin/pc/keys.h names, with the name it shows as: each constant, F1-F12 alone and with
-// Shift, Ctrl and Alt, Ctrl with each letter, Alt with each letter and digit. No two share a
+// Every key textwin/pc/keys.h names, with the name it shows as: each constant, F1-F12 alone and
+// with Shift, Ctrl and Alt, Ctrl with each letter, Alt with each letter and digit. No two share a
 // name, and no name is the fallback form ("Char 0x..", "Scan 0x..").
 TEST(KeysTest, EveryNamedKeyHasItsName) {
   struct Case {
@@ -259,4 +259,4 @@ TEST(KeysTest, EveryNamedKeyHasItsName) {
 }
 
 }  // namespace
-}  // namespace pc::key
+}  // namespace textwin::pc::key

@@ -13,7 +13,7 @@
 #include "textwin/pc/keys.h"
 #include "textwin/pc/recording_host.h"
 
-namespace pc {
+namespace textwin::pc {
 namespace {
 
 class MachineTest : public ::testing::Test {
@@ -526,4 +526,4 @@ TEST(DetachedMachineTest, ConsoleTextGoesToStandardErrorAndExitKeepsTheStatus) {
 }
 
 }  // namespace
-}  // namespace pc
+}  // namespace textwin::pc

@@ -14,10 +14,10 @@ namespace {
 class ScreenTest : public ::testing::Test {
  protected:
   void SetUp() override { machine.PowerOn(3); }
-  pc::Machine& machine = pc::TheMachine();
-  pc::RecordingHost host;
+  textwin::pc::Machine& machine = textwin::pc::TheMachine();
+  textwin::pc::RecordingHost host;
 
-  uint16_t Cell(int row, int col, uint16_t segment = pc::kColorSegment) const {
+  uint16_t Cell(int row, int col, uint16_t segment = textwin::pc::kColorSegment) const {
     return machine.ReadWord(segment, static_cast<uint16_t>(((row - 1) * 80 + col - 1) * 2));
   }
 };
@@ -55,7 +55,7 @@ TEST_F(ScreenTest, ScreenWriteStoresGlyphsLinearly) {
   EXPECT_EQ(Cell(10, 8), 0x1E00);
   EXPECT_EQ(machine.CursorRow(), 1);
   EXPECT_EQ(machine.CursorColumn(), 1);
-  EXPECT_EQ(host.Count(pc::HostEvent::kBell), 0);
+  EXPECT_EQ(host.Count(textwin::pc::HostEvent::kBell), 0);
 
   const uint64_t stores = machine.video_stores();
   ScreenWrite(3, 3, 0x1E, "", 0);
@@ -84,13 +84,14 @@ TEST_F(ScreenTest, LongTextsReachEveryCellTheyCover) {
     }
     ScreenWrite(c.row, c.col, 0x1E, text, c.snow);
     const int first = (c.row - 1) * 80 + (c.col - 1);
-    for (int cell = 0; cell < std::max(pc::kPageCells, first + c.length + 8); ++cell) {
+    for (int cell = 0; cell < std::max(textwin::pc::kPageCells, first + c.length + 8); ++cell) {
       const bool written = cell >= first && cell < first + c.length;
       const uint16_t expected =
           written ? static_cast<uint16_t>(0x1E00 | static_cast<uint8_t>(text[cell - first]))
-          : cell < pc::kPageCells ? uint16_t{0x0720}
-                                  : uint16_t{0};
-      ASSERT_EQ(machine.ReadWord(pc::kColorSegment, static_cast<uint16_t>(2 * cell)), expected)
+          : cell < textwin::pc::kPageCells ? uint16_t{0x0720}
+                                           : uint16_t{0};
+      ASSERT_EQ(machine.ReadWord(textwin::pc::kColorSegment, static_cast<uint16_t>(2 * cell)),
+                expected)
           << "cell " << cell;
     }
     EXPECT_EQ(machine.video_stores(), 2U * static_cast<unsigned>(c.length));
@@ -106,12 +107,13 @@ TEST_F(ScreenTest, ScreenWriteDownStepsOneRow) {
 }
 
 TEST_F(ScreenTest, TheStartOffsetUsesTheFirmwareColumnCount) {
-  machine.WriteWord(pc::kBiosSegment, pc::kColumnCount, 40);
+  machine.WriteWord(textwin::pc::kBiosSegment, textwin::pc::kColumnCount, 40);
   ScreenWrite(2, 1, 0x07, "a", 0);
-  EXPECT_EQ(machine.ReadWord(pc::kColorSegment, 80), 0x0761);  // cell 40
+  EXPECT_EQ(machine.ReadWord(textwin::pc::kColorSegment, 80), 0x0761);  // cell 40
   ScreenWriteDown(2, 2, 0x07, "bc", 0);
-  EXPECT_EQ(machine.ReadWord(pc::kColorSegment, 82), 0x0762);
-  EXPECT_EQ(machine.ReadWord(pc::kColorSegment, 82 + 160), 0x0763);  // the step stays 80 cells
+  EXPECT_EQ(machine.ReadWord(textwin::pc::kColorSegment, 82), 0x0762);
+  EXPECT_EQ(machine.ReadWord(textwin::pc::kColorSegment, 82 + 160),
+            0x0763);  // the step stays 80 cells
 }
 
 TEST_F(ScreenTest, TheEquipmentBitsChooseTheSegment) {
@@ -122,7 +124,8 @@ TEST_F(ScreenTest, TheEquipmentBitsChooseTheSegment) {
   for (const Case c :
        {Case{0x00, 0xB800}, Case{0x10, 0xB800}, Case{0x20, 0xB800}, Case{0x30, 0xB000}}) {
     SCOPED_TRACE(c.bits);
-    machine.WriteWord(pc::kBiosSegment, pc::kEquipmentWord, static_cast<uint16_t>(0x0C01 | c.bits));
+    machine.WriteWord(textwin::pc::kBiosSegment, textwin::pc::kEquipmentWord,
+                      static_cast<uint16_t>(0x0C01 | c.bits));
     machine.WriteWord(0xB000, 0, 0);
     machine.WriteWord(0xB800, 0, 0);
     ScreenWrite(1, 1, 0x07, "Q", 0);
@@ -138,7 +141,8 @@ TEST_F(ScreenTest, OffPagePositionsStayInsideTheSegment) {
       ScreenWriteDown(row, col, 0x07, std::string(300, 'z'), 0);
     }
   }
-  machine.WriteWord(pc::kBiosSegment, pc::kColumnCount, 0xFFFF);  // any column count wraps too
+  machine.WriteWord(textwin::pc::kBiosSegment, textwin::pc::kColumnCount,
+                    0xFFFF);  // any column count wraps too
   ScreenWrite(32767, 32767, 0x07, "z", 0);
   ScreenWrite(-32768, -32768, 0x07, "z", 0);
   EXPECT_EQ(machine.ReadWord(0xC000, 0), 0);  // nothing beyond the 64 KiB segment

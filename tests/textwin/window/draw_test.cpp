@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "support/window_page.h"
 #include "textwin/pc/machine.h"
 #include "textwin/pc/recording_host.h"
-#include "support/window_page.h"
 #include "textwin/window/window.h"
 
 namespace textwin {
@@ -22,15 +22,15 @@ constexpr int16_t kAttr = 0x1F;
 constexpr uint16_t kShadow = 0x8820;
 
 uint16_t CellAt(const Page& page, int row, int col) {
-  const int index = (row - 1) * pc::kColumns + (col - 1);
+  const int index = (row - 1) * textwin::pc::kColumns + (col - 1);
   return page[static_cast<std::size_t>(index)];
 }
 
 // The smallest rectangle holding every cell of the page in attribute attr.
 Rect BoundsOfAttr(const Page& page, uint8_t attr) {
   int top = 99, left = 99, bottom = 0, right = 0;
-  for (int row = 1; row <= pc::kRows; ++row) {
-    for (int col = 1; col <= pc::kColumns; ++col) {
+  for (int row = 1; row <= textwin::pc::kRows; ++row) {
+    for (int col = 1; col <= textwin::pc::kColumns; ++col) {
       if (CellAt(page, row, col) >> 8 == attr) {
         top = std::min(top, row);
         left = std::min(left, col);
@@ -60,10 +60,10 @@ std::string Describe(const Rect& r) {
 }
 
 // A recording host that also keeps the page as it stood at every frame pause.
-class FrameRecorder : public pc::RecordingHost {
+class FrameRecorder : public textwin::pc::RecordingHost {
  public:
   void FramePause() override {
-    pc::RecordingHost::FramePause();
+    textwin::pc::RecordingHost::FramePause();
     frames.push_back(CurrentPage());
   }
   std::vector<Page> frames;
@@ -72,7 +72,7 @@ class FrameRecorder : public pc::RecordingHost {
 class DrawTest : public ::testing::Test {
  protected:
   DrawTest() {
-    pc::TheMachine().PowerOn(3);
+    textwin::pc::TheMachine().PowerOn(3);
     ResetLibrary();
   }
   // Draws the window and gives the rectangle of each animation frame, in order.
@@ -128,7 +128,7 @@ TEST_F(DrawTest, ExplodeModesGrowFrameByFrame) {
     SCOPED_TRACE("window (" + std::to_string(c.row) + "," + std::to_string(c.col) + "," +
                  std::to_string(c.height) + "x" + std::to_string(c.width) + ") mode " +
                  std::to_string(c.explode));
-    pc::TheMachine().PowerOn(3);
+    textwin::pc::TheMachine().PowerOn(3);
     host.frames.clear();
     host.Clear();
     const std::vector<Rect> frames = FramesOf(c.row, c.col, c.height, c.width, c.explode);
@@ -136,7 +136,8 @@ TEST_F(DrawTest, ExplodeModesGrowFrameByFrame) {
     for (std::size_t i = 0; i < frames.size(); ++i) {
       EXPECT_EQ(frames[i], c.frames[i]) << "frame " << i << ": " << Describe(frames[i]);
     }
-    EXPECT_EQ(host.Count(pc::HostEvent::kFramePause), static_cast<int>(c.frames.size()) - 1);
+    EXPECT_EQ(host.Count(textwin::pc::HostEvent::kFramePause),
+              static_cast<int>(c.frames.size()) - 1);
   }
 }
 
@@ -149,7 +150,7 @@ TEST_F(DrawTest, HorizontalStepFollowsWidthOverHeightUpToFour) {
                             {1, 10, 4},  {1, 80, 4}, {3, 39, 4}, {20, 1, 1}};
   for (const StepCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.height) + " high, " + std::to_string(c.width) + " wide");
-    pc::TheMachine().PowerOn(3);
+    textwin::pc::TheMachine().PowerOn(3);
     host.frames.clear();
     host.Clear();
     // Mode 5 grows rightwards only, by the step per frame.
@@ -161,10 +162,10 @@ TEST_F(DrawTest, HorizontalStepFollowsWidthOverHeightUpToFour) {
 }
 
 TEST_F(DrawTest, SnowCheckWaitsOneRetracePerCellAndNeverPauses) {
-  pc::Machine& machine = pc::TheMachine();
+  textwin::pc::Machine& machine = textwin::pc::TheMachine();
   int16_t frame = 2;
   DrawWindow(5, 5, 6, 30, kAttr, frame, 1, 1, 1);
-  EXPECT_EQ(host.Count(pc::HostEvent::kFramePause), 0);
+  EXPECT_EQ(host.Count(textwin::pc::HostEvent::kFramePause), 0);
   ASSERT_GT(machine.video_stores(), 0U);
   EXPECT_EQ(machine.retrace_starts(), machine.video_stores() / 2);
   EXPECT_EQ(CellAt(5, 5), 0x1FC9);
@@ -184,7 +185,7 @@ TEST_F(DrawTest, EveryStoreIsMaskedAndInterruptsComeBackOn) {
       {"window", [&] { DrawWindow(3, 3, 6, 20, kAttr, frame, 1, 1, 0); }},
       {"empty window", [&] { DrawWindow(3, 3, 0, 20, kAttr, frame, 1, 1, 0); }},
   };
-  pc::Machine& machine = pc::TheMachine();
+  textwin::pc::Machine& machine = textwin::pc::TheMachine();
   for (const auto& [name, call] : calls) {
     SCOPED_TRACE(name);
     machine.DisableInterrupts();
@@ -220,7 +221,7 @@ TEST_F(DrawTest, FrameStylesLookAsTheTableSays) {
   };
   for (const LookCase& c : cases) {
     SCOPED_TRACE("style " + std::to_string(c.style));
-    pc::TheMachine().PowerOn(3);
+    textwin::pc::TheMachine().PowerOn(3);
     int16_t frame = c.style;
     DrawWindow(2, 2, 3, 5, kAttr, frame, 0, 0, 0);
     EXPECT_EQ(frame, c.style);
@@ -307,13 +308,13 @@ TEST_F(DrawTest, FrameStoreCountTakesInEveryPiece) {
   for (const FrameCase& c : kCases) {
     SCOPED_TRACE(testing::Message() << "row " << c.row << " col " << c.col << " height " << c.height
                                     << " width " << c.width << " snow " << c.snow);
-    pc::TheMachine().PowerOn(3);
+    textwin::pc::TheMachine().PowerOn(3);
     ResetLibrary();
     int16_t frame = 1;
     DrawFrame(c.row, c.col, c.height, c.width, kAttr, frame, c.snow);
-    EXPECT_EQ(pc::TheMachine().video_stores(), 2 * c.cells);
-    EXPECT_EQ(pc::TheMachine().unmasked_video_stores(), 0U);
-    EXPECT_TRUE(pc::TheMachine().InterruptsEnabled());
+    EXPECT_EQ(textwin::pc::TheMachine().video_stores(), 2 * c.cells);
+    EXPECT_EQ(textwin::pc::TheMachine().unmasked_video_stores(), 0U);
+    EXPECT_TRUE(textwin::pc::TheMachine().InterruptsEnabled());
   }
 }
 
@@ -335,13 +336,13 @@ TEST_F(DrawTest, ShadowsCoverTheirTwoStripsOnly) {
   const Rect window{3, 5, 4, 8};
   for (const ShadowCase& c : cases) {
     SCOPED_TRACE("shadow " + std::to_string(c.shadow));
-    pc::TheMachine().PowerOn(3);
+    textwin::pc::TheMachine().PowerOn(3);
     ScreenFill(1, 1, 25, 80, 0x4E, 'x', 0);
     const Page before = CurrentPage();
     int16_t frame = 1;
     DrawWindow(3, 5, 4, 8, kAttr, frame, c.shadow, 0, 0);
-    for (int row = 1; row <= pc::kRows; ++row) {
-      for (int col = 1; col <= pc::kColumns; ++col) {
+    for (int row = 1; row <= textwin::pc::kRows; ++row) {
+      for (int col = 1; col <= textwin::pc::kColumns; ++col) {
         const bool in_window = window.contains(row, col);
         const bool in_side = c.side.contains(row, col);
         const bool in_strip = c.strip.contains(row, col);
@@ -361,7 +362,7 @@ TEST_F(DrawTest, ShadowsCoverTheirTwoStripsOnly) {
 // DrawShadow itself (not only DrawWindow, which leaves it out for position 0) draws the
 // strips for positions 1-4 only; any other value stores nothing, snow checking or not.
 TEST_F(DrawTest, ShadowPositionsOutsideOneToFourDrawNothing) {
-  pc::Machine& machine = pc::TheMachine();
+  textwin::pc::Machine& machine = textwin::pc::TheMachine();
   for (const int16_t snow : {int16_t{0}, int16_t{1}}) {
     for (const int16_t shadow : {0, 5, 6, -1, 255, 32767, -32768}) {
       SCOPED_TRACE(testing::Message() << "shadow " << shadow << " snow " << snow);
@@ -388,7 +389,7 @@ TEST_F(DrawTest, ShadowPositionsOutsideOneToFourDrawNothing) {
 TEST_F(DrawTest, FillWithNoRowsOrColumnsChangesNothing) {
   const std::pair<int16_t, int16_t> sizes[] = {{0, 5}, {5, 0},       {-1, 5},     {5, -1},
                                                {0, 0}, {-32768, 80}, {25, -32768}};
-  pc::Machine& machine = pc::TheMachine();
+  textwin::pc::Machine& machine = textwin::pc::TheMachine();
   for (const auto& [height, width] : sizes) {
     SCOPED_TRACE(std::to_string(height) + " x " + std::to_string(width));
     ScreenFill(1, 1, height, width, kAttr, 'x', 0);
@@ -415,15 +416,15 @@ TEST_F(DrawTest, FillIsCutToThePage) {
       {32767, 32767, 32767, 32767, {}},
       {-5, 3, 10, 2, {1, 3, 4, 2}},
   };
-  pc::Machine& machine = pc::TheMachine();
+  textwin::pc::Machine& machine = textwin::pc::TheMachine();
   for (const FillCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.row) + "," + std::to_string(c.col) + " " +
                  std::to_string(c.height) + "x" + std::to_string(c.width));
     machine.PowerOn(3);
     ScreenFill(c.row, c.col, c.height, c.width, kAttr, 'x', 0);
     int changed = 0;
-    for (int row = 1; row <= pc::kRows; ++row) {
-      for (int col = 1; col <= pc::kColumns; ++col) {
+    for (int row = 1; row <= textwin::pc::kRows; ++row) {
+      for (int col = 1; col <= textwin::pc::kColumns; ++col) {
         const bool inside = c.on_page.contains(row, col);
         const uint16_t expected = inside ? 0x1F78 : 0x0720;
         EXPECT_EQ(CellAt(row, col), expected) << row << "," << col;
@@ -436,18 +437,18 @@ TEST_F(DrawTest, FillIsCutToThePage) {
 }
 
 TEST_F(DrawTest, MonochromeAdapterIsFilledInItsOwnSegment) {
-  pc::Machine& machine = pc::TheMachine();
+  textwin::pc::Machine& machine = textwin::pc::TheMachine();
   machine.PowerOn(7);
   ScreenFill(2, 3, 1, 1, 0x70, 'm', 0);
-  EXPECT_EQ(machine.ReadWord(pc::kMonoSegment, 2 * (80 + 2)), 0x706D);
-  EXPECT_EQ(machine.ReadWord(pc::kColorSegment, 2 * (80 + 2)), 0);
+  EXPECT_EQ(machine.ReadWord(textwin::pc::kMonoSegment, 2 * (80 + 2)), 0x706D);
+  EXPECT_EQ(machine.ReadWord(textwin::pc::kColorSegment, 2 * (80 + 2)), 0);
 }
 
 TEST_F(DrawTest, ExtremeArgumentsStayOnThePage) {
   const int16_t positions[] = {-32768, -1, 0, 1, 25, 80, 32767};
   const int16_t sizes[] = {-32768, 0, 1, 2, 32767};
   const int16_t styles[] = {-32768, 0, 9, 17, 255, 32767};
-  pc::Machine& machine = pc::TheMachine();
+  textwin::pc::Machine& machine = textwin::pc::TheMachine();
   int index = 0;
   for (const int16_t row : positions) {
     for (const int16_t col : positions) {
@@ -477,7 +478,7 @@ TEST_F(DrawTest, ExtremeArgumentsStayOnThePage) {
   for (uint32_t linear = 0xA0000; linear < 0xC0000; ++linear) {
     const auto segment = static_cast<uint16_t>(linear >> 4);
     const auto offset = static_cast<uint16_t>(linear & 0xF);
-    const bool on_page = linear >= 0xB8000 && linear < 0xB8000 + 2 * pc::kPageCells;
+    const bool on_page = linear >= 0xB8000 && linear < 0xB8000 + 2 * textwin::pc::kPageCells;
     if (!on_page && machine.ReadByte(segment, offset) != 0) {
       ++outside;
     }

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "support/window_page.h"
 #include "textwin/pc/machine.h"
 #include "textwin/pc/recording_host.h"
-#include "support/window_page.h"
 #include "textwin/window/window.h"
 
 namespace {
@@ -29,7 +29,7 @@ const int kAttrs[] = {-32768, -1, 0, 0x08, 0x1A, 255, 256, 32767};
 std::vector<uint8_t> Memory(uint32_t first, uint32_t end) {
   std::vector<uint8_t> bytes;
   bytes.reserve(end - first);
-  const pc::Machine& machine = pc::TheMachine();
+  const textwin::pc::Machine& machine = textwin::pc::TheMachine();
   for (uint32_t a = first; a < end; ++a) {
     bytes.push_back(
         machine.ReadByte(static_cast<uint16_t>(a >> 4), static_cast<uint16_t>(a & 0xF)));
@@ -45,20 +45,20 @@ using window_test::CurrentPage;
 using window_test::Page;
 
 void PaintBackground(uint16_t segment) {
-  for (int i = 0; i < pc::kPageCells; ++i) {
+  for (int i = 0; i < textwin::pc::kPageCells; ++i) {
     const auto character = static_cast<uint8_t>(i % 13 == 0 ? 0x1A : 0x21 + (i * 7) % 90);
     const auto attr = static_cast<uint8_t>(i % 9 == 0 ? 0x08 : (i / 4) % 0xFF);
-    pc::TheMachine().WriteWord(segment, static_cast<uint16_t>(2 * i),
-                               static_cast<uint16_t>(attr << 8 | character));
+    textwin::pc::TheMachine().WriteWord(segment, static_cast<uint16_t>(2 * i),
+                                        static_cast<uint16_t>(attr << 8 | character));
   }
 }
 
 class ExtremesTest : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
-    pc::TheMachine().PowerOn(GetParam());
+    textwin::pc::TheMachine().PowerOn(GetParam());
     textwin::ResetLibrary();
-    PaintBackground(pc::TheMachine().ActiveSegment());
+    PaintBackground(textwin::pc::TheMachine().ActiveSegment());
   }
 
   static void Open(const WindowArgs& a) {
@@ -90,7 +90,7 @@ class ExtremesTest : public ::testing::TestWithParam<int> {
     EXPECT_TRUE(same) << "memory outside the page changed";
   }
 
-  pc::RecordingHost host_;
+  textwin::pc::RecordingHost host_;
 };
 
 TEST_P(ExtremesTest, PositionsAndSizes) {
@@ -146,7 +146,7 @@ TEST_P(ExtremesTest, ExplodeModesWithAndWithoutSnowCheck) {
 }
 
 TEST_P(ExtremesTest, TextAtExtremePositionsStaysInTheVideoSegment) {
-  const uint32_t segment_start = uint32_t{pc::TheMachine().ActiveSegment()} << 4;
+  const uint32_t segment_start = uint32_t{textwin::pc::TheMachine().ActiveSegment()} << 4;
   const uint32_t segment_end = segment_start + 0x10000;
   const std::vector<uint8_t> low = Memory(0, segment_start);
   const std::vector<uint8_t> high = Memory(segment_end, 0x100000);
@@ -200,7 +200,7 @@ TEST_P(ExtremesTest, TextAtExtremePositionsStaysInTheVideoSegment) {
   }
   EXPECT_TRUE(Memory(0, segment_start) == low);
   EXPECT_TRUE(Memory(segment_end, 0x100000) == high);
-  EXPECT_TRUE(pc::TheMachine().InterruptsEnabled());
+  EXPECT_TRUE(textwin::pc::TheMachine().InterruptsEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(ColourAndMonochrome, ExtremesTest, ::testing::Values(3, 7),

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "support/window_page.h"
 #include "textwin/pc/cp437.h"
 #include "textwin/pc/machine.h"
 #include "textwin/pc/recording_host.h"
-#include "support/window_page.h"
 #include "textwin/window/window.h"
 
 namespace textwin {
@@ -54,10 +54,10 @@ TEST(FramesTest, OwnBottomEdgeIsTheRowsAndTheRestIsFrameChars) {
     uint8_t bottom_edge;  // drawn along the bottom once FrameChars' edge part is 'e'
   };
   const Case cases[] = {{9, 0x20}, {10, 0xDC}, {1, 'e'}, {11, 'e'}, {17, 'e'}};
-  pc::RecordingHost host;
+  textwin::pc::RecordingHost host;
   for (const Case& c : cases) {
     SCOPED_TRACE("style " + std::to_string(c.style));
-    pc::TheMachine().PowerOn(3);
+    textwin::pc::TheMachine().PowerOn(3);
     ResetLibrary();
     auto& chars = Library().FrameChars;
     const std::array<uint8_t, kFrameParts> marks = {'1', '2', '3', '4', 's', 'e'};
@@ -82,8 +82,8 @@ std::string DocCell(uint8_t code) {
   std::array<char, 8> hex{};
   std::snprintf(hex.data(), hex.size(), "0x%02X", code);
   std::string cell = hex.data();
-  if (pc::Cp437ToUnicode(code) != U' ') {
-    cell += " " + std::string(pc::Cp437ToUtf8(code));
+  if (textwin::pc::Cp437ToUnicode(code) != U' ') {
+    cell += " " + std::string(textwin::pc::Cp437ToUtf8(code));
   }
   return cell;
 }

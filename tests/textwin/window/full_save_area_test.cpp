@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "support/window_page.h"
 #include "textwin/pc/machine.h"
 #include "textwin/pc/recording_host.h"
-#include "support/window_page.h"
 #include "textwin/window/window.h"
 
 namespace {
@@ -23,12 +23,12 @@ using window_test::Page;
 // Cells that differ from their neighbours in both bytes, markers included, so a page packs
 // into several thousand bytes; `seed` makes each page different.
 void PaintPoorlyPackingPage(int seed) {
-  pc::Machine& machine = pc::TheMachine();
-  for (int i = 0; i < pc::kPageCells; ++i) {
+  textwin::pc::Machine& machine = textwin::pc::TheMachine();
+  for (int i = 0; i < textwin::pc::kPageCells; ++i) {
     const int n = i + 7 * seed;
     const auto character = static_cast<uint8_t>(n % 13 == 0 ? 0x1A : 'A' + (n * 7) % 26);
     const auto attr = static_cast<uint8_t>(n % 17 == 0 ? 0x08 : 0x10 + (n * 3) % 0x60);
-    machine.WriteWord(pc::kColorSegment, static_cast<uint16_t>(2 * i),
+    machine.WriteWord(textwin::pc::kColorSegment, static_cast<uint16_t>(2 * i),
                       static_cast<uint16_t>(attr << 8 | character));
   }
 }
@@ -36,7 +36,7 @@ void PaintPoorlyPackingPage(int seed) {
 // The modelled memory outside the firmware data (the console moves its cursor there) and
 // outside the video segment (the console writes its line there).
 std::vector<uint8_t> MemoryBesidesScreenAndFirmware() {
-  const auto memory = pc::TheMachine().Memory();
+  const auto memory = textwin::pc::TheMachine().Memory();
   std::vector<uint8_t> kept(memory.begin(), memory.begin() + 0x400);
   kept.insert(kept.end(), memory.begin() + 0x500, memory.begin() + 0xB0000);
   kept.insert(kept.end(), memory.begin() + 0xC0000, memory.end());
@@ -54,9 +54,9 @@ TEST(FullSaveArea, TheOpenThatDoesNotFitStopsBeforeWritingAnything) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    pc::TheMachine().PowerOn(3);
+    textwin::pc::TheMachine().PowerOn(3);
     textwin::ResetLibrary();
-    pc::RecordingHost host;
+    textwin::pc::RecordingHost host;
     Library().SaveBuffer.fill(0xA5C3);  // what must stay where no block goes
 
     int opened = 0;
@@ -75,7 +75,7 @@ TEST(FullSaveArea, TheOpenThatDoesNotFitStopsBeforeWritingAnything) {
         textwin::WinOpen(static_cast<int16_t>(c.row), static_cast<int16_t>(c.col),
                          static_cast<int16_t>(c.height), static_cast<int16_t>(c.width), 0x1F, frame,
                          static_cast<int16_t>(c.shadow), static_cast<int16_t>(c.explode));
-      } catch (const pc::ProgramExit& exit) {
+      } catch (const textwin::pc::ProgramExit& exit) {
         status = exit.status;
         break;
       }

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "support/window_page.h"
 #include "textwin/pc/machine.h"
 #include "textwin/pc/recording_host.h"
-#include "support/window_page.h"
 #include "textwin/window/window.h"
 
 namespace textwin {
@@ -85,15 +85,15 @@ Bytes ReferenceStream(const std::vector<Cell>& cells, int shift, uint8_t marker)
 class SaveAreaTest : public ::testing::Test {
  protected:
   SaveAreaTest() {
-    pc::TheMachine().PowerOn(3);
+    textwin::pc::TheMachine().PowerOn(3);
     ResetLibrary();
   }
   // Covers the page with cells from a few characters and attributes, so that it packs into
   // a mix of runs and literals.
   static void ScatterPage(uint32_t seed) {
     std::mt19937 random(seed);
-    for (int row = 1; row <= pc::kRows; ++row) {
-      for (int col = 1; col <= pc::kColumns; ++col) {
+    for (int row = 1; row <= textwin::pc::kRows; ++row) {
+      for (int col = 1; col <= textwin::pc::kColumns; ++col) {
         static constexpr uint8_t kChars[] = {'A', 'B', 0x1A, ' ', 0x08};
         static constexpr uint8_t kAttrs[] = {0x07, 0x08, 0x1E};
         const int16_t character = kChars[random() % 5];
@@ -103,7 +103,7 @@ class SaveAreaTest : public ::testing::Test {
       }
     }
   }
-  pc::RecordingHost host;
+  textwin::pc::RecordingHost host;
 };
 
 TEST_F(SaveAreaTest, SavedRectangleGrowsTowardsTheShadowAndIsCutToThePage) {
@@ -438,7 +438,7 @@ TEST_F(SaveAreaTest, EveryDrawnCellIsSavedAndRestored) {
     SCOPED_TRACE(std::to_string(c.row) + "," + std::to_string(c.col) + " " +
                  std::to_string(c.height) + "x" + std::to_string(c.width) + " shadow " +
                  std::to_string(c.shadow) + " mode " + std::to_string(c.explode));
-    pc::TheMachine().PowerOn(3);
+    textwin::pc::TheMachine().PowerOn(3);
     ScatterPage(static_cast<uint32_t>(start + 1));
     const Page before = CurrentPage();
     const auto save_start = static_cast<int16_t>(start);
@@ -447,9 +447,9 @@ TEST_F(SaveAreaTest, EveryDrawnCellIsSavedAndRestored) {
     DrawWindow(c.row, c.col, c.height, c.width, 0x1E, frame, c.shadow, c.explode, 0);
     const Page drawn = CurrentPage();
     const Rect rect = SavedRect(c.row, c.col, c.height, c.width, c.shadow);
-    for (int i = 0; i < pc::kPageCells; ++i) {
-      const int row = i / pc::kColumns + 1;
-      const int col = i % pc::kColumns + 1;
+    for (int i = 0; i < textwin::pc::kPageCells; ++i) {
+      const int row = i / textwin::pc::kColumns + 1;
+      const int col = i % textwin::pc::kColumns + 1;
       if (!rect.contains(row, col)) {
         EXPECT_EQ(drawn[static_cast<std::size_t>(i)], before[static_cast<std::size_t>(i)])
             << "drawn outside the saved area at " << row << "," << col;
@@ -460,7 +460,7 @@ TEST_F(SaveAreaTest, EveryDrawnCellIsSavedAndRestored) {
     EXPECT_EQ(CurrentPage(), before);
     start = (start + 997) % 9000;
   }
-  EXPECT_EQ(pc::TheMachine().unmasked_video_stores(), 0U);
+  EXPECT_EQ(textwin::pc::TheMachine().unmasked_video_stores(), 0U);
 }
 
 TEST_F(SaveAreaTest, RegionCopiesFollowTheRowsAndStopAtTheSpanEnd) {
@@ -483,7 +483,7 @@ TEST_F(SaveAreaTest, RegionCopiesFollowTheRowsAndStopAtTheSpanEnd) {
   EXPECT_EQ(three[2], page[2]);
 
   const std::vector<Cell> fill(4, 0x4E2A);
-  pc::Machine& machine = pc::TheMachine();
+  textwin::pc::Machine& machine = textwin::pc::TheMachine();
   const uint64_t stores = machine.video_stores();
   RestoreRegion(10, 10, 3, 3, fill, 0);  // 9 cells asked for, 4 given
   EXPECT_EQ(machine.video_stores() - stores, 8U);
@@ -523,7 +523,7 @@ TEST_F(SaveAreaTest, RowBlocksMatchCellByCellCopies) {
       cells[i] = static_cast<Cell>(0x1A00 + i * 13);
     }
     auto run = [&](int16_t snow) {
-      pc::Machine& machine = pc::TheMachine();
+      textwin::pc::Machine& machine = textwin::pc::TheMachine();
       machine.PowerOn(c.mode);
       RestoreRegion(c.top, c.left, c.rows, c.cols, cells, snow);
       const auto memory = machine.Memory();
@@ -563,20 +563,20 @@ TEST_F(SaveAreaTest, RestoredCellsNoStreamReachesAreZero) {
     PackBlock(c.packed, 3, 0);
     WinRestoreUnder(5, 10, 1, 6, 0, 0, c.char_bytes, c.attr_bytes);
     for (std::size_t i = 0; i < c.restored.size(); ++i) {
-      EXPECT_EQ(pc::TheMachine().PageCell(static_cast<int>(4 * 80 + 9 + i)), c.restored[i])
+      EXPECT_EQ(textwin::pc::TheMachine().PageCell(static_cast<int>(4 * 80 + 9 + i)), c.restored[i])
           << "cell " << i;
     }
   }
 }
 
 TEST_F(SaveAreaTest, SnowCheckWaitsOneRetracePerSavedCell) {
-  pc::Machine& machine = pc::TheMachine();
+  textwin::pc::Machine& machine = textwin::pc::TheMachine();
   Library().SnowCheck = 1;
   const SaveResult saved = WinSaveUnder(4, 4, 3, 5, 2, 0);  // 4 x 6 cells
   EXPECT_EQ(machine.retrace_starts(), 24U);
   WinRestoreUnder(4, 4, 3, 5, 2, 0, saved.char_bytes, saved.attr_bytes);
   EXPECT_EQ(machine.retrace_starts(), 48U);
-  EXPECT_EQ(host.Count(pc::HostEvent::kFramePause), 0);
+  EXPECT_EQ(host.Count(textwin::pc::HostEvent::kFramePause), 0);
 }
 
 // Region copies of no rows or no columns (zero or negative) copy nothing either way, wait
@@ -584,7 +584,7 @@ TEST_F(SaveAreaTest, SnowCheckWaitsOneRetracePerSavedCell) {
 TEST_F(SaveAreaTest, RegionCopiesOfNoRowsOrColumnsCopyNothing) {
   ScatterPage(5);
   const Page page = CurrentPage();
-  pc::Machine& machine = pc::TheMachine();
+  textwin::pc::Machine& machine = textwin::pc::TheMachine();
   const std::pair<int16_t, int16_t> sizes[] = {{0, 5},      {5, 0},      {-1, 5},
                                                {5, -1},     {0, 0},      {-1, -1},
                                                {-32768, 5}, {5, -32768}, {-32768, -32768}};
@@ -621,7 +621,7 @@ TEST_F(SaveAreaTest, InterruptsComeBackOnAfterEveryCopy) {
       {"restore under", [] { WinRestoreUnder(3, 3, 5, 5, 1, 0, 8, 8); }},
       {"empty restore under", [] { WinRestoreUnder(40, 3, 5, 5, 1, 0, 8, 8); }},
   };
-  pc::Machine& machine = pc::TheMachine();
+  textwin::pc::Machine& machine = textwin::pc::TheMachine();
   for (const auto& [name, call] : calls) {
     SCOPED_TRACE(name);
     machine.DisableInterrupts();
@@ -666,7 +666,7 @@ TEST_F(SaveAreaTest, BlockThatDoesNotFitStopsBeforeWriting) {
     try {
       WinSaveUnder(1, 1, 25, 80, 0, c.start);
       ADD_FAILURE() << "the block was packed";
-    } catch (const pc::ProgramExit& exit) {
+    } catch (const textwin::pc::ProgramExit& exit) {
       EXPECT_EQ(exit.status, 1);
     }
     EXPECT_EQ(host.ConsoleText(), "Not enough room to save the screen.\r\n");
@@ -686,7 +686,7 @@ TEST_F(SaveAreaTest, SmallBlockNearTheEndFitsThoughTheWorstCaseWouldNot) {
 TEST_F(SaveAreaTest, WorstCaseBlockOfMarkersFitsToTheLastByte) {
   // Marker bytes alternating with others: a 4-byte run item and a literal per two cells in
   // both streams, 10,000 bytes for the page.
-  for (int i = 0; i < pc::kPageCells; i += 2) {
+  for (int i = 0; i < textwin::pc::kPageCells; i += 2) {
     const auto row = static_cast<int16_t>(i / 80 + 1);
     const auto col = static_cast<int16_t>(i % 80 + 1);
     ScreenFill(row, col, 1, 1, 0x08, 0x1A, 0);
@@ -702,7 +702,8 @@ TEST_F(SaveAreaTest, WorstCaseBlockOfMarkersFitsToTheLastByte) {
   WinRestoreUnder(1, 1, 25, 80, 0, start, saved.char_bytes, saved.attr_bytes);
   EXPECT_EQ(CurrentPage(), before);
 
-  EXPECT_THROW(WinSaveUnder(1, 1, 25, 80, 0, static_cast<int16_t>(start + 1)), pc::ProgramExit);
+  EXPECT_THROW(WinSaveUnder(1, 1, 25, 80, 0, static_cast<int16_t>(start + 1)),
+               textwin::pc::ProgramExit);
 }
 
 // A byte position outside the buffer is refused with its number and the range, and nothing of

@@ -8,13 +8,13 @@
 
 namespace {
 
-using pc::HostEvent;
-using pc::HostRecord;
+using textwin::pc::HostEvent;
+using textwin::pc::HostRecord;
 
 class SoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    pc::TheMachine().PowerOn(3);
+    textwin::pc::TheMachine().PowerOn(3);
     textwin::ResetLibrary();
   }
 
@@ -33,7 +33,7 @@ class SoundTest : public ::testing::Test {
     return found;
   }
 
-  pc::RecordingHost host_;
+  textwin::pc::RecordingHost host_;
 };
 
 std::vector<int> SweepHz(bool rising) {
@@ -50,7 +50,7 @@ TEST_F(SoundTest, SweepsRiseOnOpenAndFallOnClose) {
   for (const bool opening : {true, false}) {
     SCOPED_TRACE(opening ? "open" : "close");
     host_.Clear();
-    const uint64_t stores_before = pc::TheMachine().video_stores();
+    const uint64_t stores_before = textwin::pc::TheMachine().video_stores();
     if (opening) {
       OpenSmallWindow();
     } else {
@@ -69,7 +69,7 @@ TEST_F(SoundTest, SweepsRiseOnOpenAndFallOnClose) {
       }
     }
     EXPECT_EQ(hz, SweepHz(opening));
-    EXPECT_GT(pc::TheMachine().video_stores(), stores_before);
+    EXPECT_GT(textwin::pc::TheMachine().video_stores(), stores_before);
   }
 }
 
@@ -84,7 +84,7 @@ TEST_F(SoundTest, EachModeMakesItsOwnSoundOnly) {
   };
   for (const ModeCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "SoundMode " << c.mode);
-    pc::TheMachine().PowerOn(3);
+    textwin::pc::TheMachine().PowerOn(3);
     textwin::ResetLibrary();
     textwin::Library().SoundMode = static_cast<int16_t>(c.mode);
     for (const bool opening : {true, false}) {
@@ -106,7 +106,7 @@ TEST_F(SoundTest, EachModeMakesItsOwnSoundOnly) {
 TEST_F(SoundTest, ClickTogglesOnlyTheSpeakerBits) {
   for (const int start : {0x00, 0x30, 0xB2, 0xFF, 0x4D}) {
     SCOPED_TRACE(testing::Message() << "port 0x61 held " << start);
-    pc::TheMachine().Out(pc::kSpeakerPort, static_cast<uint8_t>(start));
+    textwin::pc::TheMachine().Out(textwin::pc::kSpeakerPort, static_cast<uint8_t>(start));
     host_.Clear();
     textwin::SpeakerClick();
     const int cleared = start & ~0x03;
@@ -120,7 +120,7 @@ TEST_F(SoundTest, ClickTogglesOnlyTheSpeakerBits) {
       written.push_back(r.value);
     }
     EXPECT_EQ(written, expected);
-    EXPECT_EQ(pc::TheMachine().In(pc::kSpeakerPort), cleared);
+    EXPECT_EQ(textwin::pc::TheMachine().In(textwin::pc::kSpeakerPort), cleared);
   }
 }
 

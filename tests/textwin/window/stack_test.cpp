@@ -4,16 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "support/window_page.h"
 #include "textwin/pc/machine.h"
 #include "textwin/pc/recording_host.h"
-#include "support/window_page.h"
 #include "textwin/window/window.h"
 
 namespace {
 
-using pc::HostEvent;
 using textwin::Library;
 using textwin::WindowRecord;
+using textwin::pc::HostEvent;
 using window_test::CellAt;
 using window_test::CurrentPage;
 using window_test::Page;
@@ -29,11 +29,11 @@ std::string StatusText(int first, int last) {
 
 // Fills the page with a pattern that packs poorly and holds both marker bytes.
 void PaintBackground() {
-  pc::Machine& machine = pc::TheMachine();
-  for (int i = 0; i < pc::kPageCells; ++i) {
+  textwin::pc::Machine& machine = textwin::pc::TheMachine();
+  for (int i = 0; i < textwin::pc::kPageCells; ++i) {
     const auto character = static_cast<uint8_t>(i % 7 == 0 ? 0x1A : 'a' + (i * 5) % 26);
     const auto attr = static_cast<uint8_t>(i % 11 == 0 ? 0x08 : (i / 3) % 0x7F);
-    machine.WriteWord(pc::kColorSegment, static_cast<uint16_t>(2 * i),
+    machine.WriteWord(textwin::pc::kColorSegment, static_cast<uint16_t>(2 * i),
                       static_cast<uint16_t>(attr << 8 | character));
   }
 }
@@ -41,7 +41,7 @@ void PaintBackground() {
 class StackTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    pc::TheMachine().PowerOn(3);
+    textwin::pc::TheMachine().PowerOn(3);
     textwin::ResetLibrary();
   }
 
@@ -61,13 +61,13 @@ class StackTest : public ::testing::Test {
   int ExitStatusOf(Call call) {
     try {
       call();
-    } catch (const pc::ProgramExit& exit) {
+    } catch (const textwin::pc::ProgramExit& exit) {
       return exit.status;
     }
     return -1;
   }
 
-  pc::RecordingHost host_;
+  textwin::pc::RecordingHost host_;
 };
 
 struct PlacementCase {
@@ -176,12 +176,12 @@ TEST_F(StackTest, TwentyNineWindowsOpenTheThirtiethStops) {
 
 TEST_F(StackTest, RemoveWithNoWindowStops) {
   // As the very first call: the library initialises, then the message follows.
-  pc::TheMachine().WriteByte(0, pc::kVideoModeOffset, 0x13);
+  textwin::pc::TheMachine().WriteByte(0, textwin::pc::kVideoModeOffset, 0x13);
   EXPECT_EQ(ExitStatusOf([] { textwin::WinRemove(); }), 1);
   EXPECT_EQ(host_.ConsoleText(), "No window to remove.\r\n");
   EXPECT_EQ(Library().Initialised, 1);
 
-  pc::TheMachine().PowerOn(3);
+  textwin::pc::TheMachine().PowerOn(3);
   textwin::ResetLibrary();
   host_.Clear();
   Open(5, 5, 3, 10, 0);
@@ -194,8 +194,8 @@ TEST_F(StackTest, RemoveWithNoWindowStops) {
 // Without a host (a program that runs the library with no session) the fatal stop's message
 // still reaches the user, on standard error, and the status is still 1.
 TEST(StackWithoutHostTest, FatalStopsSayWhyOnStandardError) {
-  pc::TheMachine().Attach(nullptr);
-  pc::TheMachine().PowerOn(3);
+  textwin::pc::TheMachine().Attach(nullptr);
+  textwin::pc::TheMachine().PowerOn(3);
   textwin::ResetLibrary();
   EXPECT_EXIT(textwin::WinRemove(), testing::ExitedWithCode(1), "^No window to remove\\.\n$");
   EXPECT_EXIT(
@@ -217,10 +217,11 @@ TEST_F(StackTest, VideoModeCheckedFromTheSecondCallOn) {
                             {6, false}, {7, true},  {8, false}, {0x13, false}, {0xFF, false}};
   for (const ModeCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode);
-    pc::TheMachine().PowerOn(3);
+    textwin::pc::TheMachine().PowerOn(3);
     textwin::ResetLibrary();
     host_.Clear();
-    pc::TheMachine().WriteByte(0, pc::kVideoModeOffset, static_cast<uint8_t>(c.mode));
+    textwin::pc::TheMachine().WriteByte(0, textwin::pc::kVideoModeOffset,
+                                        static_cast<uint8_t>(c.mode));
     Open(5, 5, 3, 10, 0);  // the first call never checks
     EXPECT_EQ(Library().WindowCount, 1);
     if (c.accepted) {
@@ -244,8 +245,8 @@ TEST_F(StackTest, VideoModeCheckedFromTheSecondCallOn) {
 TEST_F(StackTest, StatusLineLeavesOldDigits) {
   // Row 25 in another attribute than the status digits, apart from the saved area above.
   for (int col = 1; col <= 80; ++col) {
-    pc::TheMachine().WriteWord(pc::kColorSegment, static_cast<uint16_t>(2 * (24 * 80 + col - 1)),
-                               0x7020);
+    textwin::pc::TheMachine().WriteWord(textwin::pc::kColorSegment,
+                                        static_cast<uint16_t>(2 * (24 * 80 + col - 1)), 0x7020);
   }
   Library().ShowStatus = 1;
   Open(20, 21, 3, 39, 1, 2, 1);

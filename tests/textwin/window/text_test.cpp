@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "support/window_page.h"
 #include "textwin/pc/machine.h"
 #include "textwin/pc/recording_host.h"
-#include "support/window_page.h"
 #include "textwin/window/window.h"
 
 namespace {
@@ -20,7 +20,7 @@ using window_test::CurrentPage;
 using window_test::Page;
 
 int Index(int row, int col) {
-  return (row - 1) * pc::kColumns + (col - 1);
+  return (row - 1) * textwin::pc::kColumns + (col - 1);
 }
 
 uint16_t Cell(int attr, char character) {
@@ -40,7 +40,7 @@ void Expect(Page& page, int row, int col, int attr, std::string_view text, int s
 class TextTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    pc::TheMachine().PowerOn(3);
+    textwin::pc::TheMachine().PowerOn(3);
     textwin::ResetLibrary();
   }
 
@@ -63,7 +63,7 @@ class TextTest : public ::testing::Test {
                      static_cast<int16_t>(attr), frame, 0, 0);
   }
 
-  pc::RecordingHost host_;
+  textwin::pc::RecordingHost host_;
 };
 
 TEST(CenteredStartTest, HalfwayCasesGoToTheEvenPosition) {
@@ -140,16 +140,16 @@ TEST_F(TextTest, TitlesAtTheEightPositions) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "position " << c.position << " text " << c.text);
-    pc::TheMachine().PowerOn(3);
+    textwin::pc::TheMachine().PowerOn(3);
     textwin::ResetLibrary();
     SetTopWindow(5, 10, 10, 30, 0x5A, 0);  // no frame: titles go on the border all the same
     Page want = CurrentPage();
-    const uint64_t stores = pc::TheMachine().video_stores();
+    const uint64_t stores = textwin::pc::TheMachine().video_stores();
     textwin::WinTitle(static_cast<int16_t>(c.position), c.text);
     if (c.step != 0) {
       Expect(want, c.row, c.col, 0x5A, c.text, c.step);
     } else {
-      EXPECT_EQ(pc::TheMachine().video_stores(), stores);
+      EXPECT_EQ(textwin::pc::TheMachine().video_stores(), stores);
     }
     EXPECT_EQ(CurrentPage(), want);
   }
@@ -183,10 +183,11 @@ TEST_F(TextTest, ClearFillsInsideTheFrameOrTheWholeWindow) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.height << "x" << c.width << " frame " << c.frame);
-    pc::TheMachine().PowerOn(3);
+    textwin::pc::TheMachine().PowerOn(3);
     textwin::ResetLibrary();
-    for (int i = 0; i < pc::kPageCells; ++i) {
-      pc::TheMachine().WriteWord(pc::kColorSegment, static_cast<uint16_t>(2 * i), Cell(0x12, 'X'));
+    for (int i = 0; i < textwin::pc::kPageCells; ++i) {
+      textwin::pc::TheMachine().WriteWord(textwin::pc::kColorSegment, static_cast<uint16_t>(2 * i),
+                                          Cell(0x12, 'X'));
     }
     SetTopWindow(4, 10, c.height, c.width, 0x3C, c.frame);
     Page want = CurrentPage();
@@ -229,12 +230,12 @@ const TextOperation kOperations[] = {
 TEST_F(TextTest, EmptyTextWritesNothing) {
   SetTopWindow(5, 10, 8, 30, 0x1F, 1);
   const Page before = CurrentPage();
-  const uint64_t stores = pc::TheMachine().video_stores();
+  const uint64_t stores = textwin::pc::TheMachine().video_stores();
   for (const TextOperation& op : kOperations) {
     SCOPED_TRACE(op.name);
     op.run("");
-    EXPECT_EQ(pc::TheMachine().video_stores(), stores);
-    EXPECT_TRUE(pc::TheMachine().InterruptsEnabled());
+    EXPECT_EQ(textwin::pc::TheMachine().video_stores(), stores);
+    EXPECT_TRUE(textwin::pc::TheMachine().InterruptsEnabled());
   }
   EXPECT_EQ(CurrentPage(), before);
 }
@@ -259,13 +260,13 @@ TEST_F(TextTest, SnowSettingReachesEveryWrite) {
   Library().SnowCheck = 1;
   for (const TextOperation& op : kOperations) {
     SCOPED_TRACE(op.name);
-    const uint64_t retraces = pc::TheMachine().retrace_starts();
+    const uint64_t retraces = textwin::pc::TheMachine().retrace_starts();
     op.run("four");
-    EXPECT_GE(pc::TheMachine().retrace_starts() - retraces, 4U);
+    EXPECT_GE(textwin::pc::TheMachine().retrace_starts() - retraces, 4U);
   }
-  const uint64_t retraces = pc::TheMachine().retrace_starts();
+  const uint64_t retraces = textwin::pc::TheMachine().retrace_starts();
   textwin::WinClear();
-  EXPECT_GE(pc::TheMachine().retrace_starts() - retraces, 6U * 28U);
+  EXPECT_GE(textwin::pc::TheMachine().retrace_starts() - retraces, 6U * 28U);
 }
 
 // Texts longer than a row (and than any chunk a writer might copy them in) go on linearly
@@ -273,7 +274,7 @@ TEST_F(TextTest, SnowSettingReachesEveryWrite) {
 TEST_F(TextTest, LongTextsAreWrittenWhole) {
   for (const int length : {127, 128, 129, 256, 300, 700}) {
     SCOPED_TRACE(testing::Message() << length << " characters");
-    pc::TheMachine().PowerOn(3);
+    textwin::pc::TheMachine().PowerOn(3);
     SetTopWindow(3, 10, 5, 30, 0x3B, 1);
     std::string text;
     for (int i = 0; i < length; ++i) {
@@ -312,7 +313,7 @@ TEST_F(TextTest, CountsAtTheTableEndAndBeyondReadNoRecordPastIt) {
   };
   // The video segment after one operation with the given top entry and count.
   auto segment_after = [&](const std::function<void()>& operation, int entry, int count) {
-    pc::TheMachine().PowerOn(3);
+    textwin::pc::TheMachine().PowerOn(3);
     textwin::ResetLibrary();
     Library().SoundMode = 9;
     Library().ShowStatus = 11;
@@ -321,8 +322,8 @@ TEST_F(TextTest, CountsAtTheTableEndAndBeyondReadNoRecordPastIt) {
     Library().WindowTable[static_cast<size_t>(entry)] = last;
     Library().WindowCount = static_cast<int16_t>(count);
     operation();
-    const auto memory = pc::TheMachine().Memory();
-    const auto first = memory.begin() + (uint32_t{pc::kColorSegment} << 4);
+    const auto memory = textwin::pc::TheMachine().Memory();
+    const auto first = memory.begin() + (uint32_t{textwin::pc::kColorSegment} << 4);
     return std::vector<uint8_t>(first, first + 0x10000);
   };
   for (const auto& [name, operation] : operations) {

@@ -8,14 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "support/window_page.h"
 #include "textwin/pc/machine.h"
 #include "textwin/pc/recording_host.h"
-#include "support/window_page.h"
 #include "textwin/window/window.h"
 
 namespace {
 
-using pc::HostEvent;
 using textwin::Blink;
 using textwin::Color;
 using textwin::Explode;
@@ -24,6 +23,7 @@ using textwin::Library;
 using textwin::Number;
 using textwin::Shadow;
 using textwin::TitlePosition;
+using textwin::pc::HostEvent;
 using window_test::CurrentPage;
 using window_test::Page;
 
@@ -38,10 +38,10 @@ struct Outcome {
 
 // Where two outcomes differ first, or "" when they agree.
 std::string Difference(const Outcome& a, const Outcome& b) {
-  for (int i = 0; i < pc::kPageCells; ++i) {
+  for (int i = 0; i < textwin::pc::kPageCells; ++i) {
     if (a.page[i] != b.page[i]) {
-      return "cell (" + std::to_string(i / pc::kColumns + 1) + ", " +
-             std::to_string(i % pc::kColumns + 1) + "): " + std::to_string(a.page[i]) +
+      return "cell (" + std::to_string(i / textwin::pc::kColumns + 1) + ", " +
+             std::to_string(i % textwin::pc::kColumns + 1) + "): " + std::to_string(a.page[i]) +
              " against " + std::to_string(b.page[i]);
     }
   }
@@ -60,7 +60,7 @@ class TypedTest : public ::testing::Test {
   void SetUp() override { Restart(); }
 
   void Restart() {
-    pc::TheMachine().PowerOn(3);
+    textwin::pc::TheMachine().PowerOn(3);
     textwin::ResetLibrary();
     host_.Clear();
   }
@@ -86,7 +86,7 @@ class TypedTest : public ::testing::Test {
                      static_cast<int16_t>(shadow), static_cast<int16_t>(explode));
   }
 
-  pc::RecordingHost host_;
+  textwin::pc::RecordingHost host_;
 };
 
 // Every name stands for the exact routines' number, and a typed open with a name draws what
@@ -372,7 +372,7 @@ TEST_F(TypedTest, NothingRunsBeforeASession) {
       {"ScreenFill", [] { textwin::typed::ScreenFill(1, 1, 2, 2, kAttr, U'x'); },
        "textwin::typed::ScreenFill: no session has started"},
   };
-  pc::TheMachine().Attach(nullptr);
+  textwin::pc::TheMachine().Attach(nullptr);
   for (const Refusal& c : cases) {
     SCOPED_TRACE(c.what);
     try {
@@ -385,7 +385,7 @@ TEST_F(TypedTest, NothingRunsBeforeASession) {
   }
   // Reading draws nothing: it needs no session.
   EXPECT_EQ(textwin::typed::ScreenRead(1, 1), (textwin::ScreenCell{U' ', 0x20, 0x07}));
-  pc::TheMachine().Attach(&host_);
+  textwin::pc::TheMachine().Attach(&host_);
 }
 
 TEST_F(TypedTest, TextNeedsAnOpenWindowAndAValidPosition) {
@@ -560,7 +560,7 @@ TEST_F(TypedTest, ScreenReadGivesACellsGlyphCodeAndAttribute) {
       {24, 1, 0xDB, 0x4C, U'█'},
   };
   for (const int mode : {3, 7}) {
-    pc::TheMachine().PowerOn(mode);
+    textwin::pc::TheMachine().PowerOn(mode);
     for (const Case& c : cases) {
       SCOPED_TRACE(testing::Message() << "mode " << mode << " (" << c.row << ", " << c.col << ")");
       textwin::ScreenWrite(static_cast<int16_t>(c.row), static_cast<int16_t>(c.col), c.attr,
@@ -641,8 +641,9 @@ TEST_F(TypedTest, ConvertsExactlySaysWhetherTheTextKeepsEveryCharacter) {
     SCOPED_TRACE(c.utf8);
     EXPECT_EQ(textwin::typed::ConvertsExactly(c.utf8), c.exact);
     // What does not convert exactly has a replacement in it.
-    EXPECT_EQ(pc::Utf8ToCp437(c.utf8).find(textwin::typed::kReplacement) != std::string::npos,
-              !c.exact || c.utf8.find('?') != std::string_view::npos);
+    EXPECT_EQ(
+        textwin::pc::Utf8ToCp437(c.utf8).find(textwin::typed::kReplacement) != std::string::npos,
+        !c.exact || c.utf8.find('?') != std::string_view::npos);
   }
   EXPECT_EQ(textwin::typed::kReplacement, '?');
 }
@@ -691,12 +692,12 @@ std::string LibraryDifference(const textwin::LibraryState& a, const textwin::Lib
 // Cells that differ from their neighbours in both bytes, markers included, so that a page packs
 // into several thousand bytes; seed makes each page different.
 void PaintPoorlyPackingPage(int seed) {
-  for (int i = 0; i < pc::kPageCells; ++i) {
+  for (int i = 0; i < textwin::pc::kPageCells; ++i) {
     const int n = i + 7 * seed;
     const auto character = static_cast<uint8_t>(n % 13 == 0 ? 0x1A : 'A' + (n * 7) % 26);
     const auto attr = static_cast<uint8_t>(n % 17 == 0 ? 0x08 : 0x10 + (n * 3) % 0x60);
-    pc::TheMachine().WriteWord(pc::kColorSegment, static_cast<uint16_t>(2 * i),
-                               static_cast<uint16_t>(attr << 8 | character));
+    textwin::pc::TheMachine().WriteWord(textwin::pc::kColorSegment, static_cast<uint16_t>(2 * i),
+                                        static_cast<uint16_t>(attr << 8 | character));
   }
 }
 
@@ -725,7 +726,7 @@ TEST_F(TypedTest, FatalStopsAreThrownBeforeAnythingChanges) {
   const auto exact_remove = [] { textwin::WinRemove(); };
   const auto bad_mode = [] {
     ExactOpen(5, 5, 3, 10, 1, 0, 0);
-    pc::TheMachine().WriteByte(0, pc::kVideoModeOffset, 4);
+    textwin::pc::TheMachine().WriteByte(0, textwin::pc::kVideoModeOffset, 4);
   };
   const Case cases[] = {
       {"the 30th window", open_all, typed_open, exact_open, "textwin::typed::WinOpen",
@@ -756,8 +757,8 @@ TEST_F(TypedTest, FatalStopsAreThrownBeforeAnythingChanges) {
     Restart();
     c.setup();
     const textwin::LibraryState before = Library();
-    const std::vector<uint8_t> memory(pc::TheMachine().Memory().begin(),
-                                      pc::TheMachine().Memory().end());
+    const std::vector<uint8_t> memory(textwin::pc::TheMachine().Memory().begin(),
+                                      textwin::pc::TheMachine().Memory().end());
     host_.Clear();
     try {
       c.typed();
@@ -767,14 +768,15 @@ TEST_F(TypedTest, FatalStopsAreThrownBeforeAnythingChanges) {
       EXPECT_EQ(e.call(), c.call);
     }
     EXPECT_EQ(LibraryDifference(Library(), before), "");
-    EXPECT_TRUE(std::equal(memory.begin(), memory.end(), pc::TheMachine().Memory().begin()))
+    EXPECT_TRUE(
+        std::equal(memory.begin(), memory.end(), textwin::pc::TheMachine().Memory().begin()))
         << "the machine's memory changed";
     EXPECT_TRUE(host_.records().empty()) << "the host was asked for something";
 
     try {
       c.exact();
       ADD_FAILURE() << "the exact call went on";
-    } catch (const pc::ProgramExit& exit) {
+    } catch (const textwin::pc::ProgramExit& exit) {
       EXPECT_EQ(exit.status, 1);
     }
     EXPECT_EQ(host_.ConsoleText(), c.message + "\r\n");
@@ -802,7 +804,7 @@ TEST_F(TypedTest, OpensThatDoNotFitAreThrownWhereTheExactOpenStops) {
   }
   EXPECT_GE(opened, 2) << "a stack, not a single window";
   host_.Clear();
-  EXPECT_THROW(ExactOpen(1, 1, 25, 80, 1, 0, 0), pc::ProgramExit);
+  EXPECT_THROW(ExactOpen(1, 1, 25, 80, 1, 0, 0), textwin::pc::ProgramExit);
   EXPECT_EQ(host_.ConsoleText(), "Not enough room to save the screen.\r\n");
 }
 

@@ -10,7 +10,7 @@
 #include "textwin/host/browser/page_terminal.h"
 #include "textwin/host/page.h"
 
-namespace host {
+namespace textwin::host {
 
 BrowserOptions BrowserOptionsFor(const Settings& settings) {
   BrowserOptions options;
@@ -136,4 +136,4 @@ void BrowserDevice::EndProcess(int status) {
   _exit(status);
 }
 
-}  // namespace host
+}  // namespace textwin::host

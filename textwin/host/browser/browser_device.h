@@ -1,9 +1,10 @@
-// The terminal component of a web page as the mirror's device (textwin/host/device.h): the page drawn
-// through the renderer's escape sequences (only what changed, in one write a show) with what
+// The terminal component of a web page as the mirror's device (textwin/host/device.h): the page
+// drawn through the renderer's escape sequences (only what changed, in one write a show) with what
 // such a component does (erase in the background colour, CSI n X, 24-bit colour, blink; there
 // is no terminfo to ask), keys and mouse reports decoded from what the component sends by the
 // same key decoder as a terminal's, and a resize of the component followed. Every wait and
-// sleep suspends the program and gives the browser its event loop (textwin/host/browser/page_terminal.h).
+// sleep suspends the program and gives the browser its event loop
+// (textwin/host/browser/page_terminal.h).
 #pragma once
 
 #include <optional>
@@ -11,12 +12,12 @@
 #include <vector>
 
 #include "textwin/host/device.h"
-#include "textwin/host/vt/renderer.h"
 #include "textwin/host/settings.h"
+#include "textwin/host/vt/renderer.h"
 #include "textwin/host/vt/terminal_capabilities.h"
 #include "textwin/host/vt/timed_key_decoder.h"
 
-namespace host {
+namespace textwin::host {
 
 struct BrowserOptions {
   ColorMode color_mode = ColorMode::kTrueColor;
@@ -84,4 +85,4 @@ class BrowserDevice final : public Device {
   std::string pending_;  // sent before the next page (the take sequence)
 };
 
-}  // namespace host
+}  // namespace textwin::host

@@ -4,7 +4,7 @@
 
 #include "textwin/host/browser/page_terminal.h"
 
-namespace host {
+namespace textwin::host {
 
 // Standard output and standard error are the page's terminal component, as they would be a
 // terminal's: their text goes to it with a terminal's output processing, each line feed as
@@ -25,4 +25,4 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-}  // namespace host
+}  // namespace textwin::host

@@ -5,8 +5,8 @@
 #include <chrono>
 #include <cstdint>
 
-// The imports, defined by textwin/host/browser/page_terminal.js. textwin_page_wait suspends the program
-// (it is one of the link's ASYNCIFY_IMPORTS); the others return at once.
+// The imports, defined by textwin/host/browser/page_terminal.js. textwin_page_wait suspends the
+// program (it is one of the link's ASYNCIFY_IMPORTS); the others return at once.
 extern "C" {
 void textwin_page_write(const char* data, int length);
 int textwin_page_rows();
@@ -20,7 +20,7 @@ void textwin_page_discard_input();
 void textwin_page_wait(int timeout_ms);
 }
 
-namespace host::page {
+namespace textwin::host::page {
 
 void Write(std::string_view bytes) {
   if (!bytes.empty()) {
@@ -63,4 +63,4 @@ void Sleep(int ms) {
   }
 }
 
-}  // namespace host::page
+}  // namespace textwin::host::page

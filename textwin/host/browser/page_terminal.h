@@ -1,6 +1,6 @@
 // The page's terminal component as the browser device reaches it: the functions the program
-// imports from the page (textwin/host/browser/page_terminal.js defines them over the object the page
-// hands the program, web/textwin-page.js). Bytes go to the component as a terminal's output;
+// imports from the page (textwin/host/browser/page_terminal.js defines them over the object the
+// page hands the program, web/textwin-page.js). Bytes go to the component as a terminal's output;
 // what the component sends (keys, mouse reports, pastes) waits in the page in chunks, each
 // with the time it came. A wait suspends the program and gives the browser its event loop
 // until something comes (emscripten's Asyncify), so nothing spins.
@@ -12,7 +12,7 @@
 
 #include "textwin/host/clock.h"
 
-namespace host::page {
+namespace textwin::host::page {
 
 // Writes bytes to the component, as a terminal's output (UTF-8 and escape sequences).
 void Write(std::string_view bytes);
@@ -39,4 +39,4 @@ void Wait(int timeout_ms);
 // Suspends the program for ms milliseconds, the browser running meanwhile.
 void Sleep(int ms);
 
-}  // namespace host::page
+}  // namespace textwin::host::page

@@ -4,7 +4,7 @@
 
 #include "textwin/pc/cp437.h"
 
-namespace host {
+namespace textwin::host {
 namespace {
 
 // The page cell at row and column, 1-based.
@@ -60,4 +60,4 @@ std::vector<ConsoleCell> AreaCells(const Page& page, pc::Rect area, BlinkBit bli
   return cells;
 }
 
-}  // namespace host
+}  // namespace textwin::host

@@ -16,7 +16,7 @@
 #include "textwin/pc/machine.h"
 #include "textwin/pc/rect.h"
 
-namespace host {
+namespace textwin::host {
 
 // A console cell with the layout of the console's CHAR_INFO: the UTF-16 character, then the
 // attribute word.
@@ -38,4 +38,4 @@ std::optional<pc::Rect> ChangedArea(const Page& page, const Page& sent, int rows
 // blank cells (attribute 0x07) where it reaches beyond it.
 std::vector<ConsoleCell> AreaCells(const Page& page, pc::Rect area, BlinkBit blink);
 
-}  // namespace host
+}  // namespace textwin::host

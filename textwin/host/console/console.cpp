@@ -6,7 +6,7 @@
 #include <mutex>
 #include <vector>
 
-namespace host {
+namespace textwin::host {
 namespace {
 
 // Not in every edition of the system's headers.
@@ -391,4 +391,4 @@ void ConsoleState::FlushInput() {
   }
 }
 
-}  // namespace host
+}  // namespace textwin::host

@@ -3,8 +3,8 @@
 // edit, cursor, window and buffer size, the active screen buffer) and how they come back, the
 // page's place in the console's buffer (at the window's corner or centred in it), cell writes
 // and the bell; the control handler gives it back on Ctrl-C, Ctrl-Break and the closing of its
-// window (textwin/host/console/control_handler.h). No system header leaks from here: the handles are
-// plain pointers.
+// window (textwin/host/console/control_handler.h). No system header leaks from here: the handles
+// are plain pointers.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +18,7 @@
 #include "textwin/pc/events.h"
 #include "textwin/pc/rect.h"
 
-namespace host {
+namespace textwin::host {
 
 using ConsoleHandle = void*;
 
@@ -163,4 +163,4 @@ class ConsoleState {
   int end_row0_ = 0;
 };
 
-}  // namespace host
+}  // namespace textwin::host

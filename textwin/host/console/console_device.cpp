@@ -10,7 +10,7 @@
 #include "textwin/host/console/control_handler.h"
 #include "textwin/host/console/pacing.h"
 
-namespace host {
+namespace textwin::host {
 
 std::unique_ptr<Device> OpenSystemDevice(const Settings& settings) {
   // Settings::paste has no effect here: the console has no bracketed paste.
@@ -155,4 +155,4 @@ void ConsoleDevice::EndProcess(int status) {
   ExitProcess(static_cast<UINT>(status));
 }
 
-}  // namespace host
+}  // namespace textwin::host

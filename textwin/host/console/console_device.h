@@ -16,7 +16,7 @@
 #include "textwin/host/device.h"
 #include "textwin/host/settings.h"
 
-namespace host {
+namespace textwin::host {
 
 struct ConsoleOptions {
   BlinkBit blink = BlinkBit::kBrightBackground;
@@ -83,4 +83,4 @@ class ConsoleDevice final : public Device {
   bool key_mode_for_wait_ = false;
 };
 
-}  // namespace host
+}  // namespace textwin::host

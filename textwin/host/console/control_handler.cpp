@@ -6,7 +6,7 @@
 #include <csignal>
 #include <mutex>
 
-namespace host {
+namespace textwin::host {
 namespace {
 
 // The console state the handlers give back, and the lock they take to use it: a handler that
@@ -75,4 +75,4 @@ void RemoveControlHandler() {
   previous_abort = SIG_DFL;
 }
 
-}  // namespace host
+}  // namespace textwin::host

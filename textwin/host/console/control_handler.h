@@ -5,7 +5,7 @@
 
 #include "textwin/host/console/console.h"
 
-namespace host {
+namespace textwin::host {
 
 // The control handler's charge: it gives the console back (for good) and ends the process with
 // the status of a Ctrl-C death. nullptr: no console to give back.
@@ -18,4 +18,4 @@ void SetHandedOver(bool handed_over);
 void InstallControlHandler();
 void RemoveControlHandler();
 
-}  // namespace host
+}  // namespace textwin::host

@@ -8,7 +8,7 @@
 #include "textwin/pc/keys.h"
 #include "textwin/pc/utf8.h"
 
-namespace host {
+namespace textwin::host {
 namespace {
 
 namespace vk = virtual_key;
@@ -204,4 +204,4 @@ void ConsoleKeyMapper::Map(const ConsoleKeyEvent& event, int ms_since_previous,
   }
 }
 
-}  // namespace host
+}  // namespace textwin::host

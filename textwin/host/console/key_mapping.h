@@ -3,8 +3,8 @@
 //
 // The console reports each key with the PC's own scan code (set 1), its virtual key, the
 // character it typed and the modifiers held. Character keys give their character in code
-// page 437; the named keys of textwin/pc/keys.h come from their scan codes (or, for events that carry
-// none, their virtual keys), and the modifiers go through pc::key::WithModifiers, the same
+// page 437; the named keys of textwin/pc/keys.h come from their scan codes (or, for events that
+// carry none, their virtual keys), and the modifiers go through pc::key::WithModifiers, the same
 // table the terminal's decoder uses. Each key event carries the modifiers held as the
 // terminal's do (Shift+Up is pc::key::kUp with kShift). A console in virtual-terminal input
 // mode delivers keys as the characters of escape sequences instead; those go through the
@@ -19,7 +19,7 @@
 #include "textwin/pc/events.h"
 #include "textwin/pc/machine.h"
 
-namespace host {
+namespace textwin::host {
 
 // The console's control-key state bits (dwControlKeyState).
 namespace console_state {
@@ -115,4 +115,4 @@ class ConsoleKeyMapper {
   char16_t high_surrogate_ = 0;
 };
 
-}  // namespace host
+}  // namespace textwin::host

@@ -11,7 +11,7 @@
 #include <mutex>
 #include <string>
 
-namespace host {
+namespace textwin::host {
 namespace {
 
 // The key mapping's copies of the console's values must be the console's.
@@ -279,4 +279,4 @@ Wake StreamKeyReader::Read(std::vector<pc::Event>& events, Deadline deadline) {
   return events.empty() ? Wake::kEnded : Wake::kKeys;
 }
 
-}  // namespace host
+}  // namespace textwin::host

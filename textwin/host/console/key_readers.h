@@ -1,10 +1,10 @@
 // Reads keys on Windows: from the console (blocking in WaitForSingleObject until input events
 // arrive, then ReadConsoleInputW; the key events mapped by textwin/host/console/key_mapping.h, the
 // mouse events by textwin/host/console/mouse_mapping.h), or, without
-// a console, from standard input's bytes through the terminal's decoder (textwin/host/vt/timed_key_decoder.h),
-// read by a thread of their own so that a wait after an Escape can end when the delay is over
-// (and stopped before another program takes standard input over).
-// Neither spins: every wait sleeps in the system.
+// a console, from standard input's bytes through the terminal's decoder
+// (textwin/host/vt/timed_key_decoder.h), read by a thread of their own so that a wait after an
+// Escape can end when the delay is over (and stopped before another program takes standard input
+// over). Neither spins: every wait sleeps in the system.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +19,7 @@
 #include "textwin/host/vt/timed_key_decoder.h"
 #include "textwin/pc/machine.h"
 
-namespace host {
+namespace textwin::host {
 
 class ConsoleKeyReader {
  public:
@@ -62,4 +62,4 @@ class StreamKeyReader {
   bool ended_ = false;
 };
 
-}  // namespace host
+}  // namespace textwin::host

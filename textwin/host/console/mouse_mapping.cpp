@@ -5,7 +5,7 @@
 #include "textwin/host/console/key_mapping.h"
 #include "textwin/pc/rect.h"
 
-namespace host {
+namespace textwin::host {
 namespace {
 
 using Action = pc::MouseReport::Action;
@@ -82,4 +82,4 @@ void ConsoleMouseMapper::Map(const ConsoleMouseEvent& event, PageCorner corner,
   }
 }
 
-}  // namespace host
+}  // namespace textwin::host

@@ -15,7 +15,7 @@
 
 #include "textwin/pc/events.h"
 
-namespace host {
+namespace textwin::host {
 
 // The console's button bits (dwButtonState): the leftmost button, the rightmost, the second
 // from the left (the middle one of three). The high word of a wheel event is the turn, positive
@@ -59,4 +59,4 @@ class ConsoleMouseMapper {
   uint8_t buttons_down_ = 0;  // bit 0 left, bit 1 right, bit 2 middle, as the driver's
 };
 
-}  // namespace host
+}  // namespace textwin::host

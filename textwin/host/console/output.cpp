@@ -8,7 +8,7 @@
 
 #include "textwin/pc/utf8.h"
 
-namespace host {
+namespace textwin::host {
 namespace {
 
 HANDLE HandleOf(int fd) {
@@ -64,4 +64,4 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-}  // namespace host
+}  // namespace textwin::host

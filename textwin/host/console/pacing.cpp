@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-namespace host {
+namespace textwin::host {
 namespace {
 
 // Not in every edition of the system's headers.
@@ -40,4 +40,4 @@ void SleepUntilOnTimer(Clock::time_point deadline) {
   }
 }
 
-}  // namespace host
+}  // namespace textwin::host

@@ -4,9 +4,9 @@
 
 #include "textwin/host/clock.h"
 
-namespace host {
+namespace textwin::host {
 
 // Sleeps until the monotonic clock reaches deadline.
 void SleepUntilOnTimer(Clock::time_point deadline);
 
-}  // namespace host
+}  // namespace textwin::host

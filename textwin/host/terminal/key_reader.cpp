@@ -9,7 +9,7 @@
 
 #include "textwin/host/terminal/signals.h"
 
-namespace host {
+namespace textwin::host {
 
 KeyReader::KeyReader(int fd, int escape_delay_ms) : fd_(fd), decoder_(escape_delay_ms) {}
 
@@ -63,4 +63,4 @@ Wake KeyReader::Read(std::vector<pc::Event>& events, Deadline deadline) {
   return Wake::kKeys;
 }
 
-}  // namespace host
+}  // namespace textwin::host

@@ -13,7 +13,7 @@
 #include "textwin/host/vt/timed_key_decoder.h"
 #include "textwin/pc/machine.h"
 
-namespace host {
+namespace textwin::host {
 
 class KeyReader {
  public:
@@ -33,4 +33,4 @@ class KeyReader {
   bool ended_ = false;
 };
 
-}  // namespace host
+}  // namespace textwin::host

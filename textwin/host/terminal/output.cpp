@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstddef>
 
-namespace host {
+namespace textwin::host {
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -30,4 +30,4 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-}  // namespace host
+}  // namespace textwin::host

@@ -9,7 +9,7 @@
 #include <atomic>
 #include <cerrno>
 
-namespace host {
+namespace textwin::host {
 namespace {
 
 // POSIX fixes the default action of each signal it names, and only these do not end a
@@ -256,4 +256,4 @@ SignalEvents TakeSignalEvents() {
   return events;
 }
 
-}  // namespace host
+}  // namespace textwin::host

@@ -8,7 +8,7 @@
 
 #include "textwin/host/terminal/terminal_state.h"
 
-namespace host {
+namespace textwin::host {
 
 // The terminal the handlers give back (nullptr: none). It must stay alive while guarded.
 void GuardTerminal(const TerminalState* terminal);
@@ -55,4 +55,4 @@ SignalEvents TakeSignalEvents();
 // Drains the wake descriptor (a wait that found it readable).
 void DrainSignalWake();
 
-}  // namespace host
+}  // namespace textwin::host

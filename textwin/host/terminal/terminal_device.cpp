@@ -7,13 +7,13 @@
 #include <cstdlib>
 #include <utility>
 
-#include "textwin/host/vt/attribute_look.h"
-#include "textwin/host/vt/glyphs.h"
 #include "textwin/host/output.h"
 #include "textwin/host/terminal/signals.h"
 #include "textwin/host/terminal/terminfo.h"
+#include "textwin/host/vt/attribute_look.h"
+#include "textwin/host/vt/glyphs.h"
 
-namespace host {
+namespace textwin::host {
 
 TerminalOptions TerminalOptionsFor(const Settings& settings) {
   TerminalOptions options;
@@ -243,4 +243,4 @@ void TerminalDevice::EndProcess(int status) {
   _exit(status);
 }
 
-}  // namespace host
+}  // namespace textwin::host

@@ -1,7 +1,8 @@
 // The POSIX terminal as the mirror's device (textwin/host/device.h): the page drawn through the
 // renderer's escape sequences (only what changed, in one write a show), keys read by the key
 // reader, the terminal's settings and screen given back on every way out (the signal handlers
-// of textwin/host/terminal/signals.h included), resizes and stops followed, the Linux console's speaker.
+// of textwin/host/terminal/signals.h included), resizes and stops followed, the Linux console's
+// speaker.
 #pragma once
 
 #include <cstdint>
@@ -10,14 +11,14 @@
 #include <vector>
 
 #include "textwin/host/device.h"
-#include "textwin/host/vt/renderer.h"
 #include "textwin/host/settings.h"
 #include "textwin/host/terminal/key_reader.h"
 #include "textwin/host/terminal/terminal_state.h"
 #include "textwin/host/terminal/tty.h"
+#include "textwin/host/vt/renderer.h"
 #include "textwin/host/vt/terminal_capabilities.h"
 
-namespace host {
+namespace textwin::host {
 
 struct TerminalOptions {
   TerminalChannel channel;  // no terminal: the mirror's text mode, keys from standard input
@@ -32,9 +33,9 @@ struct TerminalOptions {
 };
 
 // The terminal and its options from settings and the environment: TERM (none for "dumb"), the
-// display and keyboard it finds (textwin/host/terminal/tty.h), TERM's terminfo entry (bce, ech, colors,
-// the line-drawing set) and, unless settings choose them, the colours from COLORTERM, NO_COLOR
-// and the entry, and the glyphs from TEXTWIN_GLYPHS and the locale.
+// display and keyboard it finds (textwin/host/terminal/tty.h), TERM's terminfo entry (bce, ech,
+// colors, the line-drawing set) and, unless settings choose them, the colours from COLORTERM,
+// NO_COLOR and the entry, and the glyphs from TEXTWIN_GLYPHS and the locale.
 TerminalOptions TerminalOptionsFor(const Settings& settings);
 
 class TerminalDevice final : public Device {
@@ -102,4 +103,4 @@ class TerminalDevice final : public Device {
   int restore_rows_ = -1;
 };
 
-}  // namespace host
+}  // namespace textwin::host

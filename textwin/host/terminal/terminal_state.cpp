@@ -10,7 +10,7 @@
 
 #include "textwin/host/terminal/tty.h"
 
-namespace host {
+namespace textwin::host {
 namespace {
 
 // write() through interruptions and partial writes; gives up on any other failure.
@@ -116,4 +116,4 @@ void TerminalState::GiveBack(bool restore_string_sent) const {
   errno = saved_errno;
 }
 
-}  // namespace host
+}  // namespace textwin::host

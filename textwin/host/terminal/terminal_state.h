@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-namespace host {
+namespace textwin::host {
 
 class TerminalState {
  public:
@@ -80,4 +80,4 @@ class TerminalState {
   volatile sig_atomic_t current_ = 0;
 };
 
-}  // namespace host
+}  // namespace textwin::host

@@ -12,7 +12,7 @@
 #include <term.h>
 #endif
 
-namespace host {
+namespace textwin::host {
 
 #ifdef TEXTWIN_HAVE_TERMINFO
 namespace {
@@ -81,4 +81,4 @@ TerminalCapabilities CapabilitiesOf(const char* /*term*/) {
 
 #endif
 
-}  // namespace host
+}  // namespace textwin::host

@@ -1,10 +1,11 @@
-// What TERM's terminfo entry says the renderer may rely on (textwin/host/vt/terminal_capabilities.h), read
-// once through the system's terminfo library; nothing is sent to the terminal to find out.
+// What TERM's terminfo entry says the renderer may rely on
+// (textwin/host/vt/terminal_capabilities.h), read once through the system's terminfo library;
+// nothing is sent to the terminal to find out.
 #pragma once
 
 #include "textwin/host/vt/terminal_capabilities.h"
 
-namespace host {
+namespace textwin::host {
 
 // The capabilities of terminal type `term` (the value of TERM; nullptr: unset) from its
 // terminfo entry. Where there is no entry (or no TERM), an xterm-like terminal's: bce, ech,
@@ -12,4 +13,4 @@ namespace host {
 // (colors 0); one without acsc, smacs or rmacs has that string empty.
 TerminalCapabilities CapabilitiesOf(const char* term);
 
-}  // namespace host
+}  // namespace textwin::host

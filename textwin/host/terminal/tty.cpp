@@ -11,7 +11,7 @@
 #include <chrono>
 #include <cstring>
 
-namespace host {
+namespace textwin::host {
 namespace {
 
 constexpr int kSpeakerClockHz = 1'193'180;  // the PC timer's input clock
@@ -136,4 +136,4 @@ void SleepUntil(Clock::time_point deadline) {
   }
 }
 
-}  // namespace host
+}  // namespace textwin::host

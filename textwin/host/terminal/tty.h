@@ -9,7 +9,7 @@
 
 #include "textwin/host/clock.h"
 
-namespace host {
+namespace textwin::host {
 
 // Where the screen is mirrored and where keys come from.
 struct TerminalChannel {
@@ -57,4 +57,4 @@ void SetSpeaker(int fd, int frequency_hz);
 // Sleeps until the monotonic clock reaches deadline, through interruptions.
 void SleepUntil(Clock::time_point deadline);
 
-}  // namespace host
+}  // namespace textwin::host

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <utility>
 
-namespace host {
+namespace textwin::host {
 namespace {
 
 constexpr std::string_view kBeginShow = "\x1b[?2026h";
@@ -260,4 +260,4 @@ int AnsiWriter::EraseCost(int count) {
   return 3 + Digits(count);
 }
 
-}  // namespace host
+}  // namespace textwin::host

@@ -9,7 +9,7 @@
 #include "textwin/host/vt/attribute_look.h"
 #include "textwin/host/vt/glyphs.h"
 
-namespace host {
+namespace textwin::host {
 
 // The terminal's modes a program may set while its screen is shown.
 struct ScreenModes {
@@ -128,4 +128,4 @@ class AnsiWriter {
   CharacterSet charset_;
 };
 
-}  // namespace host
+}  // namespace textwin::host

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace host {
+namespace textwin::host {
 namespace {
 
 // Perceived brightness of a colour, for the no-colour rendering's reverse rule.
@@ -78,4 +78,4 @@ LookTable LooksOf(ColorMode mode, bool mono_adapter) {
   return looks;
 }
 
-}  // namespace host
+}  // namespace textwin::host

@@ -8,7 +8,7 @@
 
 #include "textwin/host/settings.h"
 
-namespace host {
+namespace textwin::host {
 
 // NO_COLOR set and not empty, or a terminal of fewer than 8 colours -> kMonochrome; else
 // COLORTERM "truecolor"/"24bit" -> kTrueColor; else 8 to 15 colours -> kAnsi8; else kAnsi16.
@@ -73,4 +73,4 @@ Look LookOf(uint8_t attr, ColorMode mode, bool mono_adapter);
 using LookTable = std::array<Look, 256>;
 LookTable LooksOf(ColorMode mode, bool mono_adapter);
 
-}  // namespace host
+}  // namespace textwin::host

@@ -4,7 +4,7 @@
 
 #include "textwin/pc/cp437.h"
 
-namespace host {
+namespace textwin::host {
 namespace {
 
 // Sixteen codes a row, from 0x00 to 0xF0: `ascii`, each code's ASCII look; `lines`, the VT100
@@ -172,4 +172,4 @@ GlyphTable::GlyphTable(GlyphSet set, const TerminalCapabilities& caps) {
   }
 }
 
-}  // namespace host
+}  // namespace textwin::host

@@ -12,7 +12,7 @@
 #include "textwin/host/settings.h"
 #include "textwin/host/vt/terminal_capabilities.h"
 
-namespace host {
+namespace textwin::host {
 
 // TEXTWIN_GLYPHS ("utf8", "acs" or "ascii"; any other value counts as unset) decides;
 // else the codeset of the locale, from the first of LC_ALL, LC_CTYPE and LANG that is set and
@@ -67,4 +67,4 @@ class GlyphTable {
   std::string enable_;
 };
 
-}  // namespace host
+}  // namespace textwin::host

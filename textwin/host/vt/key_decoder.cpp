@@ -10,7 +10,7 @@
 #include "textwin/pc/cp437.h"
 #include "textwin/pc/keys.h"
 
-namespace host {
+namespace textwin::host {
 namespace {
 
 namespace key = pc::key;
@@ -648,4 +648,4 @@ void KeyDecoder::EndPaste(std::vector<pc::Event>& out) {
   state_ = State::kIdle;
 }
 
-}  // namespace host
+}  // namespace textwin::host

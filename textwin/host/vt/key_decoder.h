@@ -1,5 +1,6 @@
 // The key decoder: turns the bytes a terminal sends (and the time between them) into the PC
-// keyboard's keys (textwin/pc/keys.h). Pure: no clock, no system calls; the reader supplies the timing.
+// keyboard's keys (textwin/pc/keys.h). Pure: no clock, no system calls; the reader supplies the
+// timing.
 //
 // What it knows: printable bytes and UTF-8 characters; Enter, Tab, Backspace and Ctrl with
 // letters as their control codes; ESC and a byte as Alt with it (letters and digits have Alt
@@ -20,7 +21,7 @@
 #include "textwin/pc/events.h"
 #include "textwin/pc/machine.h"
 
-namespace host {
+namespace textwin::host {
 
 class KeyDecoder {
  public:
@@ -93,4 +94,4 @@ class KeyDecoder {
   std::string paste_;         // the paste so far
 };
 
-}  // namespace host
+}  // namespace textwin::host

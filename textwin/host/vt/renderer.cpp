@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace host {
+namespace textwin::host {
 namespace {
 
 constexpr uint16_t kBlankCell = uint16_t{pc::kBlankAttr} << 8 | pc::kBlankChar;
@@ -212,4 +212,4 @@ int Renderer::EraseRun(const Page& page, int row0, int col0, int cols, const Loo
   return length;
 }
 
-}  // namespace host
+}  // namespace textwin::host

@@ -1,23 +1,23 @@
 // The terminal renderer: turns the modelled text page into the bytes that make a terminal
 // show it, sending only what changed since the last time. Pure: no system calls. The looks of
-// attributes come from textwin/host/vt/attribute_look.h, the glyphs from textwin/host/vt/glyphs.h, the control
-// sequences from textwin/host/vt/ansi_writer.h, what the terminal can be relied on for from
-// textwin/host/vt/terminal_capabilities.h (as a plain value); this part finds what changed and chooses
-// how to send it.
+// attributes come from textwin/host/vt/attribute_look.h, the glyphs from textwin/host/vt/glyphs.h,
+// the control sequences from textwin/host/vt/ansi_writer.h, what the terminal can be relied on for
+// from textwin/host/vt/terminal_capabilities.h (as a plain value); this part finds what changed and
+// chooses how to send it.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 
+#include "textwin/host/page.h"
 #include "textwin/host/vt/ansi_writer.h"
 #include "textwin/host/vt/attribute_look.h"
 #include "textwin/host/vt/glyphs.h"
-#include "textwin/host/page.h"
 #include "textwin/host/vt/terminal_capabilities.h"
 #include "textwin/pc/machine.h"
 
-namespace host {
+namespace textwin::host {
 
 class Renderer {
  public:
@@ -116,4 +116,4 @@ class Renderer {
   LookTable mono_looks_;      // and on the monochrome adapter (mode 7)
 };
 
-}  // namespace host
+}  // namespace textwin::host

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace host {
+namespace textwin::host {
 
 struct TerminalCapabilities {
   // Named as in terminfo; the library's header defines the long names as macros.
@@ -24,4 +24,4 @@ struct TerminalCapabilities {
   friend bool operator==(const TerminalCapabilities&, const TerminalCapabilities&) = default;
 };
 
-}  // namespace host
+}  // namespace textwin::host

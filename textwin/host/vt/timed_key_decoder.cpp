@@ -2,7 +2,7 @@
 
 #include <climits>
 
-namespace host {
+namespace textwin::host {
 
 void TimedKeyDecoder::Feed(std::string_view bytes, Clock::time_point arrival,
                            std::vector<pc::Event>& events) {
@@ -45,4 +45,4 @@ void TimedKeyDecoder::Reset() {
   decoder_ = KeyDecoder(decoder_.escape_delay_ms());
 }
 
-}  // namespace host
+}  // namespace textwin::host

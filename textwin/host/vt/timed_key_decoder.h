@@ -11,7 +11,7 @@
 #include "textwin/host/vt/key_decoder.h"
 #include "textwin/pc/machine.h"
 
-namespace host {
+namespace textwin::host {
 
 class TimedKeyDecoder {
  public:
@@ -37,4 +37,4 @@ class TimedKeyDecoder {
   std::optional<Clock::time_point> last_byte_;
 };
 
-}  // namespace host
+}  // namespace textwin::host

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-namespace host {
+namespace textwin::host {
 namespace {
 
 uint16_t Cell(uint8_t code, uint8_t attr) {
@@ -18,7 +18,7 @@ Page Blank() {
   return page;
 }
 
-std::string Describe(const std::optional<pc::Rect>& area) {
+std::string Describe(const std::optional<textwin::pc::Rect>& area) {
   if (!area) {
     return "none";
   }
@@ -62,21 +62,21 @@ TEST(ChangedArea, TheSmallestRectangleAroundEveryChangeWithinTheVisibleCells) {
     std::vector<Change> changes;
     int rows;
     int cols;
-    std::optional<pc::Rect> want;
+    std::optional<textwin::pc::Rect> want;
   };
   const Case cases[] = {
       {"nothing changed", {}, 25, 80, std::nullopt},
-      {"one cell", {{5, 20}}, 25, 80, pc::Rect{5, 20, 1, 1}},
-      {"two corners", {{4, 61}, {11, 6}}, 25, 80, pc::Rect{4, 6, 8, 56}},
-      {"the whole page", {{1, 1}, {25, 80}}, 25, 80, pc::Rect{1, 1, 25, 80}},
+      {"one cell", {{5, 20}}, 25, 80, textwin::pc::Rect{5, 20, 1, 1}},
+      {"two corners", {{4, 61}, {11, 6}}, 25, 80, textwin::pc::Rect{4, 6, 8, 56}},
+      {"the whole page", {{1, 1}, {25, 80}}, 25, 80, textwin::pc::Rect{1, 1, 25, 80}},
       {"beyond a smaller window", {{21, 71}}, 20, 60, std::nullopt},
-      {"cut to a smaller window", {{3, 3}, {21, 71}}, 20, 60, pc::Rect{3, 3, 1, 1}},
+      {"cut to a smaller window", {{3, 3}, {21, 71}}, 20, 60, textwin::pc::Rect{3, 3, 1, 1}},
   };
   for (const Case& c : cases) {
     const Page sent = Blank();
     Page page = sent;
     for (const Change& change : c.changes) {
-      page[static_cast<std::size_t>(change.row - 1) * pc::kColumns +
+      page[static_cast<std::size_t>(change.row - 1) * textwin::pc::kColumns +
            static_cast<std::size_t>(change.col - 1)] = Cell('#', 0x1F);
     }
     EXPECT_EQ(Describe(ChangedArea(page, sent, c.rows, c.cols)), Describe(c.want)) << c.what;
@@ -87,15 +87,17 @@ TEST(AreaCells, PageCellsRowByRowAndBlanksBeyondThePage) {
   Page page = Blank();
   page[0] = Cell('a', 0x1F);
   page[1] = Cell('b', 0x2F);
-  page[pc::kColumns + 1] = Cell('c', 0x3F);
-  page[pc::kPageCells - 1] = Cell('z', 0x4F);
-  const std::vector<ConsoleCell> corner = AreaCells(page, pc::Rect{1, 1, 2, 2}, BlinkBit::kDropped);
+  page[textwin::pc::kColumns + 1] = Cell('c', 0x3F);
+  page[textwin::pc::kPageCells - 1] = Cell('z', 0x4F);
+  const std::vector<ConsoleCell> corner =
+      AreaCells(page, textwin::pc::Rect{1, 1, 2, 2}, BlinkBit::kDropped);
   EXPECT_EQ(corner,
             (std::vector<ConsoleCell>{{u'a', 0x1F}, {u'b', 0x2F}, {u' ', 0x07}, {u'c', 0x3F}}));
   // A window larger than the page: the last page cell, then blanks to the right and below.
-  const std::vector<ConsoleCell> edge = AreaCells(page, pc::Rect{25, 80, 2, 2}, BlinkBit::kDropped);
+  const std::vector<ConsoleCell> edge =
+      AreaCells(page, textwin::pc::Rect{25, 80, 2, 2}, BlinkBit::kDropped);
   EXPECT_EQ(edge, (std::vector<ConsoleCell>{{u'z', 0x4F}, {}, {}, {}}));
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace textwin::host

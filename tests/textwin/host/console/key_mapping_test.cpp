@@ -10,17 +10,17 @@
 
 #include "textwin/pc/keys.h"
 
-namespace host {
+namespace textwin::host {
 namespace {
 
-namespace key = pc::key;
+namespace key = textwin::pc::key;
 namespace state = console_state;
-using pc::CharKey;
-using pc::Key;
+using textwin::pc::CharKey;
+using textwin::pc::Key;
 
 // A key event as "<key name> held <modifiers>", so that a wrong key and wrong modifiers both
 // show.
-std::string Describe(const pc::Event& event) {
+std::string Describe(const textwin::pc::Event& event) {
   std::string held;
   for (const auto& [modifier, name] :
        {std::pair{key::kShift, "Shift"}, std::pair{key::kCtrl, "Ctrl"},
@@ -32,13 +32,13 @@ std::string Describe(const pc::Event& event) {
   return key::KeyName(event.key) + " held " + (held.empty() ? "nothing" : held);
 }
 
-std::string Describe(const std::optional<pc::Event>& event) {
+std::string Describe(const std::optional<textwin::pc::Event>& event) {
   return event ? Describe(*event) : "no key";
 }
 
-std::string Describe(const std::vector<pc::Event>& events) {
+std::string Describe(const std::vector<textwin::pc::Event>& events) {
   std::string text;
-  for (const pc::Event& event : events) {
+  for (const textwin::pc::Event& event : events) {
     text += Describe(event) + "; ";
   }
   return text;
@@ -162,8 +162,8 @@ const Case kCases[] = {
 
 TEST(ConsoleKey, EachEventGivesThePcKeyOfItsKeyWithTheModifiersHeld) {
   for (const Case& c : kCases) {
-    const std::optional<pc::Event> expected =
-        c.key ? std::optional(pc::KeyEvent(*c.key, c.modifiers)) : std::nullopt;
+    const std::optional<textwin::pc::Event> expected =
+        c.key ? std::optional(textwin::pc::KeyEvent(*c.key, c.modifiers)) : std::nullopt;
     EXPECT_EQ(Describe(ConsoleKey(c.event)), Describe(expected)) << c.what;
   }
 }
@@ -178,19 +178,19 @@ std::vector<ConsoleKeyEvent> TerminalForm(std::u16string_view text) {
   return events;
 }
 
-std::vector<pc::Event> MapAll(ConsoleKeyMapper& mapper,
-                              const std::vector<ConsoleKeyEvent>& events) {
-  std::vector<pc::Event> out;
+std::vector<textwin::pc::Event> MapAll(ConsoleKeyMapper& mapper,
+                                       const std::vector<ConsoleKeyEvent>& events) {
+  std::vector<textwin::pc::Event> out;
   for (const ConsoleKeyEvent& event : events) {
     mapper.Map(event, 0, out);
   }
   return out;
 }
 
-std::vector<pc::Event> Keys(std::initializer_list<Key> keys) {
-  std::vector<pc::Event> events;
+std::vector<textwin::pc::Event> Keys(std::initializer_list<Key> keys) {
+  std::vector<textwin::pc::Event> events;
   for (const Key k : keys) {
-    events.push_back(pc::KeyEvent(k));
+    events.push_back(textwin::pc::KeyEvent(k));
   }
   return events;
 }
@@ -199,21 +199,21 @@ TEST(ConsoleKeyMapper, TerminalFormGoesThroughTheTerminalDecoder) {
   struct TerminalCase {
     const char* what;
     std::u16string text;
-    std::vector<pc::Event> events;
+    std::vector<textwin::pc::Event> events;
   };
   const TerminalCase cases[] = {
       {"letters", u"ab", Keys({CharKey('a'), CharKey('b')})},
       {"Up", u"\x1b[A", Keys({key::kUp})},
-      {"Shift+Up, as xterm sends it", u"\x1b[1;2A", {pc::KeyEvent(key::kUp, kShift)}},
+      {"Shift+Up, as xterm sends it", u"\x1b[1;2A", {textwin::pc::KeyEvent(key::kUp, kShift)}},
       {"F1", u"\x1bOP", Keys({key::kF1})},
-      {"Alt+x", u"\x1bx", {pc::KeyEvent(key::Alt('x'), kAlt)}},
+      {"Alt+x", u"\x1bx", {textwin::pc::KeyEvent(key::Alt('x'), kAlt)}},
       {"e acute", u"\u00E9", Keys({CharKey(0x82)})},
       {"a character outside the basic plane: one key", u"\U0001F600x",
        Keys({CharKey('?'), CharKey('x')})},
   };
   for (const TerminalCase& c : cases) {
     ConsoleKeyMapper mapper;
-    std::vector<pc::Event> events = MapAll(mapper, TerminalForm(c.text));
+    std::vector<textwin::pc::Event> events = MapAll(mapper, TerminalForm(c.text));
     mapper.Timeout(events);
     EXPECT_EQ(Describe(events), Describe(c.events)) << c.what;
   }
@@ -221,7 +221,7 @@ TEST(ConsoleKeyMapper, TerminalFormGoesThroughTheTerminalDecoder) {
 
 TEST(ConsoleKeyMapper, ALoneEscapeOfTheTerminalFormWaitsForTheDelay) {
   ConsoleKeyMapper mapper(25);
-  std::vector<pc::Event> events = MapAll(mapper, TerminalForm(u"\x1b"));
+  std::vector<textwin::pc::Event> events = MapAll(mapper, TerminalForm(u"\x1b"));
   EXPECT_TRUE(events.empty());
   EXPECT_TRUE(mapper.Pending());
   mapper.Timeout(events);
@@ -230,8 +230,8 @@ TEST(ConsoleKeyMapper, ALoneEscapeOfTheTerminalFormWaitsForTheDelay) {
   // A key of the ordinary form ends what is pending first.
   events = MapAll(mapper, TerminalForm(u"\x1b"));
   mapper.Map(Down(0x58, 0x2D, u'X', state::kShift), 0, events);
-  EXPECT_EQ(Describe(events),
-            Describe({pc::KeyEvent(key::kEscape), pc::KeyEvent(CharKey('X'), kShift)}));
+  EXPECT_EQ(Describe(events), Describe({textwin::pc::KeyEvent(key::kEscape),
+                                        textwin::pc::KeyEvent(CharKey('X'), kShift)}));
 
   // Forgotten by a reset.
   events = MapAll(mapper, TerminalForm(u"\x1b["));
@@ -243,11 +243,11 @@ TEST(ConsoleKeyMapper, ALoneEscapeOfTheTerminalFormWaitsForTheDelay) {
 
 TEST(ConsoleKeyMapper, SurrogatePairIsOneUnknownKey) {
   ConsoleKeyMapper mapper;
-  const std::vector<pc::Event> events = MapAll(
+  const std::vector<textwin::pc::Event> events = MapAll(
       mapper,
       {Down(0xE7, 0, 0xD83D), Down(0xE7, 0, 0xDE00), Up(0xE7, 0, 0xDE00), Down(0x58, 0x2D, u'x')});
   EXPECT_EQ(Describe(events), Describe(Keys({key::kUnknown, CharKey('x')})));
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace textwin::host

@@ -9,27 +9,27 @@
 #include "textwin/host/console/key_mapping.h"
 #include "textwin/pc/events.h"
 
-namespace host {
+namespace textwin::host {
 namespace {
 
 namespace mouse = console_mouse;
-using Action = pc::MouseReport::Action;
+using Action = textwin::pc::MouseReport::Action;
 
 // A report as "press left at 5,12 holding 1 with Ctrl", so that every field shows.
-std::string Describe(const pc::Event& event) {
-  if (event.kind != pc::Event::Kind::kMouse) {
+std::string Describe(const textwin::pc::Event& event) {
+  if (event.kind != textwin::pc::Event::Kind::kMouse) {
     return "not a mouse report";
   }
-  const pc::MouseReport& report = event.mouse;
+  const textwin::pc::MouseReport& report = event.mouse;
   static constexpr const char* kActions[] = {"press", "release", "move", "wheel up", "wheel down"};
   static constexpr const char* kButtons[] = {"left", "right", "middle"};
   std::string text = std::string(kActions[static_cast<int>(report.action)]) + " " +
                      kButtons[report.button] + " at " + std::to_string(report.cell.row) + "," +
                      std::to_string(report.cell.col) + " holding " +
                      std::to_string(report.buttons_down);
-  for (const auto& [modifier, name] :
-       {std::pair{pc::key::kShift, " with Shift"}, std::pair{pc::key::kCtrl, " with Ctrl"},
-        std::pair{pc::key::kAlt, " with Alt"}}) {
+  for (const auto& [modifier, name] : {std::pair{textwin::pc::key::kShift, " with Shift"},
+                                       std::pair{textwin::pc::key::kCtrl, " with Ctrl"},
+                                       std::pair{textwin::pc::key::kAlt, " with Alt"}}) {
     if ((report.modifiers & modifier) != 0) {
       text += name;
     }
@@ -37,9 +37,9 @@ std::string Describe(const pc::Event& event) {
   return text;
 }
 
-std::string Describe(const std::vector<pc::Event>& events) {
+std::string Describe(const std::vector<textwin::pc::Event>& events) {
   std::string text;
-  for (const pc::Event& event : events) {
+  for (const textwin::pc::Event& event : events) {
     text += Describe(event) + "; ";
   }
   return text;
@@ -55,18 +55,18 @@ ConsoleMouseEvent At(int row0, int col0, uint32_t buttons, uint32_t flags = 0,
                            .event_flags = flags};
 }
 
-pc::Event Report(Action action, pc::MouseReport::Button button, int row, int col,
-                 uint8_t buttons_down, unsigned modifiers = 0) {
-  return pc::MouseEvent(pc::MouseReport{.action = action,
-                                        .button = button,
-                                        .cell = pc::Position{row, col},
-                                        .buttons_down = buttons_down,
-                                        .modifiers = modifiers});
+textwin::pc::Event Report(Action action, textwin::pc::MouseReport::Button button, int row, int col,
+                          uint8_t buttons_down, unsigned modifiers = 0) {
+  return textwin::pc::MouseEvent(textwin::pc::MouseReport{.action = action,
+                                                          .button = button,
+                                                          .cell = textwin::pc::Position{row, col},
+                                                          .buttons_down = buttons_down,
+                                                          .modifiers = modifiers});
 }
 
-constexpr auto kLeft = pc::MouseReport::kLeft;
-constexpr auto kRight = pc::MouseReport::kRight;
-constexpr auto kMiddle = pc::MouseReport::kMiddle;
+constexpr auto kLeft = textwin::pc::MouseReport::kLeft;
+constexpr auto kRight = textwin::pc::MouseReport::kRight;
+constexpr auto kMiddle = textwin::pc::MouseReport::kMiddle;
 constexpr uint32_t kL = mouse::kLeftButton;
 constexpr uint32_t kR = mouse::kRightButton;
 constexpr uint32_t kM = mouse::kMiddleButton;
@@ -79,7 +79,7 @@ TEST(ConsoleMouseMapper, EventsGiveTheDriversReportsAtPageCells) {
     const char* what;
     PageCorner corner;
     std::vector<ConsoleMouseEvent> events;
-    std::vector<pc::Event> reports;
+    std::vector<textwin::pc::Event> reports;
   };
   const PageCorner top_left{0, 0};
   const Case cases[] = {
@@ -90,11 +90,12 @@ TEST(ConsoleMouseMapper, EventsGiveTheDriversReportsAtPageCells) {
       {"the right button with Ctrl",
        top_left,
        {At(0, 0, kR, 0, console_state::kRightCtrl)},
-       {Report(Action::kPress, kRight, 1, 1, 2, pc::key::kCtrl)}},
+       {Report(Action::kPress, kRight, 1, 1, 2, textwin::pc::key::kCtrl)}},
       {"the middle button with Shift and the left Alt",
        top_left,
        {At(24, 79, kM, 0, console_state::kShift | console_state::kLeftAlt)},
-       {Report(Action::kPress, kMiddle, 25, 80, 4, pc::key::kShift | pc::key::kAlt)}},
+       {Report(Action::kPress, kMiddle, 25, 80, 4,
+               textwin::pc::key::kShift | textwin::pc::key::kAlt)}},
       {"a second button while the first is held, then both up in one event",
        top_left,
        {At(2, 2, kL), At(2, 2, kL | kR), At(2, 2, 0)},
@@ -115,7 +116,7 @@ TEST(ConsoleMouseMapper, EventsGiveTheDriversReportsAtPageCells) {
        {At(9, 9, kAway, mouse::kWheeled),
         At(9, 9, kTowards | kL, mouse::kWheeled, console_state::kShift)},
        {Report(Action::kWheelUp, kLeft, 10, 10, 0),
-        Report(Action::kWheelDown, kLeft, 10, 10, 1, pc::key::kShift)}},
+        Report(Action::kWheelDown, kLeft, 10, 10, 1, textwin::pc::key::kShift)}},
       {"the sideways wheel: nothing", top_left, {At(9, 9, kAway, mouse::kHorizontallyWheeled)}, {}},
       {"a double click: its second press flagged so",
        top_left,
@@ -135,7 +136,7 @@ TEST(ConsoleMouseMapper, EventsGiveTheDriversReportsAtPageCells) {
   };
   for (const Case& c : cases) {
     ConsoleMouseMapper mapper;
-    std::vector<pc::Event> reports;
+    std::vector<textwin::pc::Event> reports;
     for (const ConsoleMouseEvent& event : c.events) {
       mapper.Map(event, c.corner, reports);
     }
@@ -147,7 +148,7 @@ TEST(ConsoleMouseMapper, EventsGiveTheDriversReportsAtPageCells) {
 // is a press again.
 TEST(ConsoleMouseMapper, AResetForgetsTheButtonsHeld) {
   ConsoleMouseMapper mapper;
-  std::vector<pc::Event> reports;
+  std::vector<textwin::pc::Event> reports;
   mapper.Map(At(0, 0, kL), PageCorner{}, reports);
   mapper.Reset();
   mapper.Map(At(0, 0, kL), PageCorner{}, reports);
@@ -156,4 +157,4 @@ TEST(ConsoleMouseMapper, AResetForgetsTheButtonsHeld) {
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace textwin::host

@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "textwin/host/vt/glyphs.h"
 #include "textwin/host/settings.h"
 #include "textwin/host/terminal/terminal_device.h"
 #include "textwin/host/terminal/terminfo.h"
+#include "textwin/host/vt/glyphs.h"
 
-namespace host {
+namespace textwin::host {
 namespace {
 
 // What acsc maps each VT100 line letter j k l m n q t u v w x to, '.' where it maps none.
@@ -128,4 +128,4 @@ TEST(TerminalOptionsGlyphs, TheSettingElseTheEnvironment) {
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace textwin::host

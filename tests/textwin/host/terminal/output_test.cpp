@@ -23,12 +23,12 @@ TEST(OutputTest, WriteAllSendsEverythingThroughAFullNonBlockingPipe) {
       received.append(buffer, count);
     }
   });
-  EXPECT_TRUE(host::WriteAll(fds[1], payload));
+  EXPECT_TRUE(textwin::host::WriteAll(fds[1], payload));
   close(fds[1]);
   reader.join();
   close(fds[0]);
   EXPECT_EQ(received.size(), payload.size());
-  EXPECT_FALSE(host::WriteAll(-1, "x")) << "a failing descriptor is reported";
+  EXPECT_FALSE(textwin::host::WriteAll(-1, "x")) << "a failing descriptor is reported";
 }
 
 }  // namespace

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "textwin/pc/machine.h"
 #include "support/terminal_mirror.h"
+#include "textwin/pc/machine.h"
 
 namespace {
 
@@ -98,10 +98,10 @@ pid_t StartOnTakenTerminal(const pty::Pair& pty, Before before, After after) {
     pty.BecomeControllingTerminal();
     FreshSignals();
     before();
-    pc::Machine& machine = pc::TheMachine();
+    textwin::pc::Machine& machine = textwin::pc::TheMachine();
     machine.PowerOn(3);
-    host::Mirror host = MirrorOn(pty.slave(), true);
-    machine.WriteWord(pc::kColorSegment, 0, kCell);
+    textwin::host::Mirror host = MirrorOn(pty.slave(), true);
+    machine.WriteWord(textwin::pc::kColorSegment, 0, kCell);
     host.Show();
     after(host);
     _exit(99);
@@ -111,30 +111,32 @@ pid_t StartOnTakenTerminal(const pty::Pair& pty, Before before, After after) {
 struct DeathCase {
   const char* name;
   int signal;
-  std::function<void(pc::Machine&)> in_child;  // runs once the terminal is taken
-  std::string typed;                           // typed by the parent after the take
+  std::function<void(textwin::pc::Machine&)> in_child;  // runs once the terminal is taken
+  std::string typed;                                    // typed by the parent after the take
 };
 
 // The ways an ending signal comes other than sent: typed at the terminal, a fault, abort().
 TEST(SignalsTest, DeathRestoresTheTerminalAndDiesBySameSignal) {
   const DeathCase cases[] = {
-      {"Ctrl-C typed in a key wait", SIGINT, [](pc::Machine& m) { m.ReadKey(); }, "\x03"},
-      {"Ctrl-\\ typed in a key wait", SIGQUIT, [](pc::Machine& m) { m.ReadKey(); }, "\x1c"},
-      {"SIGSEGV by a real fault", SIGSEGV, [](pc::Machine&) { TouchProtectedPage(); }, ""},
-      {"SIGABRT by abort()", SIGABRT, [](pc::Machine&) { std::abort(); }, ""},
+      {"Ctrl-C typed in a key wait", SIGINT, [](textwin::pc::Machine& m) { m.ReadKey(); }, "\x03"},
+      {"Ctrl-\\ typed in a key wait", SIGQUIT, [](textwin::pc::Machine& m) { m.ReadKey(); },
+       "\x1c"},
+      {"SIGSEGV by a real fault", SIGSEGV, [](textwin::pc::Machine&) { TouchProtectedPage(); }, ""},
+      {"SIGABRT by abort()", SIGABRT, [](textwin::pc::Machine&) { std::abort(); }, ""},
   };
   // Row 1 is the last row in use, so the cursor ends at the start of row 2.
-  const std::string restore = host::Renderer(host::ColorMode::kAnsi16).ReleaseSequence(2, 1);
+  const std::string restore =
+      textwin::host::Renderer(textwin::host::ColorMode::kAnsi16).ReleaseSequence(2, 1);
   for (const DeathCase& c : cases) {
     SCOPED_TRACE(c.name);
     pty::Pair pty;
     const termios before = pty.Modes();
     const pid_t pid = forked_child::Start([&] {
       pty.BecomeControllingTerminal();
-      pc::Machine& machine = pc::TheMachine();
+      textwin::pc::Machine& machine = textwin::pc::TheMachine();
       machine.PowerOn(3);
-      host::Mirror host = MirrorOn(pty.slave(), true);
-      machine.WriteWord(pc::kColorSegment, 0, kCell);
+      textwin::host::Mirror host = MirrorOn(pty.slave(), true);
+      machine.WriteWord(textwin::pc::kColorSegment, 0, kCell);
       host.Show();
       c.in_child(machine);
       _exit(99);
@@ -162,16 +164,17 @@ TEST(SignalsTest, EverySignalThatEndsTheProgramGivesTheTerminalBackFirst) {
     names += " SIG" + SignalName(sig);
   }
   std::printf("The signals that give the terminal back (%zu):%s\n", ending.size(), names.c_str());
-  EXPECT_EQ(host::EndingSignals(), ending);
+  EXPECT_EQ(textwin::host::EndingSignals(), ending);
 
   // Row 1 is the last row in use, so the cursor ends at the start of row 2.
-  const std::string restore = host::Renderer(host::ColorMode::kAnsi16).ReleaseSequence(2, 1);
+  const std::string restore =
+      textwin::host::Renderer(textwin::host::ColorMode::kAnsi16).ReleaseSequence(2, 1);
   for (const int sig : ending) {
     SCOPED_TRACE("SIG" + SignalName(sig));
     pty::Pair pty;
     const termios before = pty.Modes();
     const pid_t pid = StartOnTakenTerminal(
-        pty, [] {}, [sig](host::Mirror&) { raise(sig); });
+        pty, [] {}, [sig](textwin::host::Mirror&) { raise(sig); });
     const int status = forked_child::Wait(pid);
     const std::string out = pty.Read();
     ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
@@ -201,7 +204,7 @@ TEST(SignalsTest, TheNextProgramFindsTheSignalsAsTheProgramFoundThem) {
         sigaddset(&blocked, SIGALRM);
         sigprocmask(SIG_BLOCK, &blocked, nullptr);
       },
-      [&](host::Mirror& host) {
+      [&](textwin::host::Mirror& host) {
         if (HandlerOf(SIGUSR1) == SIG_DFL || HandlerOf(SIGHUP) != SIG_IGN ||
             HandlerOf(SIGUSR2) != SIG_IGN) {
           _exit(2);
@@ -239,7 +242,7 @@ TEST(SignalsTest, ASignalDuringTheHandOverEndsTheProgramWithTheTerminalGivenBack
   const termios before = pty.Modes();
   const pid_t pid = StartOnTakenTerminal(
       pty, [] {},
-      [](host::Mirror& host) {
+      [](textwin::host::Mirror& host) {
         host.BeforeStart();
         raise(SIGUSR1);
       });
@@ -248,7 +251,8 @@ TEST(SignalsTest, ASignalDuringTheHandOverEndsTheProgramWithTheTerminalGivenBack
   ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
   EXPECT_EQ(WTERMSIG(status), SIGUSR1);
   EXPECT_TRUE(SameModes(pty.Modes(), before));
-  const std::string given_back = host::Renderer(host::ColorMode::kAnsi16).ReleaseSequence(1, 1);
+  const std::string given_back =
+      textwin::host::Renderer(textwin::host::ColorMode::kAnsi16).ReleaseSequence(1, 1);
   ASSERT_GE(out.size(), given_back.size());
   EXPECT_EQ(out.substr(out.size() - given_back.size()), given_back);
 }
@@ -260,7 +264,7 @@ TEST(SignalsTest, AFaultGivesTheTerminalBackEvenWithItsSignalIgnored) {
   const termios before = pty.Modes();
   const pid_t pid = StartOnTakenTerminal(
       pty, [] { signal(SIGSEGV, SIG_IGN); },
-      [](host::Mirror&) {
+      [](textwin::host::Mirror&) {
         raise(SIGSEGV);
         TouchProtectedPage();
       });
@@ -276,10 +280,10 @@ TEST(SignalsTest, StopGivesTheTerminalBackAndContinueTakesItAgain) {
   pty::Pair pty;
   const termios before = pty.Modes();
   const pid_t pid = forked_child::Start([&] {
-    pc::Machine& machine = pc::TheMachine();
+    textwin::pc::Machine& machine = textwin::pc::TheMachine();
     machine.PowerOn(3);
-    host::Mirror host = MirrorOn(pty.slave(), true);
-    machine.WriteWord(pc::kColorSegment, 0, kCell);
+    textwin::host::Mirror host = MirrorOn(pty.slave(), true);
+    machine.WriteWord(textwin::pc::kColorSegment, 0, kCell);
     host.Show();
     raise(SIGTSTP);
     host.Show();  // continued: the terminal is taken back and repainted
@@ -305,7 +309,7 @@ TEST(SignalsTest, StopGivesTheTerminalBackAndContinueTakesItAgain) {
 TEST(SignalsTest, ResizeDuringAKeyWaitRepaintsAtTheNewSize) {
   pty::Pair pty;
   const ResizeRun run = ResizeDuringAKeyWait(pty, 20, 60, [](int cell) {
-    return cell >= pc::kColumns ? 0 : cell < 60 ? '0' + cell % 10 : 'Z';
+    return cell >= textwin::pc::kColumns ? 0 : cell < 60 ? '0' + cell % 10 : 'Z';
   });
   EXPECT_NE(run.first.find("789ZZZ"), std::string::npos) << "the full row at 80 columns";
   EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << "status " << run.status;
@@ -342,7 +346,7 @@ TEST(SignalsTest, InstallDecidesByTheDispositionFoundAndResetPutsItBack) {
     for (const Case& c : cases) {
       signal(c.signal, c.found);
     }
-    host::InstallSignalHandlers();
+    textwin::host::InstallSignalHandlers();
     int code = 1;
     for (const Case& c : cases) {
       const auto now = HandlerOf(c.signal);
@@ -353,7 +357,7 @@ TEST(SignalsTest, InstallDecidesByTheDispositionFoundAndResetPutsItBack) {
       }
       ++code;
     }
-    host::ResetSignalHandlers();
+    textwin::host::ResetSignalHandlers();
     for (const Case& c : cases) {
       if (HandlerOf(c.signal) != c.found) {
         _exit(code);

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "textwin/host/terminal/signals.h"
-#include "textwin/pc/machine.h"
 #include "support/terminal_mirror.h"
 #include "support/vterm_emulator.h"
+#include "textwin/host/terminal/signals.h"
+#include "textwin/pc/machine.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ using host_test::ResizeRun;
 using host_test::TerminalOn;
 using pty::SameModes;
 
-const host::Renderer kRenderer(host::ColorMode::kAnsi16);
+const textwin::host::Renderer kRenderer(textwin::host::ColorMode::kAnsi16);
 
 struct Pipe {
   int read_end = -1;
@@ -62,14 +62,14 @@ struct Pipe {
 };
 
 // The key one wait hands over, then the keys the host holds after it (taken without waiting).
-std::vector<pc::Key> KeysFromOneWait(pc::Machine& machine) {
-  std::vector<pc::Key> keys;
-  const pc::KeyWait wait = machine.host().WaitForKey(pc::kWaitForever);
+std::vector<textwin::pc::Key> KeysFromOneWait(textwin::pc::Machine& machine) {
+  std::vector<textwin::pc::Key> keys;
+  const textwin::pc::KeyWait wait = machine.host().WaitForKey(textwin::pc::kWaitForever);
   if (!wait.has_key()) {
     return keys;
   }
   keys.push_back(wait.key);
-  while (const std::optional<pc::Key> key = machine.PollKey()) {
+  while (const std::optional<textwin::pc::Key> key = machine.PollKey()) {
     keys.push_back(*key);
   }
   return keys;
@@ -77,17 +77,17 @@ std::vector<pc::Key> KeysFromOneWait(pc::Machine& machine) {
 
 class TerminalHostTest : public ::testing::Test {
  protected:
-  void SetUp() override { pc::TheMachine().PowerOn(3); }
-  pc::Machine& machine = pc::TheMachine();
+  void SetUp() override { textwin::pc::TheMachine().PowerOn(3); }
+  textwin::pc::Machine& machine = textwin::pc::TheMachine();
 };
 
 TEST_F(TerminalHostTest, TerminalIsUntouchedUntilTheScreenFirstChanges) {
   pty::Pair pty;
   Pipe messages;
   const termios before = pty.Modes();
-  const host::TextOutput text{.message_fd = messages.write_end};
+  const textwin::host::TextOutput text{.message_fd = messages.write_end};
   {
-    host::Mirror host = MirrorWith(TerminalOn(pty.slave(), false), text);
+    textwin::host::Mirror host = MirrorWith(TerminalOn(pty.slave(), false), text);
     host.Show();
     EXPECT_EQ(pty.Read(), "") << "a show of the power-on screen sends nothing";
     machine.ConsoleWrite("\a");
@@ -99,7 +99,7 @@ TEST_F(TerminalHostTest, TerminalIsUntouchedUntilTheScreenFirstChanges) {
     EXPECT_TRUE(SameModes(pty.Modes(), before));
     EXPECT_FALSE(host.taken());
 
-    machine.WriteWord(pc::kColorSegment, 2 * 500, 0x1F41);
+    machine.WriteWord(textwin::pc::kColorSegment, 2 * 500, 0x1F41);
     host.Show();
     const std::string out = pty.Read();
     EXPECT_EQ(out.rfind(kRenderer.TakeSequence(), 0), 0u) << "cleared once, cursor hidden";
@@ -140,9 +140,9 @@ TEST_F(TerminalHostTest, MonochromeAdapterScreenShowsTheMonochromeLooks) {
   pty::Pair pty;
   vterm_emulator::Emulator terminal(25, 80);
   {
-    host::Mirror host = MirrorOn(pty.slave(), false);
+    textwin::host::Mirror host = MirrorOn(pty.slave(), false);
     for (size_t i = 0; i < std::size(cases); ++i) {
-      machine.WriteWord(pc::kMonoSegment, static_cast<uint16_t>(2 * (162 + 2 * i)),
+      machine.WriteWord(textwin::pc::kMonoSegment, static_cast<uint16_t>(2 * (162 + 2 * i)),
                         static_cast<uint16_t>(cases[i].attr << 8 | ('A' + i)));
     }
     host.Show();
@@ -165,17 +165,17 @@ TEST_F(TerminalHostTest, MonochromeAdapterScreenShowsTheMonochromeLooks) {
 TEST_F(TerminalHostTest, KeysFromTheTerminalAreDecoded) {
   pty::Pair pty;
   const termios before = pty.Modes();
-  host::Mirror host = MirrorOn(pty.slave(), false);
+  textwin::host::Mirror host = MirrorOn(pty.slave(), false);
   struct Case {
     const char* name;
     std::string typed;
-    std::vector<pc::Key> keys;
+    std::vector<textwin::pc::Key> keys;
   };
   const Case cases[] = {
-      {"letters in order", "ab", {pc::CharKey('a'), pc::CharKey('b')}},
-      {"Enter and arrow", "\r\x1b[A", {pc::CharKey(13), pc::ExtendedKey(0x48)}},
-      {"F1 in the SS3 form", "\x1bOP", {pc::ExtendedKey(0x3B)}},
-      {"a lone Escape after the delay", "\x1b", {pc::CharKey(27)}},
+      {"letters in order", "ab", {textwin::pc::CharKey('a'), textwin::pc::CharKey('b')}},
+      {"Enter and arrow", "\r\x1b[A", {textwin::pc::CharKey(13), textwin::pc::ExtendedKey(0x48)}},
+      {"F1 in the SS3 form", "\x1bOP", {textwin::pc::ExtendedKey(0x3B)}},
+      {"a lone Escape after the delay", "\x1b", {textwin::pc::CharKey(27)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -187,15 +187,15 @@ TEST_F(TerminalHostTest, KeysFromTheTerminalAreDecoded) {
   usleep(100'000);  // the terminal holds the line (not yet readable: it is not in raw mode)
   host.FlushInput();
   pty.Type("x");
-  EXPECT_EQ(KeysFromOneWait(machine), std::vector<pc::Key>{pc::CharKey('x')})
+  EXPECT_EQ(KeysFromOneWait(machine), std::vector<textwin::pc::Key>{textwin::pc::CharKey('x')})
       << "flushed keys are gone";
 }
 
 TEST(PageTextTest, GlyphsAsUtf8WithTrailingBlanksTrimmed) {
-  host::Page page;
+  textwin::host::Page page;
   page.fill(0x0720);
   const auto put = [&](int row, int col, uint8_t code) {
-    page[(row - 1) * pc::kColumns + (col - 1)] = static_cast<uint16_t>(0x1F00 | code);
+    page[(row - 1) * textwin::pc::kColumns + (col - 1)] = static_cast<uint16_t>(0x1F00 | code);
   };
   put(1, 1, 'A');
   put(1, 3, 0x01);  // a PC glyph, not a control character
@@ -208,36 +208,40 @@ TEST(PageTextTest, GlyphsAsUtf8WithTrailingBlanksTrimmed) {
     expected += "\n";
   }
   expected += std::string(79, ' ') + "Z\n";
-  EXPECT_EQ(host::PageText(page), expected);
+  EXPECT_EQ(textwin::host::PageText(page), expected);
 }
 
 TEST_F(TerminalHostTest, WithoutATerminalScreensGoOutAsTextAndKeysComeFromInput) {
   Pipe keys;
   Pipe text;
-  host::TerminalOptions options;
+  textwin::host::TerminalOptions options;
   options.channel.key_fd = keys.read_end;
   fcntl(keys.read_end, F_SETFL, 0);  // a blocking standard input
-  host::Mirror host = MirrorWith(options, host::TextOutput{.text_fd = text.write_end});
+  textwin::host::Mirror host =
+      MirrorWith(options, textwin::host::TextOutput{.text_fd = text.write_end});
   ASSERT_EQ(write(keys.write_end, "q", 1), 1);
-  EXPECT_EQ(KeysFromOneWait(machine), std::vector<pc::Key>{pc::CharKey('q')});
+  EXPECT_EQ(KeysFromOneWait(machine), std::vector<textwin::pc::Key>{textwin::pc::CharKey('q')});
   EXPECT_EQ(text.Drain(), "") << "the power-on screen is not written";
-  machine.WriteWord(pc::kColorSegment, 0, 0x1F48);
+  machine.WriteWord(textwin::pc::kColorSegment, 0, 0x1F48);
   machine.ConsoleWrite("\a");  // a bell after the screen is drawn does not hide it
-  host::Page page;
+  textwin::host::Page page;
   machine.CopyPage(page);
 
   ASSERT_EQ(write(keys.write_end, "a\x1b[B", 4), 4);
-  EXPECT_EQ(KeysFromOneWait(machine),
-            (std::vector<pc::Key>{pc::CharKey('a'), pc::ExtendedKey(0x50)}));
-  EXPECT_EQ(text.Drain(), host::PageText(page));
+  EXPECT_EQ(
+      KeysFromOneWait(machine),
+      (std::vector<textwin::pc::Key>{textwin::pc::CharKey('a'), textwin::pc::ExtendedKey(0x50)}));
+  EXPECT_EQ(text.Drain(), textwin::host::PageText(page));
   ASSERT_EQ(write(keys.write_end, "\x1b", 1), 1);
   keys.CloseWrite();
-  EXPECT_EQ(KeysFromOneWait(machine), std::vector<pc::Key>{pc::CharKey(27)})
+  EXPECT_EQ(KeysFromOneWait(machine), std::vector<textwin::pc::Key>{textwin::pc::CharKey(27)})
       << "an Escape at the end of input is a key";
   EXPECT_EQ(text.Drain(), "") << "the same screen is not written twice";
-  EXPECT_TRUE(host.WaitForKey(pc::kWaitForever) == pc::kInputEnded) << "end of input";
-  EXPECT_TRUE(host.WaitForKey(pc::kWaitForever) == pc::kInputEnded) << "and it stays ended";
-  EXPECT_TRUE(host.WaitForKey(0) == pc::kInputEnded) << "a look sees it too";
+  EXPECT_TRUE(host.WaitForKey(textwin::pc::kWaitForever) == textwin::pc::kInputEnded)
+      << "end of input";
+  EXPECT_TRUE(host.WaitForKey(textwin::pc::kWaitForever) == textwin::pc::kInputEnded)
+      << "and it stays ended";
+  EXPECT_TRUE(host.WaitForKey(0) == textwin::pc::kInputEnded) << "a look sees it too";
 }
 
 // keys_from_standard_input: the screen on the terminal, the keys from standard input (a pipe
@@ -252,16 +256,17 @@ TEST(TerminalHostInputTest, KeysFromStandardInputWhileTheScreenGoesToTheTerminal
   const termios before = pty.Modes();
   const int status = forked_child::Run([&] {
     dup2(input.read_end, STDIN_FILENO);
-    pc::Machine& machine = pc::TheMachine();
+    textwin::pc::Machine& machine = textwin::pc::TheMachine();
     machine.PowerOn(3);
-    host::TerminalOptions options = TerminalOn(pty.slave(), false);
+    textwin::host::TerminalOptions options = TerminalOn(pty.slave(), false);
     options.keys_from_standard_input = true;
-    host::Mirror host = MirrorWith(options);
-    machine.WriteWord(pc::kColorSegment, 0, 0x1F41);
-    const std::optional<pc::Key> first = machine.ReadKey();
-    const std::optional<pc::Key> second = machine.ReadKey();
-    const std::optional<pc::Key> third = machine.ReadKey();
-    const bool as_typed = first == pc::CharKey('k') && second == pc::ExtendedKey(0x50) && !third;
+    textwin::host::Mirror host = MirrorWith(options);
+    machine.WriteWord(textwin::pc::kColorSegment, 0, 0x1F41);
+    const std::optional<textwin::pc::Key> first = machine.ReadKey();
+    const std::optional<textwin::pc::Key> second = machine.ReadKey();
+    const std::optional<textwin::pc::Key> third = machine.ReadKey();
+    const bool as_typed =
+        first == textwin::pc::CharKey('k') && second == textwin::pc::ExtendedKey(0x50) && !third;
     host.Exit(as_typed ? 0 : 1);
   });
   ASSERT_TRUE(WIFEXITED(status)) << status;
@@ -292,10 +297,11 @@ TEST(TerminalHostEndTest, ExitPutsTheCursorAfterTheLastRowInUse) {
     pty::Pair pty;
     const termios before = pty.Modes();
     const int status = forked_child::Run([&] {
-      pc::Machine& machine = pc::TheMachine();
+      textwin::pc::Machine& machine = textwin::pc::TheMachine();
       machine.PowerOn(3);
-      host::Mirror host = MirrorOn(pty.slave(), true);
-      machine.WriteWord(pc::kColorSegment, static_cast<uint16_t>((c.last_row - 1) * 160), 0x8820);
+      textwin::host::Mirror host = MirrorOn(pty.slave(), true);
+      machine.WriteWord(textwin::pc::kColorSegment, static_cast<uint16_t>((c.last_row - 1) * 160),
+                        0x8820);
       machine.Exit(3);
     });
     ASSERT_TRUE(WIFEXITED(status)) << status;
@@ -310,8 +316,8 @@ TEST(TerminalHostEndTest, ExitPutsTheCursorAfterTheLastRowInUse) {
 TEST_F(TerminalHostTest, HandOverLeavesTheCursorAtTheConsoleCursorAndAFailureTakesBack) {
   pty::Pair pty;
   const termios before = pty.Modes();
-  host::Mirror host = MirrorOn(pty.slave(), true);
-  machine.WriteWord(pc::kColorSegment, 2 * 400, 0x1F41);
+  textwin::host::Mirror host = MirrorOn(pty.slave(), true);
+  machine.WriteWord(textwin::pc::kColorSegment, 2 * 400, 0x1F41);
   machine.ConsoleWrite("Hi");
   pty.Read();
 
@@ -337,14 +343,14 @@ TEST_F(TerminalHostTest, HandOverLeavesTheCursorAtTheConsoleCursorAndAFailureTak
 // terminal is taken again and shows the whole page, not only what changed since.
 TEST_F(TerminalHostTest, TakenAgainAfterAGiveBackTheWholePageIsPainted) {
   pty::Pair pty;
-  host::Mirror host = MirrorOn(pty.slave(), false);
+  textwin::host::Mirror host = MirrorOn(pty.slave(), false);
   vterm_emulator::Emulator terminal(25, 80);
-  machine.WriteWord(pc::kColorSegment, 0, 0x1F41);
-  machine.WriteWord(pc::kColorSegment, 2, 0x1F42);
+  machine.WriteWord(textwin::pc::kColorSegment, 0, 0x1F41);
+  machine.WriteWord(textwin::pc::kColorSegment, 2, 0x1F42);
   host.Show();
   host.GiveBack();
   EXPECT_FALSE(host.taken());
-  machine.WriteWord(pc::kColorSegment, 2, 0x1F43);
+  machine.WriteWord(textwin::pc::kColorSegment, 2, 0x1F43);
   host.Show();
   terminal.Feed(pty.Read());
   EXPECT_TRUE(host.taken());
@@ -375,13 +381,14 @@ TEST_F(TerminalHostTest, ConsoleTextBeforeAnyScreenIsPlainUtf8) {
       Pipe messages;
       Pipe text;
       Pipe keys;
-      host::TerminalOptions options =
-          terminal ? TerminalOn(pty.slave(), false) : host::TerminalOptions{};
+      textwin::host::TerminalOptions options =
+          terminal ? TerminalOn(pty.slave(), false) : textwin::host::TerminalOptions{};
       if (!terminal) {
         options.channel.key_fd = keys.read_end;
       }
-      host::Mirror host = MirrorWith(
-          options, host::TextOutput{.text_fd = text.write_end, .message_fd = messages.write_end});
+      textwin::host::Mirror host = MirrorWith(
+          options,
+          textwin::host::TextOutput{.text_fd = text.write_end, .message_fd = messages.write_end});
       machine.ConsoleWrite(c.bytes);
       EXPECT_EQ(messages.Drain(), c.text);
       host.Show();
@@ -390,7 +397,8 @@ TEST_F(TerminalHostTest, ConsoleTextBeforeAnyScreenIsPlainUtf8) {
       EXPECT_FALSE(host.taken());
       if (!terminal) {
         ASSERT_EQ(write(keys.write_end, "k", 1), 1);
-        EXPECT_EQ(KeysFromOneWait(machine), std::vector<pc::Key>{pc::CharKey('k')});
+        EXPECT_EQ(KeysFromOneWait(machine),
+                  std::vector<textwin::pc::Key>{textwin::pc::CharKey('k')});
         EXPECT_EQ(text.Drain(), "") << "console text alone is no screen of the program's own";
       }
     }
@@ -424,8 +432,8 @@ TEST_F(TerminalHostTest, HandOverCursorStaysOnATerminalOfUnknownOrSmallSize) {
     machine.PowerOn(3);
     pty::Pair pty(c.rows, c.cols);
     const termios before = pty.Modes();
-    host::Mirror host = MirrorOn(pty.slave(), false);
-    machine.WriteWord(pc::kColorSegment, 2 * 160, 0x1F41);
+    textwin::host::Mirror host = MirrorOn(pty.slave(), false);
+    machine.WriteWord(textwin::pc::kColorSegment, 2 * 160, 0x1F41);
     host.Show();
     machine.ConsoleWrite(c.console);
     pty.Read();
@@ -440,7 +448,7 @@ TEST_F(TerminalHostTest, HandOverCursorStaysOnATerminalOfUnknownOrSmallSize) {
 TEST(TerminalHostResizeTest, OneRowTerminalShowsOnlyTheTopRow) {
   pty::Pair pty;
   const ResizeRun run = ResizeDuringAKeyWait(pty, 1, 80, [](int cell) {
-    const int row = cell / pc::kColumns;
+    const int row = cell / textwin::pc::kColumns;
     return row == 0 ? 'a' + cell % 26 : '#' + row % 3;  // rows 2-25: # $ %
   });
   ASSERT_NE(run.first.find('%'), std::string::npos) << "the whole page at 25 rows";

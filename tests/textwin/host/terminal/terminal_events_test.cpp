@@ -7,16 +7,16 @@
 #include <string>
 #include <thread>
 
-#include "textwin/host/mirror.h"
-#include "textwin/host/terminal/terminal_device.h"
-#include "textwin/pc/keys.h"
-#include "textwin/pc/machine.h"
 #include "support/forked_child.h"
 #include "support/pty_pair.h"
 #include "support/terminal_mirror.h"
 #include "support/vterm_emulator.h"
+#include "textwin/host/mirror.h"
+#include "textwin/host/terminal/terminal_device.h"
+#include "textwin/pc/keys.h"
+#include "textwin/pc/machine.h"
 
-namespace host {
+namespace textwin::host {
 namespace {
 
 using host_test::MirrorWith;
@@ -31,23 +31,24 @@ TerminalOptions WithModes(int fd, bool mouse, bool paste, Placement placement) {
 }
 
 // The next event of a wait that may take up to two seconds.
-pc::Event Next() {
-  return pc::TheMachine().ReadEvent(2000);
+textwin::pc::Event Next() {
+  return textwin::pc::TheMachine().ReadEvent(2000);
 }
 
-pc::MouseReport Report(pc::MouseReport::Action action, pc::MouseReport::Button button, int row,
-                       int col, uint8_t down) {
-  pc::MouseReport report;
+textwin::pc::MouseReport Report(textwin::pc::MouseReport::Action action,
+                                textwin::pc::MouseReport::Button button, int row, int col,
+                                uint8_t down) {
+  textwin::pc::MouseReport report;
   report.action = action;
   report.button = button;
-  report.cell = pc::Position{row, col};
+  report.cell = textwin::pc::Position{row, col};
   report.buttons_down = down;
   return report;
 }
 
 class TerminalEventsTest : public ::testing::Test {
  protected:
-  void SetUp() override { pc::TheMachine().PowerOn(3); }
+  void SetUp() override { textwin::pc::TheMachine().PowerOn(3); }
 };
 
 // Keys come with the modifiers the terminal reports, and a key wait sets the keyboard flags.
@@ -55,14 +56,14 @@ TEST_F(TerminalEventsTest, ShiftedArrowsCarryShift) {
   pty::Pair pty;
   Mirror host = MirrorWith(TerminalOn(pty.slave(), false));
   pty.Type("\x1b[1;2A\x1b[1;6D\x1b[A");
-  EXPECT_EQ(Next(), pc::KeyEvent(pc::key::kUp, pc::key::kShift));
-  EXPECT_EQ(pc::TheMachine().KeyboardFlags(), 0x03);
-  const pc::KeyWait ctrl_shift_left = pc::TheMachine().ReadKey(2000);
-  EXPECT_EQ(ctrl_shift_left.key, pc::key::kCtrlLeft);
-  EXPECT_EQ(ctrl_shift_left.modifiers, pc::key::kCtrl | pc::key::kShift);
-  EXPECT_EQ(pc::TheMachine().KeyboardFlags(), 0x07);
-  EXPECT_EQ(Next(), pc::KeyEvent(pc::key::kUp));
-  EXPECT_EQ(pc::TheMachine().KeyboardFlags(), 0x00);
+  EXPECT_EQ(Next(), textwin::pc::KeyEvent(textwin::pc::key::kUp, textwin::pc::key::kShift));
+  EXPECT_EQ(textwin::pc::TheMachine().KeyboardFlags(), 0x03);
+  const textwin::pc::KeyWait ctrl_shift_left = textwin::pc::TheMachine().ReadKey(2000);
+  EXPECT_EQ(ctrl_shift_left.key, textwin::pc::key::kCtrlLeft);
+  EXPECT_EQ(ctrl_shift_left.modifiers, textwin::pc::key::kCtrl | textwin::pc::key::kShift);
+  EXPECT_EQ(textwin::pc::TheMachine().KeyboardFlags(), 0x07);
+  EXPECT_EQ(Next(), textwin::pc::KeyEvent(textwin::pc::key::kUp));
+  EXPECT_EQ(textwin::pc::TheMachine().KeyboardFlags(), 0x00);
 }
 
 // With the mouse on, the take turns the reports on (SGR form), the reports come as events at
@@ -73,21 +74,25 @@ TEST_F(TerminalEventsTest, MouseReportsAtPageCellsAndTheModesOffAtTheEnd) {
   {
     Mirror host = MirrorWith(WithModes(pty.slave(), true, false, Placement::kTopLeft));
     EXPECT_TRUE(host.MousePresent());
-    EXPECT_TRUE(pc::TheMachine().ResetMouse().present);
-    pc::TheMachine().WriteWord(pc::kColorSegment, 0, 0x1F41);
+    EXPECT_TRUE(textwin::pc::TheMachine().ResetMouse().present);
+    textwin::pc::TheMachine().WriteWord(textwin::pc::kColorSegment, 0, 0x1F41);
     host.Show();
     const std::string taken = pty.Read();
     EXPECT_NE(taken.find("\x1b[?1000h\x1b[?1002h\x1b[?1006h"), std::string::npos);
     pty.Type("\x1b[<0;10;5M\x1b[<0;12;6m\x1b[M!%&");
-    using Action = pc::MouseReport::Action;
-    EXPECT_EQ(Next(), pc::MouseEvent(Report(Action::kPress, pc::MouseReport::kLeft, 5, 10, 1)));
-    EXPECT_EQ(Next(), pc::MouseEvent(Report(Action::kRelease, pc::MouseReport::kLeft, 6, 12, 0)));
-    EXPECT_EQ(Next(), pc::MouseEvent(Report(Action::kPress, pc::MouseReport::kMiddle, 6, 5, 4)));
+    using Action = textwin::pc::MouseReport::Action;
+    EXPECT_EQ(Next(), textwin::pc::MouseEvent(
+                          Report(Action::kPress, textwin::pc::MouseReport::kLeft, 5, 10, 1)));
+    EXPECT_EQ(Next(), textwin::pc::MouseEvent(
+                          Report(Action::kRelease, textwin::pc::MouseReport::kLeft, 6, 12, 0)));
+    EXPECT_EQ(Next(), textwin::pc::MouseEvent(
+                          Report(Action::kPress, textwin::pc::MouseReport::kMiddle, 6, 5, 4)));
     // A report beyond the page is dropped; a key wait passes over the others.
     pty.Type("\x1b[<0;81;5M\x1b[<0;3;4Mk");
-    EXPECT_EQ(pc::TheMachine().ReadKey(2000), pc::KeyTyped(pc::CharKey('k')));
-    EXPECT_EQ(pc::TheMachine().mouse().Position(),
-              (pc::MouseDriver::State{pc::MouseX(3), pc::MouseY(4), 5}));
+    EXPECT_EQ(textwin::pc::TheMachine().ReadKey(2000),
+              textwin::pc::KeyTyped(textwin::pc::CharKey('k')));
+    EXPECT_EQ(textwin::pc::TheMachine().mouse().Position(),
+              (textwin::pc::MouseDriver::State{textwin::pc::MouseX(3), textwin::pc::MouseY(4), 5}));
   }
   const std::string given_back = pty.Read();
   EXPECT_NE(given_back.find("\x1b[?1006l\x1b[?1002l\x1b[?1000l"), std::string::npos)
@@ -99,8 +104,10 @@ TEST_F(TerminalEventsTest, MouseReportsAtPageCellsAndTheModesOffAtTheEnd) {
 TEST_F(TerminalEventsTest, ACentredPageAndItsClicks) {
   pty::Pair pty(40, 120);
   Mirror host = MirrorWith(WithModes(pty.slave(), true, false, Placement::kCentered));
-  pc::TheMachine().WriteWord(pc::kColorSegment, 0, 0x1F41);  // 'A' at page cell 1,1
-  pc::TheMachine().WriteWord(pc::kColorSegment, 2 * pc::kPageCells - 2, 0x1F5A);  // 'Z' at 25,80
+  textwin::pc::TheMachine().WriteWord(textwin::pc::kColorSegment, 0,
+                                      0x1F41);  // 'A' at page cell 1,1
+  textwin::pc::TheMachine().WriteWord(textwin::pc::kColorSegment, 2 * textwin::pc::kPageCells - 2,
+                                      0x1F5A);  // 'Z' at 25,80
   host.Show();
   vterm_emulator::Emulator terminal(40, 120);
   terminal.Feed(pty.Read());
@@ -110,9 +117,11 @@ TEST_F(TerminalEventsTest, ACentredPageAndItsClicks) {
   EXPECT_EQ(terminal.RowText(7), "");
   EXPECT_EQ(terminal.RowText(33), "");
   pty.Type("\x1b[<0;21;8M\x1b[<0;5;5M\x1b[<0;100;32m");
-  using Action = pc::MouseReport::Action;
-  EXPECT_EQ(Next(), pc::MouseEvent(Report(Action::kPress, pc::MouseReport::kLeft, 1, 1, 1)));
-  EXPECT_EQ(Next(), pc::MouseEvent(Report(Action::kRelease, pc::MouseReport::kLeft, 25, 80, 0)))
+  using Action = textwin::pc::MouseReport::Action;
+  EXPECT_EQ(Next(), textwin::pc::MouseEvent(
+                        Report(Action::kPress, textwin::pc::MouseReport::kLeft, 1, 1, 1)));
+  EXPECT_EQ(Next(), textwin::pc::MouseEvent(
+                        Report(Action::kRelease, textwin::pc::MouseReport::kLeft, 25, 80, 0)))
       << "the click at 5,5 lies outside the page";
 }
 
@@ -121,12 +130,12 @@ TEST_F(TerminalEventsTest, APasteIsOneEvent) {
   pty::Pair pty;
   {
     Mirror host = MirrorWith(WithModes(pty.slave(), false, true, Placement::kTopLeft));
-    pc::TheMachine().WriteWord(pc::kColorSegment, 0, 0x1F41);
+    textwin::pc::TheMachine().WriteWord(textwin::pc::kColorSegment, 0, 0x1F41);
     host.Show();
     EXPECT_NE(pty.Read().find("\x1b[?2004h"), std::string::npos);
     pty.Type("\x1b[200~Open file\xe2\x80\xa6\x1b[201~q");
-    EXPECT_EQ(Next(), pc::PasteEvent("Open file\xe2\x80\xa6"));
-    EXPECT_EQ(Next(), pc::KeyEvent(pc::CharKey('q')));
+    EXPECT_EQ(Next(), textwin::pc::PasteEvent("Open file\xe2\x80\xa6"));
+    EXPECT_EQ(Next(), textwin::pc::KeyEvent(textwin::pc::CharKey('q')));
   }
   EXPECT_NE(pty.Read().find("\x1b[?2004l"), std::string::npos);
 }
@@ -137,11 +146,11 @@ TEST_F(TerminalEventsTest, AResizeIsAnEvent) {
   pty::Pair pty;
   const pid_t pid = forked_child::Start([&] {
     pty.BecomeControllingTerminal();
-    pc::TheMachine().PowerOn(3);
+    textwin::pc::TheMachine().PowerOn(3);
     Mirror host = host_test::MirrorOn(pty.slave(), true);
-    pc::TheMachine().WriteWord(pc::kColorSegment, 0, 0x1F41);
-    const pc::Event event = pc::TheMachine().ReadEvent(5000);
-    const bool ok = event.kind == pc::Event::Kind::kResize && event.size.rows == 24 &&
+    textwin::pc::TheMachine().WriteWord(textwin::pc::kColorSegment, 0, 0x1F41);
+    const textwin::pc::Event event = textwin::pc::TheMachine().ReadEvent(5000);
+    const bool ok = event.kind == textwin::pc::Event::Kind::kResize && event.size.rows == 24 &&
                     event.size.cols == 100 && !event.size.page_fits();
     host.Exit(ok ? 0 : 1);
   });
@@ -156,4 +165,4 @@ TEST_F(TerminalEventsTest, AResizeIsAnEvent) {
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace textwin::host

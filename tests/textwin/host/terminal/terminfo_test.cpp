@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace host {
+namespace textwin::host {
 namespace {
 
 TEST(Terminfo, CapabilitiesOfCommonEntries) {
@@ -38,4 +38,4 @@ TEST(Terminfo, CapabilitiesOfCommonEntries) {
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace textwin::host

@@ -16,7 +16,7 @@ TEST(TtyTest, RawModeTurnsOffEchoAndEditingButKeepsSignals) {
   cooked.c_oflag = OPOST | ONLCR;
   cooked.c_lflag = ECHO | ICANON | IEXTEN;  // ISIG off: raw mode turns it on
   cooked.c_cflag = CS7 | PARENB;
-  const termios raw = host::RawMode(cooked);
+  const termios raw = textwin::host::RawMode(cooked);
   EXPECT_EQ(raw.c_lflag & (ECHO | ICANON | IEXTEN), 0u);
   EXPECT_NE(raw.c_lflag & ISIG, 0u) << "Ctrl-C stays a signal";
   EXPECT_EQ(raw.c_iflag & (ICRNL | IXON), 0u) << "CR and Ctrl-S/Ctrl-Q arrive as bytes";
@@ -29,17 +29,17 @@ TEST(TtyTest, RawModeTurnsOffEchoAndEditingButKeepsSignals) {
 
 TEST(TtyTest, QuerySizeReadsTheKernelsWindowSize) {
   pty::Pair pty;
-  EXPECT_EQ(host::QuerySize(pty.slave()).rows, 25);
+  EXPECT_EQ(textwin::host::QuerySize(pty.slave()).rows, 25);
   pty.Resize(20, 60);
-  const host::TerminalSize got = host::QuerySize(pty.slave());
+  const textwin::host::TerminalSize got = textwin::host::QuerySize(pty.slave());
   EXPECT_EQ(got.rows, 20);
   EXPECT_EQ(got.cols, 60);
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
-  EXPECT_EQ(host::QuerySize(fds[0]).rows, 0) << "a pipe has no size";
+  EXPECT_EQ(textwin::host::QuerySize(fds[0]).rows, 0) << "a pipe has no size";
   close(fds[0]);
   close(fds[1]);
-  EXPECT_FALSE(host::SpeakerAvailable(pty.slave())) << "a pseudo-terminal has no speaker";
+  EXPECT_FALSE(textwin::host::SpeakerAvailable(pty.slave())) << "a pseudo-terminal has no speaker";
 }
 
 // The display choice, made in a child with no controlling terminal and the standard
@@ -84,7 +84,7 @@ TEST(TtyTest, ChooseTerminalPrefersStandardOutputThenDevTtyThenNone) {
       if (slave != 2) {
         close(slave);
       }
-      const host::TerminalChannel channel = host::ChooseTerminal(c.term);
+      const textwin::host::TerminalChannel channel = textwin::host::ChooseTerminal(c.term);
       const bool cloexec =
           channel.owns_display && (fcntl(channel.display_fd, F_GETFD) & FD_CLOEXEC) != 0;
       _exit((channel.display_fd + 1) * 16 + (channel.key_fd + 1) + (cloexec ? 128 : 0));

@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <string>
 
+#include "support/vterm_emulator.h"
 #include "textwin/host/vt/renderer.h"
 #include "textwin/host/vt/terminal_capabilities.h"
-#include "support/vterm_emulator.h"
 
-namespace host {
+namespace textwin::host {
 namespace {
 
 using vterm_emulator::Emulator;
@@ -23,7 +23,7 @@ Page EveryAttribute() {
   Page page;
   page.fill(0x0720);
   for (int attr = 0; attr < 256; ++attr) {
-    const int at = (attr / 16) * pc::kColumns + (attr % 16) * 4;
+    const int at = (attr / 16) * textwin::pc::kColumns + (attr % 16) * 4;
     for (int k = 0; k < 4; ++k) {
       page[at + k] = static_cast<uint16_t>((attr << 8) | (k == 0 ? 'A' : ' '));
     }
@@ -116,4 +116,4 @@ TEST(AttributeLook, EveryAttributeWithoutColour) {
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace textwin::host

@@ -14,13 +14,13 @@
 #include <utility>
 #include <vector>
 
+#include "support/screen_fixture.h"
+#include "support/vterm_emulator.h"
 #include "textwin/host/vt/renderer.h"
 #include "textwin/pc/cp437.h"
 #include "textwin/pc/utf8.h"
-#include "support/screen_fixture.h"
-#include "support/vterm_emulator.h"
 
-namespace host {
+namespace textwin::host {
 namespace {
 
 // Every line and corner of the code page, single, double and mixed, as the single-line glyph
@@ -30,7 +30,7 @@ constexpr std::u32string_view kSingleLines = U"─│┌┐└┘├┤┬┴┼
 
 // The single-line glyph of a code's line or corner; nullopt for a code that is none.
 std::optional<char32_t> SingleLineOf(uint8_t code) {
-  const size_t at = kBoxGlyphs.find(pc::Cp437ToUnicode(code));
+  const size_t at = kBoxGlyphs.find(textwin::pc::Cp437ToUnicode(code));
   return at == std::u32string_view::npos ? std::nullopt : std::optional(kSingleLines[at]);
 }
 
@@ -130,8 +130,8 @@ TEST(GlyphLooks, AccentedLettersAsTheirBaseLetter) {
   constexpr std::string_view kBase = "CueaaaaceeeiiiAAEooouuyOUaiounN";
   ASSERT_EQ(kLetters.size(), kBase.size());
   for (size_t i = 0; i < kLetters.size(); ++i) {
-    SCOPED_TRACE(pc::Utf8(kLetters[i]));
-    const std::optional<uint8_t> code = pc::UnicodeToCp437(kLetters[i]);
+    SCOPED_TRACE(textwin::pc::Utf8(kLetters[i]));
+    const std::optional<uint8_t> code = textwin::pc::UnicodeToCp437(kLetters[i]);
     ASSERT_TRUE(code.has_value());
     EXPECT_EQ(AsciiLook(*code), kBase[i]);
   }
@@ -143,7 +143,8 @@ TEST(GlyphLooks, AccentedLettersAsTheirBaseLetter) {
 TEST(GlyphLooks, LinesAndCorners) {
   int lines = 0;
   for (int code = 0; code < 256; ++code) {
-    SCOPED_TRACE(Hex(code) + " " + std::string(pc::Cp437ToUtf8(static_cast<uint8_t>(code))));
+    SCOPED_TRACE(Hex(code) + " " +
+                 std::string(textwin::pc::Cp437ToUtf8(static_cast<uint8_t>(code))));
     const auto byte = static_cast<uint8_t>(code);
     const std::optional<char32_t> single = SingleLineOf(byte);
     if (!single) {
@@ -161,8 +162,8 @@ TEST(GlyphLooks, LinesAndCorners) {
 // that is neither a blank nor a letter's look of a line.
 TEST(GlyphLooks, ShadesBlocksArrowsAndSymbols) {
   for (const char32_t glyph : std::u32string_view(U"░▒▓█▄▌▐▀■↑↓→←▲▼►◄☺☻♥♦•○◘◙⌂≡±")) {
-    SCOPED_TRACE(pc::Utf8(glyph));
-    const std::optional<uint8_t> code = pc::UnicodeToCp437(glyph);
+    SCOPED_TRACE(textwin::pc::Utf8(glyph));
+    const std::optional<uint8_t> code = textwin::pc::UnicodeToCp437(glyph);
     ASSERT_TRUE(code.has_value());
     EXPECT_EQ(std::string_view(" -|").find(AsciiLook(*code)), std::string_view::npos);
     EXPECT_EQ(LineDrawingLetter(*code), '\0');
@@ -190,7 +191,7 @@ TEST(GlyphTable, Utf8SendsTheCodePagesGlyphs) {
   for (int code = 0; code < 256; ++code) {
     SCOPED_TRACE(Hex(code));
     EXPECT_EQ(table[static_cast<uint8_t>(code)].text(),
-              pc::Cp437ToUtf8(static_cast<uint8_t>(code)));
+              textwin::pc::Cp437ToUtf8(static_cast<uint8_t>(code)));
     EXPECT_FALSE(table[static_cast<uint8_t>(code)].line_drawing);
   }
   EXPECT_EQ(table.enter_line_drawing(), "");
@@ -245,7 +246,7 @@ TEST(GlyphTable, LineDrawingThroughTheTerminalsSet) {
     const GlyphTable table(GlyphSet::kLineDrawing, c.caps);
     for (int code = 0; code < 256; ++code) {
       const auto byte = static_cast<uint8_t>(code);
-      SCOPED_TRACE(Hex(code) + " " + std::string(pc::Cp437ToUtf8(byte)));
+      SCOPED_TRACE(Hex(code) + " " + std::string(textwin::pc::Cp437ToUtf8(byte)));
       const std::optional<char32_t> single = SingleLineOf(byte);
       const size_t shape = single ? kShapes.find(*single) : std::u32string_view::npos;
       const bool drawn = shape < c.sent_for.size() && c.sent_for[shape] != '.';
@@ -271,7 +272,7 @@ Page MessageWindowPage() {
   const screen_fixture::Screen screen = screen_fixture::LoadNamed("config_missing.txt");
   Page page{};
   for (size_t i = 0; i < page.size(); ++i) {
-    page[i] = Cell(pc::UnicodeToCp437(screen.glyphs[i]).value_or('?'), screen.attrs[i]);
+    page[i] = Cell(textwin::pc::UnicodeToCp437(screen.glyphs[i]).value_or('?'), screen.attrs[i]);
   }
   return page;
 }
@@ -281,7 +282,7 @@ Page EveryCodePage() {
   Page page;
   page.fill(Cell(' ', 0x07));
   for (int code = 0; code < 256; ++code) {
-    page[(3 + code / 16) * pc::kColumns + 4 + (code % 16) * 2] = Cell(code, 0x1F);
+    page[(3 + code / 16) * textwin::pc::kColumns + 4 + (code % 16) * 2] = Cell(code, 0x1F);
   }
   return page;
 }
@@ -298,12 +299,14 @@ template <typename Shown>
 std::string GlyphDifferences(const vterm_emulator::Emulator& emulator, const Page& page,
                              Shown shown) {
   return screen_fixture::ListDifferences(
-      1, pc::kRows, pc::kColumns,
+      1, textwin::pc::kRows, textwin::pc::kColumns,
       [&](int row, int col) -> std::string {
-        const auto code = static_cast<uint8_t>(page[(row - 1) * pc::kColumns + col - 1]);
+        const auto code = static_cast<uint8_t>(page[(row - 1) * textwin::pc::kColumns + col - 1]);
         const char32_t want = shown(code);
         const char32_t got = emulator.Cell(row, col).glyph;
-        return got == want ? "" : "want '" + pc::Utf8(want) + "', got '" + pc::Utf8(got) + "'";
+        return got == want
+                   ? ""
+                   : "want '" + textwin::pc::Utf8(want) + "', got '" + textwin::pc::Utf8(got) + "'";
       },
       12);
 }
@@ -471,11 +474,11 @@ TEST(RendererGlyphs, SwitchesOnlyWhereTheSetChanges) {
     renderer.Encode(blank, false);
     Page page = blank;
     for (const Put& p : c.before) {
-      page[2 * pc::kColumns + p.col0] = Cell(p.code, 0x07);
+      page[2 * textwin::pc::kColumns + p.col0] = Cell(p.code, 0x07);
     }
     renderer.Encode(page, false);
     for (const Put& p : c.changes) {
-      page[2 * pc::kColumns + p.col0] = Cell(p.code, 0x07);
+      page[2 * textwin::pc::kColumns + p.col0] = Cell(p.code, 0x07);
     }
     EXPECT_EQ(renderer.Encode(page, false), "\x1b[?2026h" + c.body + "\x1b[?2026l");
   }
@@ -505,7 +508,7 @@ TEST(RendererGlyphs, RandomLinesAndLettersReadBack) {
       std::mt19937 random(seed);
       std::uniform_int_distribution<size_t> code(0, std::size(kCodes) - 1);
       std::uniform_int_distribution<size_t> attr(0, std::size(kAttrs) - 1);
-      std::uniform_int_distribution<int> cell(0, pc::kPageCells - 1);
+      std::uniform_int_distribution<int> cell(0, textwin::pc::kPageCells - 1);
       Renderer renderer(ColorMode::kAnsi16, t.caps, GlyphSet::kLineDrawing);
       vterm_emulator::Emulator emulator(25, 80);
       emulator.Feed(renderer.TakeSequence());
@@ -532,4 +535,4 @@ TEST(RendererGlyphs, RandomLinesAndLettersReadBack) {
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace textwin::host

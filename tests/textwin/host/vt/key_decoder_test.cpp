@@ -8,12 +8,12 @@
 
 #include "textwin/pc/keys.h"
 
-namespace host {
+namespace textwin::host {
 namespace {
 
-using pc::CharKey;
-using pc::ExtendedKey;
-using pc::Key;
+using textwin::pc::CharKey;
+using textwin::pc::ExtendedKey;
+using textwin::pc::Key;
 
 std::string Describe(const std::vector<Key>& keys) {
   std::string text;
@@ -185,14 +185,14 @@ struct FormCase {
 void ExpectForms(const std::vector<FormCase>& cases) {
   for (const FormCase& c : cases) {
     const std::vector<Key> keys = Decode(Burst(c.bytes));
-    EXPECT_EQ(keys, std::vector<Key>{c.key})
-        << Printable(c.bytes) << ": got " << Describe(keys) << "want " << pc::key::KeyName(c.key);
+    EXPECT_EQ(keys, std::vector<Key>{c.key}) << Printable(c.bytes) << ": got " << Describe(keys)
+                                             << "want " << textwin::pc::key::KeyName(c.key);
   }
 }
 
 // Every named cursor, editing and function key in each form a terminal sends it, alone.
 TEST(KeyDecoder, EveryNamedKeyInEveryForm) {
-  namespace k = pc::key;
+  namespace k = textwin::pc::key;
   ExpectForms({
       // xterm and vt100, normal and application cursor mode
       {"\x1b[A", k::kUp},
@@ -276,7 +276,7 @@ TEST(KeyDecoder, EveryNamedKeyInEveryForm) {
 // combination gives the PC code of its own where there is one (Alt before Ctrl before
 // Shift), else the plain key.
 TEST(KeyDecoder, XtermModifiersKeptWhereThePcHasACode) {
-  namespace k = pc::key;
+  namespace k = textwin::pc::key;
   struct Row {
     std::string form;  // %d is the modifier parameter
     Key plain, shift, ctrl, alt;
@@ -329,7 +329,7 @@ TEST(KeyDecoder, XtermModifiersKeptWhereThePcHasACode) {
 // Shift with an arrow is CSI a-d, Ctrl with an arrow SS3 a-d; Alt is ESC before the
 // sequence.
 TEST(KeyDecoder, RxvtModifiersKeptWhereThePcHasACode) {
-  namespace k = pc::key;
+  namespace k = textwin::pc::key;
   ExpectForms({
       {"\x1b[2$", k::kIns},
       {"\x1b[3^", k::kCtrlDel},
@@ -527,9 +527,9 @@ TEST(KeyDecoder, PendingUntilTheKeyIsComplete) {
 }
 
 // The events of a burst of bytes, fed at once, then finished as at the end of input.
-std::vector<pc::Event> EventsOf(std::string_view bytes) {
+std::vector<textwin::pc::Event> EventsOf(std::string_view bytes) {
   KeyDecoder decoder;
-  std::vector<pc::Event> events;
+  std::vector<textwin::pc::Event> events;
   for (const char byte : bytes) {
     decoder.Feed(static_cast<uint8_t>(byte), 0, events);
   }
@@ -537,20 +537,20 @@ std::vector<pc::Event> EventsOf(std::string_view bytes) {
   return events;
 }
 
-std::string Describe(const std::vector<pc::Event>& events) {
+std::string Describe(const std::vector<textwin::pc::Event>& events) {
   std::string out;
-  for (const pc::Event& e : events) {
+  for (const textwin::pc::Event& e : events) {
     switch (e.kind) {
-      case pc::Event::Kind::kKey:
-        out += "key " + pc::key::KeyName(e.key) + " mods " + std::to_string(e.modifiers);
+      case textwin::pc::Event::Kind::kKey:
+        out += "key " + textwin::pc::key::KeyName(e.key) + " mods " + std::to_string(e.modifiers);
         break;
-      case pc::Event::Kind::kMouse:
+      case textwin::pc::Event::Kind::kMouse:
         out += "mouse " + std::to_string(static_cast<int>(e.mouse.action)) + " button " +
                std::to_string(e.mouse.button) + " at " + std::to_string(e.mouse.cell.row) + "," +
                std::to_string(e.mouse.cell.col) + " down " + std::to_string(e.mouse.buttons_down) +
                " mods " + std::to_string(e.mouse.modifiers);
         break;
-      case pc::Event::Kind::kPaste:
+      case textwin::pc::Event::Kind::kPaste:
         out += "paste [" + e.text + "]";
         break;
       default:
@@ -564,7 +564,7 @@ std::string Describe(const std::vector<pc::Event>& events) {
 // The modifiers the terminal reports come with the key, also where the PC keyboard has no code
 // of its own for the combination (Shift with the arrows).
 TEST(KeyDecoderEvents, KeysCarryTheModifiersTheTerminalReports) {
-  using namespace pc::key;
+  using namespace textwin::pc::key;
   struct Case {
     const char* bytes;
     Key key;
@@ -585,71 +585,78 @@ TEST(KeyDecoderEvents, KeysCarryTheModifiersTheTerminalReports) {
       {"\x01", Ctrl('a'), kCtrl},
       {"\t", kTab, 0},
       {"\r", kEnter, 0},
-      {"a", pc::CharKey('a'), 0},
+      {"a", textwin::pc::CharKey('a'), 0},
       {"\x1b[A", kUp, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));
-    const std::vector<pc::Event> events = EventsOf(c.bytes);
+    const std::vector<textwin::pc::Event> events = EventsOf(c.bytes);
     ASSERT_EQ(events.size(), 1U) << Describe(events);
-    EXPECT_EQ(events[0], pc::KeyEvent(c.key, c.modifiers)) << Describe(events);
+    EXPECT_EQ(events[0], textwin::pc::KeyEvent(c.key, c.modifiers)) << Describe(events);
   }
 }
 
 // Mouse reports in xterm's SGR form (press, release, a move with a button held, the wheel,
 // modifiers) and in the older form, at the terminal's cell; the buttons held follow the reports.
 TEST(KeyDecoderEvents, MouseReportsInBothForms) {
-  using Action = pc::MouseReport::Action;
-  const auto report = [](Action action, pc::MouseReport::Button button, int row, int col,
+  using Action = textwin::pc::MouseReport::Action;
+  const auto report = [](Action action, textwin::pc::MouseReport::Button button, int row, int col,
                          uint8_t down, unsigned modifiers = 0) {
-    pc::MouseReport r;
+    textwin::pc::MouseReport r;
     r.action = action;
     r.button = button;
-    r.cell = pc::Position{row, col};
+    r.cell = textwin::pc::Position{row, col};
     r.buttons_down = down;
     r.modifiers = modifiers;
-    return pc::MouseEvent(r);
+    return textwin::pc::MouseEvent(r);
   };
-  using pc::MouseReport;
-  EXPECT_EQ(EventsOf("\x1b[<0;10;5M\x1b[<32;11;5M\x1b[<0;11;5m"),
-            (std::vector<pc::Event>{report(Action::kPress, MouseReport::kLeft, 5, 10, 1),
-                                    report(Action::kMove, MouseReport::kLeft, 5, 11, 1),
-                                    report(Action::kRelease, MouseReport::kLeft, 5, 11, 0)}))
+  using textwin::pc::MouseReport;
+  EXPECT_EQ(
+      EventsOf("\x1b[<0;10;5M\x1b[<32;11;5M\x1b[<0;11;5m"),
+      (std::vector<textwin::pc::Event>{report(Action::kPress, MouseReport::kLeft, 5, 10, 1),
+                                       report(Action::kMove, MouseReport::kLeft, 5, 11, 1),
+                                       report(Action::kRelease, MouseReport::kLeft, 5, 11, 0)}))
       << Describe(EventsOf("\x1b[<0;10;5M\x1b[<32;11;5M\x1b[<0;11;5m"));
-  EXPECT_EQ(EventsOf("\x1b[<2;80;25M\x1b[<1;1;1M\x1b[<1;1;1m\x1b[<2;80;25m"),
-            (std::vector<pc::Event>{report(Action::kPress, MouseReport::kRight, 25, 80, 2),
-                                    report(Action::kPress, MouseReport::kMiddle, 1, 1, 6),
-                                    report(Action::kRelease, MouseReport::kMiddle, 1, 1, 2),
-                                    report(Action::kRelease, MouseReport::kRight, 25, 80, 0)}));
-  EXPECT_EQ(EventsOf("\x1b[<64;3;4M\x1b[<65;3;4M"),
-            (std::vector<pc::Event>{report(Action::kWheelUp, MouseReport::kLeft, 4, 3, 0),
-                                    report(Action::kWheelDown, MouseReport::kMiddle, 4, 3, 0)}));
-  EXPECT_EQ(EventsOf("\x1b[<20;7;8M"),
-            (std::vector<pc::Event>{report(Action::kPress, MouseReport::kLeft, 8, 7, 1,
-                                           pc::key::kShift | pc::key::kCtrl)}));
+  EXPECT_EQ(
+      EventsOf("\x1b[<2;80;25M\x1b[<1;1;1M\x1b[<1;1;1m\x1b[<2;80;25m"),
+      (std::vector<textwin::pc::Event>{report(Action::kPress, MouseReport::kRight, 25, 80, 2),
+                                       report(Action::kPress, MouseReport::kMiddle, 1, 1, 6),
+                                       report(Action::kRelease, MouseReport::kMiddle, 1, 1, 2),
+                                       report(Action::kRelease, MouseReport::kRight, 25, 80, 0)}));
+  EXPECT_EQ(
+      EventsOf("\x1b[<64;3;4M\x1b[<65;3;4M"),
+      (std::vector<textwin::pc::Event>{report(Action::kWheelUp, MouseReport::kLeft, 4, 3, 0),
+                                       report(Action::kWheelDown, MouseReport::kMiddle, 4, 3, 0)}));
+  EXPECT_EQ(EventsOf("\x1b[<20;7;8M"), (std::vector<textwin::pc::Event>{report(
+                                           Action::kPress, MouseReport::kLeft, 8, 7, 1,
+                                           textwin::pc::key::kShift | textwin::pc::key::kCtrl)}));
   // The older form: CSI M and three bytes of 32 + value; a release says no button.
   EXPECT_EQ(EventsOf("\x1b[M *%\x1b[M#*%x"),
-            (std::vector<pc::Event>{report(Action::kPress, MouseReport::kLeft, 5, 10, 1),
-                                    report(Action::kRelease, MouseReport::kLeft, 5, 10, 0),
-                                    pc::KeyEvent(pc::CharKey('x'))}));
+            (std::vector<textwin::pc::Event>{report(Action::kPress, MouseReport::kLeft, 5, 10, 1),
+                                             report(Action::kRelease, MouseReport::kLeft, 5, 10, 0),
+                                             textwin::pc::KeyEvent(textwin::pc::CharKey('x'))}));
   // Broken reports are unknown keys, and what follows is read as ever.
-  EXPECT_EQ(EventsOf("\x1b[<0;10Mx"), (std::vector<pc::Event>{pc::KeyEvent(pc::key::kUnknown),
-                                                              pc::KeyEvent(pc::CharKey('x'))}));
-  EXPECT_EQ(EventsOf("\x1b[M "), (std::vector<pc::Event>{pc::KeyEvent(pc::key::kUnknown)}));
+  EXPECT_EQ(EventsOf("\x1b[<0;10Mx"),
+            (std::vector<textwin::pc::Event>{textwin::pc::KeyEvent(textwin::pc::key::kUnknown),
+                                             textwin::pc::KeyEvent(textwin::pc::CharKey('x'))}));
+  EXPECT_EQ(EventsOf("\x1b[M "),
+            (std::vector<textwin::pc::Event>{textwin::pc::KeyEvent(textwin::pc::key::kUnknown)}));
 }
 
 // A bracketed paste is one event of its text, whatever it holds (ESC, sequences, control codes
 // and UTF-8 are text there) and however slowly it comes; the end of input ends it.
 TEST(KeyDecoderEvents, BracketedPasteIsOneEventOfItsText) {
   EXPECT_EQ(EventsOf("a\x1b[200~Open \x1b[A file\u2026\r\n\x1b[201~b"),
-            (std::vector<pc::Event>{pc::KeyEvent(pc::CharKey('a')),
-                                    pc::PasteEvent("Open \x1b[A file\u2026\r\n"),
-                                    pc::KeyEvent(pc::CharKey('b'))}));
-  EXPECT_EQ(EventsOf("\x1b[200~\x1b[201~"), (std::vector<pc::Event>{pc::PasteEvent("")}));
-  EXPECT_EQ(EventsOf("\x1b[200~cut sh"), (std::vector<pc::Event>{pc::PasteEvent("cut sh")}));
+            (std::vector<textwin::pc::Event>{textwin::pc::KeyEvent(textwin::pc::CharKey('a')),
+                                             textwin::pc::PasteEvent("Open \x1b[A file\u2026\r\n"),
+                                             textwin::pc::KeyEvent(textwin::pc::CharKey('b'))}));
+  EXPECT_EQ(EventsOf("\x1b[200~\x1b[201~"),
+            (std::vector<textwin::pc::Event>{textwin::pc::PasteEvent("")}));
+  EXPECT_EQ(EventsOf("\x1b[200~cut sh"),
+            (std::vector<textwin::pc::Event>{textwin::pc::PasteEvent("cut sh")}));
   // Slowly: the delay after an Escape does not end a paste.
   KeyDecoder decoder(10);
-  std::vector<pc::Event> events;
+  std::vector<textwin::pc::Event> events;
   for (const char byte : std::string("\x1b[200~x\x1b")) {
     decoder.Feed(static_cast<uint8_t>(byte), 0, events);
   }
@@ -658,10 +665,10 @@ TEST(KeyDecoderEvents, BracketedPasteIsOneEventOfItsText) {
   for (const char byte : std::string("[201~")) {
     decoder.Feed(static_cast<uint8_t>(byte), 1000, events);
   }
-  EXPECT_EQ(events, (std::vector<pc::Event>{pc::PasteEvent("x")}));
+  EXPECT_EQ(events, (std::vector<textwin::pc::Event>{textwin::pc::PasteEvent("x")}));
   // A paste beyond the largest event comes in pieces, none lost.
   std::string big(KeyDecoder::kMaxPasteBytes + 5, 'p');
-  const std::vector<pc::Event> pieces = EventsOf("\x1b[200~" + big + "\x1b[201~");
+  const std::vector<textwin::pc::Event> pieces = EventsOf("\x1b[200~" + big + "\x1b[201~");
   ASSERT_EQ(pieces.size(), 2U);
   EXPECT_EQ(pieces[0].text.size() + pieces[1].text.size(), big.size());
 }
@@ -697,4 +704,4 @@ TEST(KeyDecoder, EscapeDelayFromEnvironment) {
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace textwin::host

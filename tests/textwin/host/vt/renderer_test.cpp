@@ -9,14 +9,14 @@
 #include <utility>
 #include <vector>
 
-#include "textwin/host/vt/terminal_capabilities.h"
-#include "textwin/pc/cp437.h"
 #include "support/erase_in_own_colours.h"
 #include "support/expected_look.h"
 #include "support/screen_fixture.h"
 #include "support/vterm_emulator.h"
+#include "textwin/host/vt/terminal_capabilities.h"
+#include "textwin/pc/cp437.h"
 
-namespace host {
+namespace textwin::host {
 namespace {
 
 constexpr std::string_view kBegin = "\x1b[?2026h";
@@ -141,13 +141,15 @@ void ExpectColor(const VTermColor& color, int cga, ColorMode mode, bool foregrou
 // Every cell inside rows x cols shows the page; every cell of the emulator outside it is
 // untouched (blank, default colours).
 void ExpectShows(const Emulator& emulator, const Page& page, ColorMode mode, bool mono_adapter,
-                 int rows = pc::kRows, int cols = pc::kColumns) {
+                 int rows = textwin::pc::kRows, int cols = textwin::pc::kColumns) {
   for (int row = 0; row < emulator.rows(); ++row) {
     for (int col = 0; col < emulator.cols(); ++col) {
       const TermCell got = emulator.Cell(row + 1, col + 1);
-      const bool inside = row < std::min(rows, pc::kRows) && col < std::min(cols, pc::kColumns);
+      const bool inside =
+          row < std::min(rows, textwin::pc::kRows) && col < std::min(cols, textwin::pc::kColumns);
       const Expected want =
-          inside ? ExpectedLook(page[row * pc::kColumns + col], mode, mono_adapter) : Expected{};
+          inside ? ExpectedLook(page[row * textwin::pc::kColumns + col], mode, mono_adapter)
+                 : Expected{};
       if (!inside && !got.empty) {
         ADD_FAILURE() << "written outside at " << row << "," << col;
         return;
@@ -187,13 +189,13 @@ Page RandomPage(std::mt19937& random) {
     for (int row = top; row <= bottom; ++row) {
       for (int col = left; col <= right; ++col) {
         const bool text = std::uniform_int_distribution<int>(0, 2)(random) == 0;
-        page[row * pc::kColumns + col] =
+        page[row * textwin::pc::kColumns + col] =
             Cell(text ? static_cast<uint8_t>(byte(random)) : ' ', attr);
       }
     }
   }
   for (int n = 0; n < 200; ++n) {
-    page[std::uniform_int_distribution<int>(0, pc::kPageCells - 1)(random)] =
+    page[std::uniform_int_distribution<int>(0, textwin::pc::kPageCells - 1)(random)] =
         static_cast<uint16_t>(std::uniform_int_distribution<int>(0, 0xFFFF)(random));
   }
   return page;
@@ -209,12 +211,12 @@ Page ChangedPage(Page page, std::mt19937& random) {
     const int right = std::uniform_int_distribution<int>(left, std::min(79, left + 30))(random);
     for (int row = top; row <= bottom; ++row) {
       for (int col = left; col <= right; ++col) {
-        page[row * pc::kColumns + col] = other[row * pc::kColumns + col];
+        page[row * textwin::pc::kColumns + col] = other[row * textwin::pc::kColumns + col];
       }
     }
   }
   for (int n = 0; n < 40; ++n) {
-    const int i = std::uniform_int_distribution<int>(0, pc::kPageCells - 1)(random);
+    const int i = std::uniform_int_distribution<int>(0, textwin::pc::kPageCells - 1)(random);
     page[i] = other[i];
   }
   return page;
@@ -307,7 +309,7 @@ TEST(RendererEmulated, FindsEachLoneChange) {
         emulator.Feed(renderer.TakeSequence());
         Page page = Filled(0x1E41);
         emulator.Feed(renderer.Encode(page, false));
-        page[(static_cast<size_t>(row) * pc::kColumns) + col] = 0x4F42;
+        page[(static_cast<size_t>(row) * textwin::pc::kColumns) + col] = 0x4F42;
         const std::string output = renderer.Encode(page, false);
         EXPECT_FALSE(output.empty());
         emulator.Feed(output);
@@ -338,7 +340,7 @@ TEST(RendererEmulated, FindsRunsChangedToTheZeroWord) {
     emulator.Feed(renderer.Encode(before, false));
     Page page = before;
     for (int col = run.col; col < run.col + run.length; ++col) {
-      page[(12 * pc::kColumns) + col] = 0x0000;
+      page[(12 * textwin::pc::kColumns) + col] = 0x0000;
     }
     const std::string output = renderer.Encode(page, false);
     EXPECT_FALSE(output.empty());
@@ -514,8 +516,8 @@ struct PaintBound {
 // The plain paint of the page's rows x cols area described above (cleared: after Invalidate).
 PaintBound PlainFullPaint(const Page& page, ColorMode mode, bool mono_adapter,
                           const TerminalCapabilities& caps, int rows, int cols, bool cleared) {
-  rows = std::min(rows, pc::kRows);
-  cols = std::min(cols, pc::kColumns);
+  rows = std::min(rows, textwin::pc::kRows);
+  cols = std::min(cols, textwin::pc::kColumns);
   constexpr uint16_t kBlank = 0x0720;
   const Expected blank = ExpectedLook(kBlank, mode, mono_adapter);
   const bool plain = !blank.bold && !blank.underline && !blank.blink && !blank.reverse;
@@ -537,7 +539,7 @@ PaintBound PlainFullPaint(const Page& page, ColorMode mode, bool mono_adapter,
   for (int row = 0; row < rows; ++row) {
     bool in_run = false;
     for (int col = 0; col < cols; ++col) {
-      const uint16_t cell = page[row * pc::kColumns + col];
+      const uint16_t cell = page[row * textwin::pc::kColumns + col];
       if (skip_blank_cells && cell == kBlank) {
         in_run = false;
         continue;
@@ -563,8 +565,9 @@ PaintBound PlainFullPaint(const Page& page, ColorMode mode, bool mono_adapter,
 Page MessageWindowPage() {
   const screen_fixture::Screen screen = screen_fixture::LoadNamed("config_missing.txt");
   Page page{};
-  for (int i = 0; i < pc::kPageCells; ++i) {
-    const std::optional<uint8_t> code = pc::UnicodeToCp437(screen.glyphs[static_cast<size_t>(i)]);
+  for (int i = 0; i < textwin::pc::kPageCells; ++i) {
+    const std::optional<uint8_t> code =
+        textwin::pc::UnicodeToCp437(screen.glyphs[static_cast<size_t>(i)]);
     EXPECT_TRUE(code.has_value()) << "cell " << i;
     page[static_cast<size_t>(i)] = Cell(code.value_or(' '), screen.attrs[static_cast<size_t>(i)]);
   }
@@ -600,9 +603,9 @@ TEST(RendererPaintCost, FullPaintsCostNoMoreThanAPlainPaint) {
               PlainFullPaint(p.page, m.mode, m.mono_adapter, t.caps, rows, cols, cleared);
           EXPECT_LE(sent, bound.bytes) << paint << ": " << bound.cells << " cells to send";
         };
-        expect_within("first paint", pc::kRows, pc::kColumns, false);
+        expect_within("first paint", textwin::pc::kRows, textwin::pc::kColumns, false);
         renderer.Invalidate();
-        expect_within("after Invalidate", pc::kRows, pc::kColumns, true);
+        expect_within("after Invalidate", textwin::pc::kRows, textwin::pc::kColumns, true);
         for (const Size s : sizes) {
           renderer.SetTerminalSize(s.rows, s.cols);
           expect_within(
@@ -676,7 +679,7 @@ TEST_F(RendererTest, RepaintsWhenTheAdapterChanges) {
   Renderer renderer(ColorMode::kAnsi16);
   renderer.Encode(text, false);
   const std::string mono = renderer.Encode(text, true);
-  EXPECT_GE(Parse(mono).text.size(), size_t{pc::kPageCells});
+  EXPECT_GE(Parse(mono).text.size(), size_t{textwin::pc::kPageCells});
 }
 
 // Cursor moves: none for the next cell, CSI n G within a row, CSI r;c H across rows, and
@@ -789,7 +792,7 @@ TEST_F(RendererTest, ColourFieldsThatChange) {
     // The last cell drawn in `from`, so that the first paint leaves that pen even where the
     // cleared screen already shows the blank cells.
     Page base = Filled(Cell(' ', c.from));
-    base[pc::kPageCells - 1] = Cell('.', c.from);
+    base[textwin::pc::kPageCells - 1] = Cell('.', c.from);
     Page next = base;
     next[0] = Cell('X', c.to);
     EXPECT_EQ(Change(base, next, c.mode, c.mono_adapter), c.body);
@@ -878,7 +881,7 @@ TEST_F(RendererTest, FirstPaintWithoutBackColourErase) {
   const std::string body = Body(colour.Encode(blank_, false));
   EXPECT_TRUE(body.starts_with("\x1b[H\x1b[0;37;40m" + std::string(80, ' ') + "\x1b[2H"))
       << testing::PrintToString(body);
-  EXPECT_EQ(Parse(body).text, std::string(pc::kPageCells, ' '));
+  EXPECT_EQ(Parse(body).text, std::string(textwin::pc::kPageCells, ' '));
   Renderer no_colour(ColorMode::kMonochrome, no_bce);
   EXPECT_EQ(no_colour.Encode(blank_, false), "");
   no_colour.Invalidate();
@@ -921,4 +924,4 @@ TEST(Renderer, ColorModeFromEnvironment) {
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace textwin::host
