@@ -14,10 +14,10 @@
 #include <string_view>
 #include <vector>
 
-#include "host/key_decoder.h"
-#include "pc/cp437.h"
-#include "pc/keys.h"
-#include "pc/utf8.h"
+#include "textwin/host/vt/key_decoder.h"
+#include "textwin/pc/cp437.h"
+#include "textwin/pc/keys.h"
+#include "textwin/pc/utf8.h"
 
 namespace {
 
@@ -26,24 +26,24 @@ namespace {
   std::abort();
 }
 
-void CheckCharacter(pc::Key key);
+void CheckCharacter(textwin::pc::Key key);
 
 // Every key must be one pc/keys.h names (kUnknown among them): a character key has scan
 // code 0, an extended key a scan code the PC keyboard gives.
-void CheckKeys(const std::vector<pc::Event>& events, std::size_t from) {
+void CheckKeys(const std::vector<textwin::pc::Event>& events, std::size_t from) {
   for (std::size_t i = from; i < events.size(); ++i) {
-    const pc::Event& event = events[i];
-    if (event.kind == pc::Event::Kind::kMouse) {
-      if (event.mouse.button > pc::MouseReport::kMiddle || event.mouse.buttons_down > 7) {
+    const textwin::pc::Event& event = events[i];
+    if (event.kind == textwin::pc::Event::Kind::kMouse) {
+      if (event.mouse.button > textwin::pc::MouseReport::kMiddle || event.mouse.buttons_down > 7) {
         Fail("malformed mouse report, button", event.mouse.button);
       }
       continue;
     }
-    if (event.kind != pc::Event::Kind::kKey) {
+    if (event.kind != textwin::pc::Event::Kind::kKey) {
       continue;
     }
-    const pc::Key key = event.key;
-    if (key.extended() ? pc::key::KeyName(key).starts_with("Scan ") : key.scan != 0) {
+    const textwin::pc::Key key = event.key;
+    if (key.extended() ? textwin::pc::key::KeyName(key).starts_with("Scan ") : key.scan != 0) {
       Fail("malformed key, scan", key.scan);
     }
     CheckCharacter(key);
@@ -52,7 +52,7 @@ void CheckKeys(const std::vector<pc::Event>& events, std::size_t from) {
 
 // A key carries no character, or one of at least U+0020 that is a Unicode scalar value, on a
 // character key whose code is the code page's for it ('?' where it has none).
-void CheckCharacter(pc::Key key) {
+void CheckCharacter(textwin::pc::Key key) {
   const char32_t ch = key.ch;
   if (ch == 0) {
     return;
@@ -60,7 +60,7 @@ void CheckCharacter(pc::Key key) {
   if (ch < 0x20 || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF) || key.extended()) {
     Fail("a key carries no character it could type", static_cast<int>(ch));
   }
-  if (key.code != pc::UnicodeToCp437(ch).value_or(pc::kCp437Replacement)) {
+  if (key.code != textwin::pc::UnicodeToCp437(ch).value_or(textwin::pc::kCp437Replacement)) {
     Fail("a key's code is not its character's", static_cast<int>(ch));
   }
 }
@@ -76,15 +76,15 @@ void CheckText(const uint8_t* data, std::size_t size) {
   }
   std::u32string characters;
   for (std::string_view rest = text; !rest.empty();) {
-    const pc::Utf8Char next = pc::FirstUtf8Char(rest);
+    const textwin::pc::Utf8Char next = textwin::pc::FirstUtf8Char(rest);
     if (!next.valid) {
       return;
     }
     characters += next.ch;
     rest.remove_prefix(next.length);
   }
-  host::KeyDecoder decoder;
-  std::vector<pc::Event> keys;
+  textwin::host::KeyDecoder decoder;
+  std::vector<textwin::pc::Event> keys;
   for (const char byte : text) {
     decoder.Feed(static_cast<uint8_t>(byte), 0, keys);
   }
@@ -93,23 +93,23 @@ void CheckText(const uint8_t* data, std::size_t size) {
     Fail("UTF-8 text gives another number of keys", static_cast<int>(keys.size()));
   }
   for (std::size_t i = 0; i < keys.size(); ++i) {
-    if (keys[i].kind != pc::Event::Kind::kKey || keys[i].key.ch != characters[i]) {
+    if (keys[i].kind != textwin::pc::Event::Kind::kKey || keys[i].key.ch != characters[i]) {
       Fail("a key of UTF-8 text does not carry its character", static_cast<int>(characters[i]));
     }
   }
 }
 
 // The key a byte types when it arrives with nothing pending.
-pc::Key PlainKey(uint8_t byte) {
+textwin::pc::Key PlainKey(uint8_t byte) {
   switch (byte) {
     case 0x00:
-      return pc::ExtendedKey(0x03);
+      return textwin::pc::ExtendedKey(0x03);
     case '\n':
-      return pc::CharKey('\r');
+      return textwin::pc::CharKey('\r');
     case 0x7F:
-      return pc::CharKey(0x08);
+      return textwin::pc::CharKey(0x08);
     default:
-      return pc::CharKey(byte);
+      return textwin::pc::CharKey(byte);
   }
 }
 
@@ -126,9 +126,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size == 0) {
     return 0;
   }
-  host::KeyDecoder decoder(data[0] % 101);
+  textwin::host::KeyDecoder decoder(data[0] % 101);
   const int delay = decoder.escape_delay_ms();
-  std::vector<pc::Event> keys;
+  std::vector<textwin::pc::Event> keys;
   for (std::size_t i = 1; i < size; i += 2) {
     const uint8_t gap = data[i];
     const std::size_t before = keys.size();
@@ -155,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     // pending sequence was too old; and then nothing is left pending.
     const bool plain = byte < 0x80 && byte != 0x1B;
     if (plain && !in_paste && (!was_pending || gap > delay)) {
-      if (keys.size() == before || keys.back().kind != pc::Event::Kind::kKey ||
+      if (keys.size() == before || keys.back().kind != textwin::pc::Event::Kind::kKey ||
           keys.back().key != PlainKey(byte) ||
           keys.back().key.ch != (byte >= 0x20 && byte != 0x7F ? char32_t{byte} : 0) ||
           decoder.Pending()) {
