@@ -5,7 +5,6 @@
 #include <string>
 
 #include "textwin/dialogs/text.h"
-#include "textwin/pc/cp437.h"
 #include "textwin/pc/keys.h"
 #include "textwin/window/window.h"
 
