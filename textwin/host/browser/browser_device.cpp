@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "textwin/host/browser/page_terminal.h"
+#include "textwin/host/devices.h"
 #include "textwin/host/page.h"
 
 namespace textwin::host {
@@ -21,7 +22,7 @@ BrowserOptions BrowserOptionsFor(const Settings& settings) {
   return options;
 }
 
-std::unique_ptr<Device> OpenSystemDevice(const Settings& settings) {
+std::unique_ptr<Device> OpenBrowserDevice(const Settings& settings) {
   return std::make_unique<BrowserDevice>(BrowserOptionsFor(settings));
 }
 

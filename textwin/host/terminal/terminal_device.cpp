@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "textwin/host/devices.h"
 #include "textwin/host/output.h"
 #include "textwin/host/terminal/signals.h"
 #include "textwin/host/terminal/terminfo.h"
@@ -34,7 +35,7 @@ TerminalOptions TerminalOptionsFor(const Settings& settings) {
   return options;
 }
 
-std::unique_ptr<Device> OpenSystemDevice(const Settings& settings) {
+std::unique_ptr<Device> OpenTerminalDevice(const Settings& settings) {
   return std::make_unique<TerminalDevice>(TerminalOptionsFor(settings));
 }
 
