@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "textwin/host/browser/page_terminal.h"
+#include "textwin/host/devices.h"
 #include "textwin/host/page.h"
 
 namespace textwin::host {
@@ -15,20 +16,17 @@ namespace textwin::host {
 BrowserOptions BrowserOptionsFor(const Settings& settings) {
   BrowserOptions options;
   options.color_mode = settings.color_mode.value_or(ColorMode::kTrueColor);
-  options.escape_delay_ms = settings.escape_delay_ms;
-  options.modes = ScreenModesOf(settings);
-  options.placement = settings.placement;
+  TakeSettings(settings, options);
   return options;
 }
 
-std::unique_ptr<Device> OpenSystemDevice(const Settings& settings) {
+std::unique_ptr<Device> OpenBrowserDevice(const Settings& settings) {
   return std::make_unique<BrowserDevice>(BrowserOptionsFor(settings));
 }
 
 BrowserDevice::BrowserDevice(BrowserOptions options)
     : options_(options),
-      screen_(options.color_mode, kComponentCapabilities, GlyphSet::kUtf8, options.modes,
-              options.placement),
+      screen_(options, kComponentCapabilities),
       decoder_(options.escape_delay_ms) {
   FollowComponentSize();
 }

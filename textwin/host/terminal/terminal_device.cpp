@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "textwin/host/devices.h"
 #include "textwin/host/output.h"
 #include "textwin/host/terminal/signals.h"
 #include "textwin/host/terminal/terminfo.h"
@@ -27,14 +28,12 @@ TerminalOptions TerminalOptionsFor(const Settings& settings) {
   options.glyphs = settings.glyphs.value_or(
       GlyphSetFromEnvironment(std::getenv("TEXTWIN_GLYPHS"), std::getenv("LC_ALL"),
                               std::getenv("LC_CTYPE"), std::getenv("LANG")));
-  options.escape_delay_ms = settings.escape_delay_ms;
   options.keys_from_standard_input = settings.keys_from_standard_input;
-  options.modes = ScreenModesOf(settings);
-  options.placement = settings.placement;
+  TakeSettings(settings, options);
   return options;
 }
 
-std::unique_ptr<Device> OpenSystemDevice(const Settings& settings) {
+std::unique_ptr<Device> OpenTerminalDevice(const Settings& settings) {
   return std::make_unique<TerminalDevice>(TerminalOptionsFor(settings));
 }
 
@@ -43,8 +42,7 @@ TerminalDevice::TerminalDevice(TerminalOptions options)
       terminal_(
           options_.channel.keyboard_only ? options_.channel.key_fd : options_.channel.display_fd,
           options_.channel.keyboard_only),
-      screen_(options_.color_mode, options_.capabilities, options_.glyphs, options_.modes,
-              options_.placement),
+      screen_(options_, options_.capabilities),
       keys_(options_.keys_from_standard_input ? STDIN_FILENO : options_.channel.key_fd,
             options_.escape_delay_ms),
       speaker_(options_.channel.has_terminal() && SpeakerAvailable(options_.channel.display_fd)) {
