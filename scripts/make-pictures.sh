@@ -17,10 +17,10 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTIN
 cmake --build "$build" --target screen-pictures demo-pictures
 out=docs/pictures
 mkdir -p "$out"
-"$build/app/screen-pictures" "$out"
-"$build/demo/demo-pictures" "$out" frames shadows explode dialog_message dialog_question \
-  dialog_menu dialog_checklist dialog_input dialog_gauge dialog_info dialog_viewer dialog_scrolling \
-  dialog_pause dialog_backdrop
+"$build/programs/pictures/screen-pictures" "$out"
+"$build/programs/pictures/demo-pictures" "$out" frames shadows explode dialog_message dialog_question \
+  dialog_menu dialog_checklist dialog_input dialog_gauge dialog_info dialog_viewer \
+  dialog_scrolling dialog_pause dialog_backdrop
 
 profile=$(mktemp -d)
 trap 'rm -rf "$profile"' EXIT

@@ -1,0 +1,140 @@
+#include <chrono>
+#include <memory>
+#include <utility>
+
+#include "textwin/dialogs/dialogs.h"
+#include "textwin/host/session.h"
+
+namespace textwin::dialogs {
+namespace {
+
+NextEvent EventsOf(host::Session& session) {
+  return [&session] { return session.WaitEvent(); };
+}
+
+}  // namespace
+
+void Run(Dialog& dialog, const NextEvent& next) {
+  if (!dialog.is_open()) {
+    dialog.Open();
+  }
+  while (!dialog.done()) {
+    dialog.Take(next());
+  }
+  dialog.Close();
+}
+
+void Run(Dialog& dialog, host::Session& session) {
+  Run(dialog, EventsOf(session));
+}
+
+Outcome ShowMessage(const NextEvent& next, const MessageOptions& options) {
+  MessageBox box(options);
+  Run(box, next);
+  return box.outcome();
+}
+
+Outcome Ask(const NextEvent& next, const QuestionOptions& options) {
+  Question question(options);
+  Run(question, next);
+  return question.outcome();
+}
+
+MenuResult ChooseItem(const NextEvent& next, const ListOptions& options) {
+  Menu menu(options);
+  Run(menu, next);
+  return MenuResult{menu.outcome(), menu.item()};
+}
+
+ChecklistResult CheckItems(const NextEvent& next, const ListOptions& options) {
+  Checklist list(options);
+  Run(list, next);
+  return ChecklistResult{list.outcome(), list.checked()};
+}
+
+RadioResult PickOne(const NextEvent& next, const ListOptions& options) {
+  RadioList list(options);
+  Run(list, next);
+  return RadioResult{list.outcome(), list.chosen()};
+}
+
+InputResult ReadLine(const NextEvent& next, const InputOptions& options) {
+  InputBox box(options);
+  Run(box, next);
+  return InputResult{box.outcome(), box.text()};
+}
+
+Outcome ViewFile(const NextEvent& next, const ViewerOptions& options) {
+  TextViewer viewer(options);
+  Run(viewer, next);
+  return viewer.outcome();
+}
+
+Outcome ShowScrollingMessage(const NextEvent& next, const MessageOptions& options) {
+  ScrollingMessage box(options);
+  Run(box, next);
+  return box.outcome();
+}
+
+Outcome ShowPause(const TimedNextEvent& next, const PauseOptions& options, const Clock& clock) {
+  Pause pause(options);
+  pause.Open();
+  auto last = clock();
+  pause.Elapse(std::chrono::milliseconds(0));  // a pause of 0 seconds ends at once
+  while (!pause.done()) {
+    const pc::Event event = next(pause.NextWait());
+    const auto now = clock();
+    pause.Elapse(std::chrono::duration_cast<std::chrono::milliseconds>(now - last));
+    last = now;
+    pause.Take(event);
+  }
+  pause.Close();
+  return pause.outcome();
+}
+
+std::unique_ptr<InfoBox> ShowInfo(host::Session& session, const InfoOptions& options) {
+  auto box = std::make_unique<InfoBox>(options);
+  box->Open();
+  session.mirror().Show();
+  return box;
+}
+
+Outcome ViewFile(host::Session& session, const ViewerOptions& options) {
+  return ViewFile(EventsOf(session), options);
+}
+
+Outcome ShowScrollingMessage(host::Session& session, const MessageOptions& options) {
+  return ShowScrollingMessage(EventsOf(session), options);
+}
+
+Outcome ShowPause(host::Session& session, const PauseOptions& options) {
+  return ShowPause(
+      [&session](std::chrono::milliseconds timeout) { return session.WaitEvent(timeout); },
+      options);
+}
+
+Outcome ShowMessage(host::Session& session, const MessageOptions& options) {
+  return ShowMessage(EventsOf(session), options);
+}
+
+Outcome Ask(host::Session& session, const QuestionOptions& options) {
+  return Ask(EventsOf(session), options);
+}
+
+MenuResult ChooseItem(host::Session& session, const ListOptions& options) {
+  return ChooseItem(EventsOf(session), options);
+}
+
+ChecklistResult CheckItems(host::Session& session, const ListOptions& options) {
+  return CheckItems(EventsOf(session), options);
+}
+
+RadioResult PickOne(host::Session& session, const ListOptions& options) {
+  return PickOne(EventsOf(session), options);
+}
+
+InputResult ReadLine(host::Session& session, const InputOptions& options) {
+  return ReadLine(EventsOf(session), options);
+}
+
+}  // namespace textwin::dialogs

@@ -1,0 +1,136 @@
+#include "textwin/dialogs/text_file.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <system_error>
+
+#include "textwin/pc/cp437.h"
+#include "textwin/pc/utf8.h"
+
+namespace textwin::dialogs {
+namespace {
+
+constexpr std::size_t kBlock = 64 * 1024;  // bytes a read asks for
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+std::string Why(int error) {
+  return std::strerror(error);
+}
+
+void FindLines(TextFile& file) {
+  file.starts.clear();
+  const std::string& bytes = file.bytes;
+  if (bytes.empty()) {
+    return;
+  }
+  file.starts.push_back(0);
+  for (std::size_t at = bytes.find('\n'); at != std::string::npos && at + 1 < bytes.size();
+       at = bytes.find('\n', at + 1)) {
+    file.starts.push_back(at + 1);
+  }
+  int widest = 0;
+  for (int i = 0; i < file.line_count(); ++i) {
+    const std::size_t cells = ShownLine(file.Line(i)).size();
+    widest = static_cast<int>(
+        std::min<std::size_t>(std::max<std::size_t>(widest, cells),
+                              static_cast<std::size_t>(std::numeric_limits<int>::max())));
+  }
+  file.widest = widest;
+}
+
+}  // namespace
+
+std::string_view TextFile::Line(int index) const {
+  const std::size_t start = starts[static_cast<std::size_t>(index)];
+  const std::size_t next =
+      index + 1 < line_count() ? starts[static_cast<std::size_t>(index) + 1] : bytes.size();
+  std::string_view line(bytes.data() + start, next - start);
+  if (!line.empty() && line.back() == '\n') {
+    line.remove_suffix(1);
+  }
+  if (!line.empty() && line.back() == '\r') {
+    line.remove_suffix(1);
+  }
+  return line;
+}
+
+TextFile ReadTextFile(const std::string& path, std::size_t limit) {
+  TextFile file;
+  const std::string what = "cannot read " + path + ": ";
+  std::error_code code;
+  if (std::filesystem::is_directory(path, code)) {
+    file.error = what + "it is a folder";
+    return file;
+  }
+  errno = 0;
+  const std::unique_ptr<std::FILE, FileCloser> stream(std::fopen(path.c_str(), "rb"));
+  if (!stream) {
+    file.error = what + Why(errno != 0 ? errno : ENOENT);
+    return file;
+  }
+  // A regular file says its size: one allocation for it, within the bound.
+  const std::uintmax_t size = std::filesystem::file_size(path, code);
+  if (!code) {
+    file.bytes.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(size, limit)));
+  }
+  std::array<char, kBlock> block{};
+  while (file.bytes.size() < limit) {
+    const std::size_t want = std::min(kBlock, limit - file.bytes.size());
+    const std::size_t got = std::fread(block.data(), 1, want, stream.get());
+    file.bytes.append(block.data(), got);
+    if (got < want) {
+      break;
+    }
+  }
+  if (std::ferror(stream.get()) != 0) {
+    file.error = what + Why(errno != 0 ? errno : EIO);
+    file.bytes.clear();
+    return file;
+  }
+  if (file.bytes.size() >= limit && std::fgetc(stream.get()) != EOF) {
+    file.cut = true;
+  }
+  FindLines(file);
+  return file;
+}
+
+TextFile TextOf(std::string bytes) {
+  TextFile file;
+  file.bytes = std::move(bytes);
+  FindLines(file);
+  return file;
+}
+
+std::u32string ShownLine(std::string_view bytes, std::size_t max_cells) {
+  std::u32string out;
+  while (!bytes.empty() && out.size() < max_cells) {
+    const auto byte = static_cast<uint8_t>(bytes.front());
+    if (byte == '\t') {
+      const std::size_t stop = (out.size() / kTabStop + 1) * kTabStop;
+      out.append(std::min(stop, max_cells) - out.size(), U' ');
+      bytes.remove_prefix(1);
+      continue;
+    }
+    const pc::Utf8Char first = pc::FirstUtf8Char(bytes);
+    if (first.valid && first.ch >= 0x20 && first.ch != 0x7F) {
+      out += first.ch;
+    } else {
+      for (std::size_t i = 0; i < first.length && out.size() < max_cells; ++i) {
+        out += pc::Cp437ToUnicode(static_cast<uint8_t>(bytes[i]));
+      }
+    }
+    bytes.remove_prefix(first.length);
+  }
+  return out;
+}
+
+}  // namespace textwin::dialogs
