@@ -16,7 +16,7 @@
 namespace textwin::dialogs {
 namespace {
 
-constexpr std::size_t kBlock = 64 * 1024;  // bytes a read asks for
+constexpr std::size_t kBlock = std::size_t{64} * 1024;  // bytes a read asks for
 
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }

@@ -528,7 +528,9 @@ TEST_F(DialogKeysTest, ScrollingMessageKeys) {
       {"the wheel", {Mouse(Action::kWheelDown, 1, 1), Mouse(Action::kWheelUp, 1, 1)}, kEnded},
       {"a click on OK", {Press(15, 39), Release(15, 42)}, Took(0)},
       {"a click beside it", {Press(15, 36), Release(15, 36)}, kEnded},
-      {"a paste and a timeout do nothing", {textwin::pc::PasteEvent("x"), textwin::pc::TimeoutEvent()}, kEnded},
+      {"a paste and a timeout do nothing",
+       {textwin::pc::PasteEvent("x"), textwin::pc::TimeoutEvent()},
+       kEnded},
   };
   for (const Case& c : cases) {
     Feed(c.events);
@@ -606,7 +608,8 @@ TEST_F(DialogKeysTest, PauseEndsAndWaitsAsTheCountGoes) {
     std::vector<int> waits;
     const dialogs::TimedNextEvent next = [&](milliseconds wait) {
       waits.push_back(static_cast<int>(wait.count()));
-      const textwin::pc::Event event = textwin::pc::TheMachine().ReadEvent(static_cast<int>(wait.count()));
+      textwin::pc::Event event =
+          textwin::pc::TheMachine().ReadEvent(static_cast<int>(wait.count()));
       now += event.kind == textwin::pc::Event::Kind::kTimeout ? wait : milliseconds(10);
       return event;
     };

@@ -258,7 +258,7 @@ TEST_F(DialogLayoutTest, SizesOfTheViewerTheInfoBoxAndThePause) {
     int height;
     int width;
   };
-  auto viewer = [](std::string text, int height = 0, int width = 0) {
+  auto viewer = [](const std::string& text, int height = 0, int width = 0) {
     return [=] {
       return dialogs::TextViewer({.height = height, .width = width}, dialogs::TextOf(text)).rect();
     };

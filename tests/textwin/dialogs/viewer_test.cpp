@@ -133,7 +133,9 @@ TEST_F(ViewerTest, FilesThatCannotBeReadAreErrorsNamingThem) {
     } catch (const dialogs::FileError& error) {
       EXPECT_EQ(std::string(error.what()), c.error) << c.what;
     }
-    EXPECT_EQ(screen_fixture::Differences(before, screen_fixture::FromPage(textwin::pc::TheMachine())), "")
+    EXPECT_EQ(
+        screen_fixture::Differences(before, screen_fixture::FromPage(textwin::pc::TheMachine())),
+        "")
         << c.what;
     EXPECT_EQ(textwin::Library().WindowCount, 0) << c.what;
   }
