@@ -39,7 +39,7 @@ void FindLines(TextFile& file) {
   }
   int widest = 0;
   for (int i = 0; i < file.line_count(); ++i) {
-    const std::size_t cells = ShownLine(file.Line(i)).size();
+    const std::size_t cells = ShownWidth(file.Line(i));
     widest = static_cast<int>(
         std::min<std::size_t>(std::max<std::size_t>(widest, cells),
                               static_cast<std::size_t>(std::numeric_limits<int>::max())));
@@ -110,27 +110,63 @@ TextFile TextOf(std::string bytes) {
   return file;
 }
 
-std::u32string ShownLine(std::string_view bytes, std::size_t max_cells) {
-  std::u32string out;
-  while (!bytes.empty() && out.size() < max_cells) {
+namespace {
+
+// Hands each cell of the line, in order, to take (its column and character) until take says
+// to stop.
+template <typename Take>
+void EachCell(std::string_view bytes, Take take) {
+  std::size_t column = 0;
+  while (!bytes.empty()) {
     const auto byte = static_cast<uint8_t>(bytes.front());
     if (byte == '\t') {
-      const std::size_t stop = (out.size() / kTabStop + 1) * kTabStop;
-      out.append(std::min(stop, max_cells) - out.size(), U' ');
+      for (const std::size_t stop = (column / kTabStop + 1) * kTabStop; column < stop; ++column) {
+        if (!take(column, U' ')) {
+          return;
+        }
+      }
       bytes.remove_prefix(1);
       continue;
     }
     const pc::Utf8Char first = pc::FirstUtf8Char(bytes);
     if (first.valid && first.ch >= 0x20 && first.ch != 0x7F) {
-      out += first.ch;
+      if (!take(column++, first.ch)) {
+        return;
+      }
     } else {
-      for (std::size_t i = 0; i < first.length && out.size() < max_cells; ++i) {
-        out += pc::Cp437ToUnicode(static_cast<uint8_t>(bytes[i]));
+      for (std::size_t i = 0; i < first.length; ++i) {
+        if (!take(column++, pc::Cp437ToUnicode(static_cast<uint8_t>(bytes[i])))) {
+          return;
+        }
       }
     }
     bytes.remove_prefix(first.length);
   }
+}
+
+}  // namespace
+
+std::u32string ShownLine(std::string_view bytes, std::size_t first, std::size_t count) {
+  std::u32string out;
+  if (count == 0) {
+    return out;
+  }
+  EachCell(bytes, [&](std::size_t column, char32_t ch) {
+    if (column >= first) {
+      out += ch;
+    }
+    return out.size() < count;
+  });
   return out;
+}
+
+std::size_t ShownWidth(std::string_view bytes) {
+  std::size_t cells = 0;
+  EachCell(bytes, [&](std::size_t /*column*/, char32_t /*ch*/) {
+    ++cells;
+    return true;
+  });
+  return cells;
 }
 
 }  // namespace textwin::dialogs

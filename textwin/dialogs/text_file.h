@@ -45,8 +45,11 @@ TextFile TextOf(std::string bytes);
 
 // The characters a line's bytes show as: each well-formed UTF-8 character as itself, each byte
 // of a malformed piece and each control byte (0x00-0x1F but the tab, 0x7F) as the code page's
-// glyph for it, a tab as blanks to the next multiple of kTabStop. At most max_cells characters
-// (the rest is not decoded).
-std::u32string ShownLine(std::string_view bytes, std::size_t max_cells = std::string::npos);
+// glyph for it, a tab as blanks to the next multiple of kTabStop. Only the cells from first on,
+// at most count of them: a view of a long line decodes what comes before it without keeping it.
+std::u32string ShownLine(std::string_view bytes, std::size_t first = 0,
+                         std::size_t count = std::string::npos);
+// The cells the line shows as, all of them, without making them.
+std::size_t ShownWidth(std::string_view bytes);
 
 }  // namespace textwin::dialogs

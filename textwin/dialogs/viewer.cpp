@@ -68,11 +68,11 @@ TextViewer::TextViewer(const ViewerOptions& options, TextFile file)
   widest_ = std::max(file_.widest, static_cast<int>(notice_.size()));
 }
 
-std::u32string TextViewer::Shown(int line, std::size_t max_cells) const {
+std::u32string TextViewer::Shown(int line, std::size_t first, std::size_t count) const {
   if (line < file_.line_count()) {
-    return ShownLine(file_.Line(line), max_cells);
+    return ShownLine(file_.Line(line), first, count);
   }
-  return notice_.substr(0, std::min(max_cells, notice_.size()));
+  return first < notice_.size() ? notice_.substr(first, count) : std::u32string();
 }
 
 void TextViewer::ScrollBy(int lines) {
@@ -198,18 +198,15 @@ void TextViewer::DrawBody() {
   const int top = body_top();
   const std::size_t from = static_cast<std::size_t>(column_);
   for (int row = 0; row < rows && top_ + row < count_; ++row) {
-    const std::u32string line = Shown(top_ + row, from + static_cast<std::size_t>(cells));
-    if (line.size() > from) {
-      Put(top + row, 2, theme().box, std::u32string_view(line).substr(from));
-    }
+    Put(top + row, 2, theme().box, Shown(top_ + row, from, static_cast<std::size_t>(cells)));
   }
   if (match_line_ >= top_ && match_line_ < top_ + rows) {
     const int start = std::max(match_column_, column_);
     const int end = std::min(match_column_ + static_cast<int>(pattern_.size()), column_ + cells);
     if (start < end) {
-      const std::u32string line = Shown(match_line_, static_cast<std::size_t>(end));
       Put(top + match_line_ - top_, 2 + start - column_, theme().bar,
-          std::u32string_view(line).substr(static_cast<std::size_t>(start)));
+          Shown(match_line_, static_cast<std::size_t>(start),
+                static_cast<std::size_t>(end - start)));
     }
   }
   const int side = width() - 1;

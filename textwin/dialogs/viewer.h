@@ -51,7 +51,9 @@ class TextViewer : public Dialog {
   void DrawBody() override;
 
  private:
-  std::u32string Shown(int line, std::size_t max_cells = std::string::npos) const;
+  // Line's cells from first on, count of them at most.
+  std::u32string Shown(int line, std::size_t first = 0,
+                       std::size_t count = std::string::npos) const;
   void ScrollBy(int lines);
   void ScrollColumns(int columns);
   void TakeSearchKey(pc::Key key);

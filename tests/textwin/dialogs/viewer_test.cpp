@@ -96,12 +96,39 @@ TEST_F(ViewerTest, FilesOfEveryKind) {
     EXPECT_EQ(file.bytes, c.bytes) << c.what;
     ASSERT_EQ(file.line_count(), c.lines) << c.what;
     if (c.lines > 0) {
-      EXPECT_EQ(dialogs::Utf8Of(dialogs::ShownLine(file.Line(0), 12)), c.first_shown) << c.what;
+      EXPECT_EQ(dialogs::Utf8Of(dialogs::ShownLine(file.Line(0), 0, 12)), c.first_shown) << c.what;
     }
     // Each opens in a viewer, and the page is the code page's glyphs of it.
     dialogs::TextViewer viewer({.path = Write("file", c.bytes)});
     viewer.Open();
     viewer.Close();
+  }
+}
+
+// A line's cells from a column on, and how many it has: what a view scrolled to the right
+// decodes without keeping what lies before it.
+TEST_F(ViewerTest, ALinesCellsFromAColumn) {
+  struct Case {
+    std::string bytes;
+    std::size_t first;
+    std::size_t count;
+    std::string shown;
+    std::size_t width;
+  };
+  const Case cases[] = {
+      {"a\tb", 0, 3, "a  ", 9},
+      {"a\tb", 3, 6, "     b", 9},  // into a tab's blanks
+      {"Caf\xC3\xA9", 3, 5, "é", 4},
+      {"abc", 5, 2, "", 3},
+      {"x\xE9y", 1, 1, "Θ", 3},
+      {"abc", 0, 0, "", 3},
+      {"\xE2\x82", 0, 9, "Γé", 2},  // a piece cut short: a glyph a byte
+      {"", 0, 4, "", 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(dialogs::Utf8Of(dialogs::ShownLine(c.bytes, c.first, c.count)), c.shown)
+        << c.bytes << " from " << c.first;
+    EXPECT_EQ(dialogs::ShownWidth(c.bytes), c.width) << c.bytes;
   }
 }
 
@@ -187,6 +214,14 @@ TEST_F(ViewerTest, AFileLongerThanTheBoundIsCutAndSaysSo) {
 
   dialogs::TextViewer mib({.path = path, .limit = std::size_t{1} << 20});
   EXPECT_EQ(mib.line_count(), 1000);  // within 1 MiB: not cut
+
+  // A device that never ends is read up to the bound.
+  const dialogs::TextFile zeros = dialogs::ReadTextFile("/dev/zero", std::size_t{1} << 20);
+  ASSERT_TRUE(zeros.ok()) << zeros.error;
+  EXPECT_TRUE(zeros.cut);
+  EXPECT_EQ(zeros.bytes.size(), std::size_t{1} << 20);
+  EXPECT_EQ(zeros.line_count(), 1);
+  EXPECT_EQ(zeros.widest, 1 << 20);
 }
 
 // A line of a million characters: the columns scroll to its end, and no further.
