@@ -97,7 +97,7 @@ void TextViewer::TakeKey(pc::Key key, unsigned modifiers) {
     ScrollBy(-1);
   } else if (key == pc::key::kDown || key == pc::CharKey('j')) {
     ScrollBy(1);
-  } else if (key == pc::key::kPgUp || key == pc::CharKey('b')) {
+  } else if (key == pc::key::kPgUp || key == pc::CharKey('b') || key == pc::CharKey('B')) {
     ScrollBy(-page);
   } else if (key == pc::key::kPgDn || key == pc::key::kSpace) {
     ScrollBy(page);
