@@ -1,4 +1,5 @@
-// textwin-demo: a tour of the window library in the terminal (on Windows, the console). Space
+// textwin-demo: a tour of the window library in the terminal (the console on Windows, a web
+// page's terminal component in a browser). Space
 // or Enter shows the next page, Escape quits. Without a terminal each page is written to
 // standard output as text and the keys come from standard input (the tour ends at the end of
 // input).

@@ -76,8 +76,11 @@ class Device {
   [[noreturn]] virtual void EndProcess(int status) = 0;
 };
 
-// The device of the system the program runs on (the terminal on POSIX, the console on Windows),
-// set up from settings and the environment. Defined by the system's device folder.
+// The device a program runs on, set up from settings and the environment: the one
+// Settings::device names, else the one TEXTWIN_DEVICE names where the build has it, else the
+// system's own (the terminal on POSIX, the console on Windows, the page's component in a web
+// page). A name in the settings that the build lacks is refused with std::invalid_argument.
+// The list of devices is textwin/host/devices.h's.
 std::unique_ptr<Device> OpenSystemDevice(const Settings& settings);
 
 }  // namespace textwin::host

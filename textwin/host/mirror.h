@@ -1,11 +1,11 @@
 // The host a program's machine runs on: it mirrors the modelled screen onto a device (the POSIX
-// terminal, the Windows console) and feeds the device's keys into the machine, with the rules
-// every device shares. The display is left untouched until the page first differs from the
-// power-on page (and from what console text alone left on it); then it is taken and every show
-// paints what changed. Keys wait in a queue in typed order and go to the machine one a wait, so
-// the machine shows the screen before each key it takes. Console text before the take is an
-// ordinary line on the message descriptor. Around a hand-over the display is given back, and
-// taken back after a failed start. Without a display each screen that waits for a key is
+// terminal, the Windows console, a web page's terminal component) and feeds the device's keys into
+// the machine, with the rules every device shares. The display is left untouched until the page
+// first differs from the power-on page (and from what console text alone left on it); then it is
+// taken and every show paints what changed. Keys wait in a queue in typed order and go to the
+// machine one a wait, so the machine shows the screen before each key it takes. Console text before
+// the take is an ordinary line on the message descriptor. Around a hand-over the display is given
+// back, and taken back after a failed start. Without a display each screen that waits for a key is
 // written as text (textwin/host/text_mode.h).
 #pragma once
 
@@ -35,8 +35,8 @@ struct TextOutput {
 
 class Mirror final : public pc::Host, public pc::HandOver {
  public:
-  // On the system's own device (the terminal on POSIX, the console on Windows), with settings
-  // and the environment. Attaches itself to the machine; detaches on destruction, when the
+  // On the device the settings and the environment choose (textwin/host/devices.h: the
+  // system's own unless told). Attaches itself to the machine; detaches on destruction, when the
   // display is given back.
   explicit Mirror(const Settings& settings = SettingsFromEnvironment());
   Mirror(std::unique_ptr<Device> device, TextOutput text);

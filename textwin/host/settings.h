@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 namespace textwin::host {
 
@@ -58,6 +59,9 @@ struct Settings {
   bool mouse = false;
   // Bracketed paste: pasted text comes as one paste event rather than as keys.
   bool paste = false;
+  // The device to run on, by name ("terminal", "console", "browser": those the build has);
+  // empty: the one TEXTWIN_DEVICE names, else the system's own (textwin/host/devices.h).
+  std::string device{};
   // Where the page lies on a larger display.
   Placement placement = Placement::kTopLeft;
   // A screen of the program's own (the terminal's alternate screen, the console's screen

@@ -19,10 +19,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs demo-pictures with the arguments given; returns its exit status (-1: no normal exit).
+// Runs the pictures program with the arguments given; returns its exit status (-1: no normal exit).
 int RunPictures(const std::vector<std::string>& args) {
   std::vector<char*> argv;
-  std::string program = "demo-pictures";
+  std::string program = "pictures";
   argv.push_back(program.data());
   std::vector<std::string> copies = args;
   for (std::string& arg : copies) {
@@ -31,7 +31,7 @@ int RunPictures(const std::vector<std::string>& args) {
   argv.push_back(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
-    execv(DEMO_PICTURES, argv.data());
+    execv(PICTURES, argv.data());
     _exit(127);
   }
   int status = 0;
@@ -159,7 +159,6 @@ TEST_F(DemoPictures, RefusesUnknownNamesAndMissingArgumentsWritingNothing) {
   const std::vector<std::vector<std::string>> cases = {
       {folder_.string(), "frames", "no-such-page"},  // checked before the first is written
       {folder_.string(), ""},
-      {folder_.string()},
       {},
   };
   for (const auto& args : cases) {

@@ -1,4 +1,4 @@
-// The screen-pictures program run as the picture script runs it: into a scratch folder it
+// The pictures program run as the picture script runs it: into a scratch folder it
 // writes an HTML page and ANSI art of every message window and of the restart notice, each
 // read back cell by cell (glyph and attribute) and compared with the golden screen of its
 // message.
@@ -29,9 +29,9 @@ namespace {
 namespace fs = std::filesystem;
 using screen_fixture::Screen;
 
-// Runs screen-pictures with the arguments given; its exit status (-1: no normal exit).
+// Runs the pictures program with the arguments given; its exit status (-1: no normal exit).
 int RunPictures(const std::vector<std::string>& args) {
-  std::string program = "screen-pictures";
+  std::string program = "pictures";
   std::vector<std::string> copies = args;
   std::vector<char*> argv = {program.data()};
   for (std::string& arg : copies) {
@@ -40,7 +40,7 @@ int RunPictures(const std::vector<std::string>& args) {
   argv.push_back(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
-    execv(SCREEN_PICTURES, argv.data());
+    execv(PICTURES, argv.data());
     _exit(127);
   }
   int status = 0;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "textwin/host/browser/page_terminal.h"
+#include "textwin/host/devices.h"
 #include "textwin/host/page.h"
 
 namespace textwin::host {
@@ -16,37 +17,32 @@ BrowserOptions BrowserOptionsFor(const Settings& settings) {
   BrowserOptions options;
   options.color_mode = settings.color_mode.value_or(ColorMode::kTrueColor);
   options.escape_delay_ms = settings.escape_delay_ms;
-  options.modes = ScreenModes{.alternate_screen = settings.alternate_screen,
-                              .mouse = settings.mouse,
-                              .paste = settings.paste};
+  options.modes = ScreenModesOf(settings);
   options.placement = settings.placement;
   return options;
 }
 
-std::unique_ptr<Device> OpenSystemDevice(const Settings& settings) {
+std::unique_ptr<Device> OpenBrowserDevice(const Settings& settings) {
   return std::make_unique<BrowserDevice>(BrowserOptionsFor(settings));
 }
 
 BrowserDevice::BrowserDevice(BrowserOptions options)
     : options_(options),
-      renderer_(options.color_mode, kComponentCapabilities),
+      screen_(options.color_mode, kComponentCapabilities, GlyphSet::kUtf8, options.modes,
+              options.placement),
       decoder_(options.escape_delay_ms) {
-  renderer_.SetScreenModes(options.modes);
   FollowComponentSize();
 }
 
 bool BrowserDevice::Resized() const {
   const page::Size size = page::CurrentSize();
-  return size.rows != renderer_.rows() || size.cols != renderer_.cols();
+  return size.rows != screen_.renderer().rows() || size.cols != screen_.renderer().cols();
 }
 
-// The renderer holds the component's size, and the page's place on it.
+// The screen holds the component's size, and the page's place on it.
 void BrowserDevice::FollowComponentSize() {
   const page::Size size = page::CurrentSize();
-  renderer_.SetTerminalSize(size.rows, size.cols);
-  const bool centred = options_.placement == Placement::kCentered;
-  renderer_.SetOrigin(centred ? std::max(0, (renderer_.rows() - pc::kRows) / 2) : 0,
-                      centred ? std::max(0, (renderer_.cols() - pc::kColumns) / 2) : 0);
+  screen_.FollowSize(size.rows, size.cols);
 }
 
 void BrowserDevice::FollowChanges() {
@@ -58,38 +54,19 @@ void BrowserDevice::FollowChanges() {
 void BrowserDevice::Take(const Page& /*page*/) {
   FollowComponentSize();
   taken_ = true;
-  pending_ = renderer_.TakeSequence();
-}
-
-std::string BrowserDevice::Changes(const Page& page) {
-  std::string bytes = renderer_.Encode(page, pc::TheMachine().VideoMode() == 7);
-  if (!pending_.empty()) {
-    bytes.insert(0, pending_);
-    pending_.clear();
-  }
-  return bytes;
+  screen_.Take();
 }
 
 void BrowserDevice::Paint(const Page& page) {
-  page::Write(Changes(page));
+  page::Write(screen_.Changes(page));
 }
 
 void BrowserDevice::GiveBack(const Page& page, bool paint, std::optional<pc::Position> cursor) {
-  std::string bytes = paint ? Changes(page) : std::string();
+  std::string bytes = paint ? screen_.Changes(page) : std::string();
   if (taken_) {
-    const int rows = renderer_.rows();
-    if (cursor) {
-      const int row = std::clamp(renderer_.origin_row0() + cursor->row, 1, rows);
-      const int col = std::clamp(renderer_.origin_col0() + cursor->col, 1, renderer_.cols());
-      bytes += renderer_.ReleaseSequence(row, col);
-    } else {
-      // The start of the line after the last row in use, scrolling once below the last row.
-      const int last = std::min(renderer_.origin_row0() + LastRowInUse(page), rows);
-      bytes += last < rows ? renderer_.ReleaseSequence(last + 1, 1)
-                           : renderer_.ReleaseSequence(rows, 1) + "\r\n";
-    }
+    bytes += screen_.Release(page, cursor);
     taken_ = false;
-    renderer_.Invalidate();
+    screen_.renderer().Invalidate();
   }
   page::Write(bytes);
 }
@@ -105,7 +82,7 @@ Wake BrowserDevice::ReadEvents(std::vector<pc::Event>& events, Deadline deadline
     }
     const Clock::time_point now = Clock::now();
     decoder_.FinishIfDue(now, events);
-    MouseReportsToPageCells(events, from, renderer_.origin_row0(), renderer_.origin_col0());
+    MouseReportsToPageCells(events, from, screen_.origin().row0, screen_.origin().col0);
     if (events.size() > from) {
       return Wake::kKeys;
     }

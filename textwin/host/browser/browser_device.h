@@ -16,6 +16,7 @@
 #include "textwin/host/vt/renderer.h"
 #include "textwin/host/vt/terminal_capabilities.h"
 #include "textwin/host/vt/timed_key_decoder.h"
+#include "textwin/host/vt/vt_screen.h"
 
 namespace textwin::host {
 
@@ -45,7 +46,7 @@ class BrowserDevice final : public Device {
   void FollowChanges() override;
   // The take sequence goes out with the first paint.
   void Take(const Page& page) override;
-  void Invalidate() override { renderer_.Invalidate(); }
+  void Invalidate() override { screen_.renderer().Invalidate(); }
   void Paint(const Page& page) override;
   void GiveBack(const Page& page, bool paint, std::optional<pc::Position> cursor) override;
 
@@ -58,7 +59,9 @@ class BrowserDevice final : public Device {
   bool input_ended() const override { return false; }
   void FlushInput() override;
 
-  pc::DisplaySize size() const override { return {renderer_.rows(), renderer_.cols()}; }
+  pc::DisplaySize size() const override {
+    return {screen_.renderer().rows(), screen_.renderer().cols()};
+  }
   bool reports_mouse() const override { return options_.modes.mouse; }
 
   void Bell() override;
@@ -75,14 +78,11 @@ class BrowserDevice final : public Device {
   // The component's size has changed since the renderer last heard it.
   bool Resized() const;
   void FollowComponentSize();
-  // What the component lacks of page (the take sequence first).
-  std::string Changes(const Page& page);
 
   BrowserOptions options_;
-  Renderer renderer_;
+  VtScreen screen_;
   TimedKeyDecoder decoder_;
   bool taken_ = false;
-  std::string pending_;  // sent before the next page (the take sequence)
 };
 
 }  // namespace textwin::host

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <vector>
 
+#include "textwin/host/placement.h"
+
 namespace textwin::host {
 namespace {
 
@@ -237,9 +239,9 @@ bool ConsoleState::FollowWindow() {
                             info.srWindow.Bottom - info.srWindow.Top + 1,
                             info.srWindow.Right - info.srWindow.Left + 1};
   // Centred, the page leaves the odd row or column below and to the right of it.
-  const bool centred = modes_.placement == Placement::kCentered;
-  const int row0 = window.top0 + (centred ? std::max(0, (window.rows - pc::kRows) / 2) : 0);
-  const int col0 = window.left0 + (centred ? std::max(0, (window.cols - pc::kColumns) / 2) : 0);
+  const Origin origin = PageOrigin(modes_.placement, window.rows, window.cols);
+  const int row0 = window.top0 + origin.row0;
+  const int col0 = window.left0 + origin.col0;
   const bool changed = window.top0 != shown_.top0 || window.left0 != shown_.left0 ||
                        window.rows != shown_.rows || window.cols != shown_.cols ||
                        row0 != origin_row0_ || col0 != origin_col0_;

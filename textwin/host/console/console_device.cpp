@@ -9,10 +9,11 @@
 #include "textwin/host/console/cell_mapping.h"
 #include "textwin/host/console/control_handler.h"
 #include "textwin/host/console/pacing.h"
+#include "textwin/host/devices.h"
 
 namespace textwin::host {
 
-std::unique_ptr<Device> OpenSystemDevice(const Settings& settings) {
+std::unique_ptr<Device> OpenConsoleDevice(const Settings& settings) {
   // Settings::paste has no effect here: the console has no bracketed paste.
   return std::make_unique<ConsoleDevice>(
       ConsoleOptions{.blink = settings.blink,

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "textwin/host/devices.h"
 #include "textwin/host/output.h"
 #include "textwin/host/terminal/signals.h"
 #include "textwin/host/terminal/terminfo.h"
@@ -29,14 +30,12 @@ TerminalOptions TerminalOptionsFor(const Settings& settings) {
                               std::getenv("LC_CTYPE"), std::getenv("LANG")));
   options.escape_delay_ms = settings.escape_delay_ms;
   options.keys_from_standard_input = settings.keys_from_standard_input;
-  options.modes = ScreenModes{.alternate_screen = settings.alternate_screen,
-                              .mouse = settings.mouse,
-                              .paste = settings.paste};
+  options.modes = ScreenModesOf(settings);
   options.placement = settings.placement;
   return options;
 }
 
-std::unique_ptr<Device> OpenSystemDevice(const Settings& settings) {
+std::unique_ptr<Device> OpenTerminalDevice(const Settings& settings) {
   return std::make_unique<TerminalDevice>(TerminalOptionsFor(settings));
 }
 
@@ -45,11 +44,11 @@ TerminalDevice::TerminalDevice(TerminalOptions options)
       terminal_(
           options_.channel.keyboard_only ? options_.channel.key_fd : options_.channel.display_fd,
           options_.channel.keyboard_only),
-      renderer_(options_.color_mode, options_.capabilities, options_.glyphs),
+      screen_(options_.color_mode, options_.capabilities, options_.glyphs, options_.modes,
+              options_.placement),
       keys_(options_.keys_from_standard_input ? STDIN_FILENO : options_.channel.key_fd,
             options_.escape_delay_ms),
       speaker_(options_.channel.has_terminal() && SpeakerAvailable(options_.channel.display_fd)) {
-  renderer_.SetScreenModes(options_.modes);
   if ((present() || options_.channel.keyboard_only) && options_.handle_signals) {
     GuardTerminal(&terminal_);
     InstallSignalHandlers();
@@ -70,14 +69,11 @@ TerminalDevice::~TerminalDevice() {
   }
 }
 
-// The renderer holds the terminal's size as the kernel knows it (what it does not know, the
+// The screen holds the terminal's size as the kernel knows it (what it does not know, the
 // page's), and the page's place on it.
 void TerminalDevice::FollowTerminalSize() {
   const TerminalSize size = QuerySize(options_.channel.display_fd);
-  renderer_.SetTerminalSize(size.rows, size.cols);
-  const bool centred = options_.placement == Placement::kCentered;
-  renderer_.SetOrigin(centred ? std::max(0, (renderer_.rows() - pc::kRows) / 2) : 0,
-                      centred ? std::max(0, (renderer_.cols() - pc::kColumns) / 2) : 0);
+  screen_.FollowSize(size.rows, size.cols);
 }
 
 void TerminalDevice::Take(const Page& page) {
@@ -85,23 +81,21 @@ void TerminalDevice::Take(const Page& page) {
   UpdateEndRestore(page, true);
   terminal_.SetTaken(true);
   terminal_.EnterRawMode();
-  renderer_.TerminalTaken();
-  pending_ = renderer_.TakeSequence();
+  screen_.renderer().TerminalTaken();
+  screen_.Take();
 }
 
 // The restore string a signal handler or the end sends: cursor to the start of the line after
 // the last row in use, scrolling once when that row is the terminal's last.
 void TerminalDevice::UpdateEndRestore(const Page& page, bool force) {
-  const int rows = renderer_.rows();
-  const int last = std::min(renderer_.origin_row0() + LastRowInUse(page), rows);
+  const int rows = screen_.renderer().rows();
+  const int last = std::min(screen_.origin().row0 + LastRowInUse(page), rows);
   if (!force && last == restore_last_row_ && rows == restore_rows_) {
     return;
   }
   restore_last_row_ = last;
   restore_rows_ = rows;
-  const std::string restore = last < rows ? renderer_.ReleaseSequence(last + 1, 1)
-                                          : renderer_.ReleaseSequence(rows, 1) + "\r\n";
-  terminal_.SetRestoreString(restore);
+  terminal_.SetRestoreString(screen_.Release(page, std::nullopt));
 }
 
 void TerminalDevice::FollowChanges() {
@@ -114,7 +108,7 @@ void TerminalDevice::FollowChanges() {
   }
   if (terminal_.taken() || terminal_.raw()) {
     FollowTerminalSize();
-    renderer_.Invalidate();
+    screen_.renderer().Invalidate();
     restore_rows_ = -1;  // recomputed at the next show
   }
   if (events.continued) {
@@ -122,17 +116,13 @@ void TerminalDevice::FollowChanges() {
     // and screen.
     terminal_.ReapplyRawMode();
     if (terminal_.taken()) {
-      pending_ = renderer_.TakeSequence();
+      screen_.Take();
     }
   }
 }
 
 std::string TerminalDevice::Changes(const Page& page) {
-  std::string bytes = renderer_.Encode(page, pc::TheMachine().VideoMode() == 7);
-  if (!pending_.empty()) {
-    bytes.insert(0, pending_);
-    pending_.clear();
-  }
+  std::string bytes = screen_.Changes(page);
   UpdateEndRestore(page, false);
   return bytes;
 }
@@ -157,9 +147,7 @@ void TerminalDevice::GiveBack(const Page& page, bool paint, std::optional<pc::Po
   std::string bytes = paint ? Changes(page) : std::string();
   if (terminal_.taken()) {
     if (cursor) {
-      const int row = std::clamp(renderer_.origin_row0() + cursor->row, 1, renderer_.rows());
-      const int col = std::clamp(renderer_.origin_col0() + cursor->col, 1, renderer_.cols());
-      terminal_.SetRestoreString(renderer_.ReleaseSequence(row, col));
+      terminal_.SetRestoreString(screen_.Release(page, cursor));
     } else {
       UpdateEndRestore(page, true);
     }
@@ -184,11 +172,11 @@ void TerminalDevice::EndKeyWait() {
 Wake TerminalDevice::ReadEvents(std::vector<pc::Event>& events, Deadline deadline) {
   const std::size_t from = events.size();
   Wake wake = keys_.Read(events, deadline);
-  MouseReportsToPageCells(events, from, renderer_.origin_row0(), renderer_.origin_col0());
+  MouseReportsToPageCells(events, from, screen_.origin().row0, screen_.origin().col0);
   // A wait that read nothing but reports outside the page goes on, until its deadline.
   while (wake == Wake::kKeys && events.size() == from) {
     wake = keys_.Read(events, deadline);
-    MouseReportsToPageCells(events, from, renderer_.origin_row0(), renderer_.origin_col0());
+    MouseReportsToPageCells(events, from, screen_.origin().row0, screen_.origin().col0);
   }
   return wake;
 }

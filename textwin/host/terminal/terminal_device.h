@@ -17,6 +17,7 @@
 #include "textwin/host/terminal/tty.h"
 #include "textwin/host/vt/renderer.h"
 #include "textwin/host/vt/terminal_capabilities.h"
+#include "textwin/host/vt/vt_screen.h"
 
 namespace textwin::host {
 
@@ -55,7 +56,7 @@ class TerminalDevice final : public Device {
   // Settings saved, raw mode, the screen cleared (the take sequence goes out with the first
   // paint).
   void Take(const Page& page) override;
-  void Invalidate() override { renderer_.Invalidate(); }
+  void Invalidate() override { screen_.renderer().Invalidate(); }
   void Paint(const Page& page) override;
   // What page changed and the restore string go out in one write.
   void GiveBack(const Page& page, bool paint, std::optional<pc::Position> cursor) override;
@@ -68,7 +69,9 @@ class TerminalDevice final : public Device {
   bool input_ended() const override { return keys_.ended(); }
   void FlushInput() override;
 
-  pc::DisplaySize size() const override { return {renderer_.rows(), renderer_.cols()}; }
+  pc::DisplaySize size() const override {
+    return {screen_.renderer().rows(), screen_.renderer().cols()};
+  }
   bool reports_mouse() const override { return present() && options_.modes.mouse; }
 
   void Bell() override;
@@ -93,12 +96,11 @@ class TerminalDevice final : public Device {
 
   TerminalOptions options_;
   TerminalState terminal_;
-  Renderer renderer_;
+  VtScreen screen_;
   KeyReader keys_;
   bool speaker_;
   bool signals_installed_ = false;
   bool raw_for_wait_ = false;
-  std::string pending_;  // sent before the next page (the take sequence)
   int restore_last_row_ = -1;
   int restore_rows_ = -1;
 };

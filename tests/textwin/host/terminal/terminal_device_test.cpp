@@ -75,13 +75,13 @@ std::vector<textwin::pc::Key> KeysFromOneWait(textwin::pc::Machine& machine) {
   return keys;
 }
 
-class TerminalHostTest : public ::testing::Test {
+class TerminalDeviceTest : public ::testing::Test {
  protected:
   void SetUp() override { textwin::pc::TheMachine().PowerOn(3); }
   textwin::pc::Machine& machine = textwin::pc::TheMachine();
 };
 
-TEST_F(TerminalHostTest, TerminalIsUntouchedUntilTheScreenFirstChanges) {
+TEST_F(TerminalDeviceTest, TerminalIsUntouchedUntilTheScreenFirstChanges) {
   pty::Pair pty;
   Pipe messages;
   const termios before = pty.Modes();
@@ -117,7 +117,7 @@ TEST_F(TerminalHostTest, TerminalIsUntouchedUntilTheScreenFirstChanges) {
 // A mode-7 screen (the monochrome adapter, its page at 0xB000) through the terminal device
 // and a real terminal, in a colour mode: the adapter's looks, never the colours the same
 // attribute has on a colour adapter.
-TEST_F(TerminalHostTest, MonochromeAdapterScreenShowsTheMonochromeLooks) {
+TEST_F(TerminalDeviceTest, MonochromeAdapterScreenShowsTheMonochromeLooks) {
   struct Case {
     uint8_t attr;
     bool underline;
@@ -162,7 +162,7 @@ TEST_F(TerminalHostTest, MonochromeAdapterScreenShowsTheMonochromeLooks) {
   }
 }
 
-TEST_F(TerminalHostTest, KeysFromTheTerminalAreDecoded) {
+TEST_F(TerminalDeviceTest, KeysFromTheTerminalAreDecoded) {
   pty::Pair pty;
   const termios before = pty.Modes();
   textwin::host::Mirror host = MirrorOn(pty.slave(), false);
@@ -211,7 +211,7 @@ TEST(PageTextTest, GlyphsAsUtf8WithTrailingBlanksTrimmed) {
   EXPECT_EQ(textwin::host::PageText(page), expected);
 }
 
-TEST_F(TerminalHostTest, WithoutATerminalScreensGoOutAsTextAndKeysComeFromInput) {
+TEST_F(TerminalDeviceTest, WithoutATerminalScreensGoOutAsTextAndKeysComeFromInput) {
   Pipe keys;
   Pipe text;
   textwin::host::TerminalOptions options;
@@ -246,7 +246,7 @@ TEST_F(TerminalHostTest, WithoutATerminalScreensGoOutAsTextAndKeysComeFromInput)
 
 // keys_from_standard_input: the screen on the terminal, the keys from standard input (a pipe
 // here), what is typed at the terminal left alone.
-TEST(TerminalHostInputTest, KeysFromStandardInputWhileTheScreenGoesToTheTerminal) {
+TEST(TerminalDeviceInputTest, KeysFromStandardInputWhileTheScreenGoesToTheTerminal) {
   pty::Pair pty;
   Pipe input;
   fcntl(input.read_end, F_SETFL, 0);
@@ -282,7 +282,7 @@ TEST(TerminalHostInputTest, KeysFromStandardInputWhileTheScreenGoesToTheTerminal
 
 // Exit in a child: the terminal as found and the cursor at the start of the line after the
 // last row in use (scrolling once when that is the terminal's last row).
-TEST(TerminalHostEndTest, ExitPutsTheCursorAfterTheLastRowInUse) {
+TEST(TerminalDeviceEndTest, ExitPutsTheCursorAfterTheLastRowInUse) {
   struct Case {
     int last_row;
     std::string tail;
@@ -313,7 +313,7 @@ TEST(TerminalHostEndTest, ExitPutsTheCursorAfterTheLastRowInUse) {
   }
 }
 
-TEST_F(TerminalHostTest, HandOverLeavesTheCursorAtTheConsoleCursorAndAFailureTakesBack) {
+TEST_F(TerminalDeviceTest, HandOverLeavesTheCursorAtTheConsoleCursorAndAFailureTakesBack) {
   pty::Pair pty;
   const termios before = pty.Modes();
   textwin::host::Mirror host = MirrorOn(pty.slave(), true);
@@ -341,7 +341,7 @@ TEST_F(TerminalHostTest, HandOverLeavesTheCursorAtTheConsoleCursorAndAFailureTak
 
 // A program that gives the terminal back (to run another on it, say) and draws again: the
 // terminal is taken again and shows the whole page, not only what changed since.
-TEST_F(TerminalHostTest, TakenAgainAfterAGiveBackTheWholePageIsPainted) {
+TEST_F(TerminalDeviceTest, TakenAgainAfterAGiveBackTheWholePageIsPainted) {
   pty::Pair pty;
   textwin::host::Mirror host = MirrorOn(pty.slave(), false);
   vterm_emulator::Emulator terminal(25, 80);
@@ -360,7 +360,7 @@ TEST_F(TerminalHostTest, TakenAgainAfterAGiveBackTheWholePageIsPainted) {
 // Console text while the screen is untouched goes out as plain UTF-8 text, on the message
 // descriptor, with or without a terminal: code page glyphs for bytes 0x80 and above and for
 // control bytes; backspace, tab and line feed kept; CR dropped; the bell rung, not written.
-TEST_F(TerminalHostTest, ConsoleTextBeforeAnyScreenIsPlainUtf8) {
+TEST_F(TerminalDeviceTest, ConsoleTextBeforeAnyScreenIsPlainUtf8) {
   struct Case {
     const char* what;
     std::string bytes;
@@ -408,7 +408,7 @@ TEST_F(TerminalHostTest, ConsoleTextBeforeAnyScreenIsPlainUtf8) {
 // The hand-over on a terminal whose size is partly unknown (0 columns or 0 rows reported) or
 // smaller than the page: the cursor goes to the console cursor, kept within rows and
 // columns 1 to what the terminal has (80 x 25 where it reports nothing).
-TEST_F(TerminalHostTest, HandOverCursorStaysOnATerminalOfUnknownOrSmallSize) {
+TEST_F(TerminalDeviceTest, HandOverCursorStaysOnATerminalOfUnknownOrSmallSize) {
   struct Case {
     unsigned short rows;
     unsigned short cols;

@@ -9,7 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "support/erase_in_own_colours.h"
+#include "support/capability_terminal.h"
+#include "support/csi_parse.h"
 #include "support/expected_look.h"
 #include "support/screen_fixture.h"
 #include "support/vterm_emulator.h"
@@ -18,6 +19,9 @@
 
 namespace textwin::host {
 namespace {
+
+using capability_terminal::Terminal;
+using csi_parse::Parse;
 
 constexpr std::string_view kBegin = "\x1b[?2026h";
 constexpr std::string_view kEnd = "\x1b[?2026l";
@@ -42,44 +46,6 @@ std::string Body(const std::string& output) {
   return output.substr(kBegin.size(), output.size() - kBegin.size() - kEnd.size());
 }
 
-// The fields of every SGR sequence in the output, the text with all CSI sequences cut, and the
-// number of character erases (CSI n X).
-struct Parsed {
-  std::vector<std::string> sgr_fields;
-  std::string text;
-  int character_erases = 0;
-};
-
-Parsed Parse(std::string_view output) {
-  Parsed parsed;
-  for (size_t i = 0; i < output.size();) {
-    if (output.substr(i, 2) != "\x1b[") {
-      parsed.text += output[i++];
-      continue;
-    }
-    size_t end = i + 2;
-    while (end < output.size() && !(output[end] >= 0x40 && output[end] <= 0x7E)) {
-      ++end;
-    }
-    if (end < output.size() && output[end] == 'X') {
-      ++parsed.character_erases;
-    }
-    if (end < output.size() && output[end] == 'm') {
-      std::string_view params = output.substr(i + 2, end - i - 2);
-      while (true) {
-        const size_t semi = params.find(';');
-        parsed.sgr_fields.emplace_back(params.substr(0, semi));
-        if (semi == std::string_view::npos) {
-          break;
-        }
-        params.remove_prefix(semi + 1);
-      }
-    }
-    i = end + 1;
-  }
-  return parsed;
-}
-
 using expected_look::Ansi;
 using expected_look::Expected;
 using expected_look::ExpectedLook;
@@ -98,27 +64,6 @@ const TerminalCase kTerminals[] = {
     {{.bce = false, .ech = true, .colors = 16}, "no bce"},
     {{.bce = false, .ech = false, .colors = 16}, "no bce, no ech"},
     {{.bce = true, .ech = false, .colors = 16}, "bce, no ech"},
-};
-
-// A terminal with those capabilities: the emulator, whose erases take the background colour;
-// without bce they are made to take the terminal's own colours. Without ech the renderer must
-// send no CSI n X at all.
-class Terminal {
- public:
-  Terminal(int rows, int cols, const TerminalCapabilities& caps)
-      : emulator_(rows, cols), caps_(caps) {}
-  void Feed(std::string_view bytes) {
-    if (!caps_.ech) {
-      EXPECT_EQ(Parse(bytes).character_erases, 0) << "CSI n X to a terminal without ech";
-    }
-    emulator_.Feed(caps_.bce ? std::string(bytes) : own_colours_(bytes));
-  }
-  const Emulator& emulator() const { return emulator_; }
-
- private:
-  Emulator emulator_;
-  TerminalCapabilities caps_;
-  erase_in_own_colours::Filter own_colours_;
 };
 
 void ExpectColor(const VTermColor& color, int cga, ColorMode mode, bool foreground) {
