@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <limits>
 #include <memory>
 #include <system_error>
 
@@ -37,14 +36,6 @@ void FindLines(TextFile& file) {
        at = bytes.find('\n', at + 1)) {
     file.starts.push_back(at + 1);
   }
-  int widest = 0;
-  for (int i = 0; i < file.line_count(); ++i) {
-    const std::size_t cells = ShownWidth(file.Line(i));
-    widest = static_cast<int>(
-        std::min<std::size_t>(std::max<std::size_t>(widest, cells),
-                              static_cast<std::size_t>(std::numeric_limits<int>::max())));
-  }
-  file.widest = widest;
 }
 
 }  // namespace
@@ -115,12 +106,13 @@ namespace {
 // Hands each cell of the line, in order, to take (its column and character) until take says
 // to stop.
 template <typename Take>
-void EachCell(std::string_view bytes, Take take) {
+void EachCell(std::string_view bytes, int tab_stop, Take take) {
+  const auto stops = static_cast<std::size_t>(std::max(tab_stop, 1));
   std::size_t column = 0;
   while (!bytes.empty()) {
     const auto byte = static_cast<uint8_t>(bytes.front());
     if (byte == '\t') {
-      for (const std::size_t stop = (column / kTabStop + 1) * kTabStop; column < stop; ++column) {
+      for (const std::size_t stop = (column / stops + 1) * stops; column < stop; ++column) {
         if (!take(column, U' ')) {
           return;
         }
@@ -146,12 +138,13 @@ void EachCell(std::string_view bytes, Take take) {
 
 }  // namespace
 
-std::u32string ShownLine(std::string_view bytes, std::size_t first, std::size_t count) {
+std::u32string ShownLine(std::string_view bytes, std::size_t first, std::size_t count,
+                         int tab_stop) {
   std::u32string out;
   if (count == 0) {
     return out;
   }
-  EachCell(bytes, [&](std::size_t column, char32_t ch) {
+  EachCell(bytes, tab_stop, [&](std::size_t column, char32_t ch) {
     if (column >= first) {
       out += ch;
     }
@@ -160,9 +153,9 @@ std::u32string ShownLine(std::string_view bytes, std::size_t first, std::size_t 
   return out;
 }
 
-std::size_t ShownWidth(std::string_view bytes) {
+std::size_t ShownWidth(std::string_view bytes, int tab_stop) {
   std::size_t cells = 0;
-  EachCell(bytes, [&](std::size_t /*column*/, char32_t /*ch*/) {
+  EachCell(bytes, tab_stop, [&](std::size_t /*column*/, char32_t /*ch*/) {
     ++cells;
     return true;
   });

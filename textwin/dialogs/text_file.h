@@ -14,7 +14,7 @@ namespace textwin::dialogs {
 
 // The bytes the viewer reads of a file at most, unless told another bound.
 inline constexpr std::size_t kViewLimit = std::size_t{16} * 1024 * 1024;
-// The columns of a tab stop.
+// The columns of a tab stop, unless told another.
 inline constexpr int kTabStop = 8;
 
 // A file that cannot be shown: what it is and why, ready for standard error.
@@ -26,7 +26,6 @@ class FileError : public std::runtime_error {
 struct TextFile {
   std::string bytes{};              // what was read, as it was
   std::vector<std::size_t> starts;  // where each line starts in bytes
-  int widest = 0;                   // the widest line's cells as shown (tabs expanded)
   bool cut = false;                 // the file went on past the bound: the rest was not read
   std::string error{};              // the file could not be read: what and why; empty if read
 
@@ -45,11 +44,12 @@ TextFile TextOf(std::string bytes);
 
 // The characters a line's bytes show as: each well-formed UTF-8 character as itself, each byte
 // of a malformed piece and each control byte (0x00-0x1F but the tab, 0x7F) as the code page's
-// glyph for it, a tab as blanks to the next multiple of kTabStop. Only the cells from first on,
-// at most count of them: a view of a long line decodes what comes before it without keeping it.
+// glyph for it, a tab as blanks to the next multiple of tab_stop (at least 1). Only the cells
+// from first on, at most count of them: a view of a long line decodes what comes before it
+// without keeping it.
 std::u32string ShownLine(std::string_view bytes, std::size_t first = 0,
-                         std::size_t count = std::string::npos);
+                         std::size_t count = std::string::npos, int tab_stop = kTabStop);
 // The cells the line shows as, all of them, without making them.
-std::size_t ShownWidth(std::string_view bytes);
+std::size_t ShownWidth(std::string_view bytes, int tab_stop = kTabStop);
 
 }  // namespace textwin::dialogs

@@ -1,6 +1,9 @@
 #include "textwin/dialogs/viewer.h"
 
 #include <algorithm>
+#include <limits>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "textwin/dialogs/text.h"
@@ -27,12 +30,22 @@ const TextFile& Checked(const TextFile& file) {
   return file;
 }
 
-Dialog::Body BodyOf(const TextFile& file, const ViewerOptions& options) {
-  const int count = file.line_count() + (file.cut ? 1 : 0);
-  int widest = file.widest;
-  if (file.cut) {
-    widest = std::max(widest, static_cast<int>(CutNotice(options.limit).size()));
+// The widest line's cells as shown, the cut notice's too; within an int.
+int WidestOf(const TextFile& file, const ViewerOptions& options) {
+  if (options.tab_stop < 1) {
+    throw std::invalid_argument("textwin::dialogs::TextViewer: tab_stop " +
+                                std::to_string(options.tab_stop) + " is below 1");
   }
+  std::size_t widest = file.cut ? CutNotice(options.limit).size() : 0;
+  for (int i = 0; i < file.line_count(); ++i) {
+    widest = std::max(widest, ShownWidth(file.Line(i), options.tab_stop));
+  }
+  return static_cast<int>(
+      std::min(widest, static_cast<std::size_t>(std::numeric_limits<int>::max())));
+}
+
+Dialog::Body BodyOf(const TextFile& file, const ViewerOptions& options, int widest) {
+  const int count = file.line_count() + (file.cut ? 1 : 0);
   // A height given: the view takes every row the box has.
   return Dialog::Body{.wanted_rows = options.height > 0 ? pc::kRows : std::max(count, 1),
                       .least_rows = 1,
@@ -57,20 +70,24 @@ TextViewer::TextViewer(const ViewerOptions& options)
     : TextViewer(options, ReadTextFile(options.path, options.limit)) {}
 
 TextViewer::TextViewer(const ViewerOptions& options, TextFile file)
+    : TextViewer(options, std::move(file), WidestOf(Checked(file), options)) {}
+
+TextViewer::TextViewer(const ViewerOptions& options, TextFile&& file, int widest)
     : Dialog("TextViewer",
              Common{options.title, "", options.height, options.width, options.theme, options.room},
-             {options.button}, 0, TextFit::kScroll, BodyOf(Checked(file), options)),
+             {options.button}, 0, TextFit::kScroll, BodyOf(file, options, widest)),
       file_(std::move(file)),
-      count_(file_.line_count() + (file_.cut ? 1 : 0)) {
+      count_(file_.line_count() + (file_.cut ? 1 : 0)),
+      widest_(widest),
+      tab_stop_(options.tab_stop) {
   if (file_.cut) {
     notice_ = CutNotice(options.limit);
   }
-  widest_ = std::max(file_.widest, static_cast<int>(notice_.size()));
 }
 
 std::u32string TextViewer::Shown(int line, std::size_t first, std::size_t count) const {
   if (line < file_.line_count()) {
-    return ShownLine(file_.Line(line), first, count);
+    return ShownLine(file_.Line(line), first, count, tab_stop_);
   }
   return first < notice_.size() ? notice_.substr(first, count) : std::u32string();
 }

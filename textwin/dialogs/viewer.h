@@ -18,6 +18,7 @@ struct ViewerOptions {
   int width = 0;        // columns, frame included; 0 fits its widest line
   Button button = Button{"Exit"};
   std::size_t limit = kViewLimit;  // bytes read at most
+  int tab_stop = kTabStop;         // a tab's columns; below 1 is refused
   Theme theme{};
   pc::Rect room = pc::kPage;
 };
@@ -51,6 +52,7 @@ class TextViewer : public Dialog {
   void DrawBody() override;
 
  private:
+  TextViewer(const ViewerOptions& options, TextFile&& file, int widest);
   // Line's cells from first on, count of them at most.
   std::u32string Shown(int line, std::size_t first = 0,
                        std::size_t count = std::string::npos) const;
@@ -63,7 +65,8 @@ class TextViewer : public Dialog {
   TextFile file_;
   int count_ = 0;
   std::u32string notice_;  // the last line of a file that was cut
-  int widest_ = 0;         // the widest line, the notice too
+  int widest_ = 0;         // the widest line's cells, the notice's too
+  int tab_stop_ = kTabStop;
   int top_ = 0;
   int column_ = 0;
   bool searching_ = false;

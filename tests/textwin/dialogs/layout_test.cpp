@@ -226,6 +226,7 @@ TEST_F(DialogLayoutTest, OptionsThatCannotWorkAreRefused) {
       {"no button on a pause", [] { dialogs::Pause({.buttons = {}}); }},
       {"a negative viewer height",
        [] { dialogs::TextViewer({.height = -1}, dialogs::TextOf("x")); }},
+      {"a tab stop of 0", [] { dialogs::TextViewer({.tab_stop = 0}, dialogs::TextOf("x")); }},
       {"a negative info width", [] { dialogs::InfoBox({.text = "x", .width = -1}); }},
       {"a scrolling message's room",
        [] {
@@ -270,6 +271,9 @@ TEST_F(DialogLayoutTest, SizesOfTheViewerTheInfoBoxAndThePause) {
       {"an empty file: one row, the button's width", viewer(""), 6, 12},
       {"three short lines", viewer("a\nb\nc\n"), 8, 12},
       {"the widest line, tabs expanded", viewer("\tab\nx"), 7, 14},
+      {"tab stops of 4",
+       [] { return dialogs::TextViewer({.tab_stop = 4}, dialogs::TextOf("\t\tab")).rect(); }, 6,
+       14},
       {"a line past the page: the widest box", viewer(std::string(200, 'x')), 6, 78},
       {"100 lines: the tallest box", viewer(Repeat("x\n", 100)), 24, 12},
       {"a height given: every row for the view", viewer("a\nb\n", 20), 20, 12},

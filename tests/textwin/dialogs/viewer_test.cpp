@@ -130,6 +130,11 @@ TEST_F(ViewerTest, ALinesCellsFromAColumn) {
         << c.bytes << " from " << c.first;
     EXPECT_EQ(dialogs::ShownWidth(c.bytes), c.width) << c.bytes;
   }
+  // Other tab stops (dialog's --tab-len); below 1 counts as 1.
+  EXPECT_EQ(dialogs::Utf8Of(dialogs::ShownLine("a\tb\tc", 0, 20, 4)), "a   b   c");
+  EXPECT_EQ(dialogs::Utf8Of(dialogs::ShownLine("a\tb", 0, 20, 1)), "a b");
+  EXPECT_EQ(dialogs::Utf8Of(dialogs::ShownLine("a\tb", 0, 20, 0)), "a b");
+  EXPECT_EQ(dialogs::ShownWidth("\t\tx", 3), 7U);
 }
 
 TEST_F(ViewerTest, FilesThatCannotBeReadAreErrorsNamingThem) {
@@ -221,7 +226,7 @@ TEST_F(ViewerTest, AFileLongerThanTheBoundIsCutAndSaysSo) {
   EXPECT_TRUE(zeros.cut);
   EXPECT_EQ(zeros.bytes.size(), std::size_t{1} << 20);
   EXPECT_EQ(zeros.line_count(), 1);
-  EXPECT_EQ(zeros.widest, 1 << 20);
+  EXPECT_EQ(dialogs::ShownWidth(zeros.Line(0)), std::size_t{1} << 20);
 }
 
 // A line of a million characters: the columns scroll to its end, and no further.
