@@ -42,7 +42,10 @@ void ScrollingMessage::DrawBody() {
   }
   const int count = static_cast<int>(lines().size());
   const std::u32string through = ThroughMark(std::min(first_line() + text_rows(), count), count);
-  Put(height() - 1, width() - 2 - static_cast<int>(through.size()), theme().title, through);
+  const int col = width() - 2 - static_cast<int>(through.size());
+  if (col >= 1) {  // on the bottom edge, between its corners
+    Put(height() - 1, col, theme().title, through);
+  }
 }
 
 }  // namespace textwin::dialogs

@@ -240,7 +240,10 @@ void TextViewer::DrawBody() {
     }
   }
   const std::u32string through = ThroughMark(std::min(top_ + rows, count_), count_);
-  Put(height() - 1, width() - 2 - static_cast<int>(through.size()), theme().title, through);
+  const int through_col = width() - 2 - static_cast<int>(through.size());
+  if (through_col >= 1) {  // on the bottom edge, between its corners
+    Put(height() - 1, through_col, theme().title, through);
+  }
 
   const int line_row = height() - 3;
   if (searching_) {

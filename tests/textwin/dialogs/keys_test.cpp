@@ -547,6 +547,18 @@ TEST_F(DialogKeysTest, ScrollingMessageKeys) {
   box.Close();
 }
 
+// The narrowest scrolling message has no room for the percentage: its frame stays whole.
+TEST_F(DialogKeysTest, ANarrowScrollingMessageKeepsItsFrame) {
+  dialogs::ScrollingMessage box(
+      {.text = "1\n2\n3\n4", .height = 5, .width = 5, .button = std::nullopt});
+  box.Open();
+  const textwin::pc::Rect rect = box.rect();
+  ASSERT_EQ(rect.cols, 5);
+  box.Take(Key(key::kEnd));
+  EXPECT_EQ(RowText(rect.top + rect.rows - 1, rect.left - 1, 7), " ╚═══╝ ");
+  box.Close();
+}
+
 // The steps of a scrolling message's text: one line, a page, the ends, and the percentage.
 TEST_F(DialogKeysTest, ScrollingMessageScrollsAndShowsHowFar) {
   dialogs::ScrollingMessage box({.text = "1\n2\n3\n4\n5\n6\n7\n8\n9\n10", .height = 8});
