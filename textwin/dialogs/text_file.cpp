@@ -68,11 +68,13 @@ TextFile ReadTextFile(const std::string& path, std::size_t limit) {
     file.error = what + Why(errno != 0 ? errno : ENOENT);
     return file;
   }
-  // A regular file says its size: one allocation for it, within the bound.
+  // One allocation: a regular file's size, within the bound; for a pipe or a device, the bound
+  // (up to kViewLimit), whose pages the system gives only as they are written, trimmed to what
+  // came at the end. A string doubling as it grew would hold twice the bytes at its peak.
   const std::uintmax_t size = std::filesystem::file_size(path, code);
-  if (!code) {
-    file.bytes.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(size, limit)));
-  }
+  const bool sized = !code;
+  file.bytes.reserve(static_cast<std::size_t>(sized ? std::min<std::uintmax_t>(size, limit)
+                                                    : std::min(limit, kViewLimit)));
   std::array<char, kBlock> block{};
   while (file.bytes.size() < limit) {
     const std::size_t want = std::min(kBlock, limit - file.bytes.size());
@@ -89,6 +91,9 @@ TextFile ReadTextFile(const std::string& path, std::size_t limit) {
   }
   if (file.bytes.size() >= limit && std::fgetc(stream.get()) != EOF) {
     file.cut = true;
+  }
+  if (!sized) {
+    file.bytes.shrink_to_fit();
   }
   FindLines(file);
   return file;
