@@ -57,13 +57,6 @@ bool IsCharacter(pc::Key key) {
   return !key.extended() && key.code >= 0x20;
 }
 
-std::u32string Folded(std::u32string text) {
-  for (char32_t& ch : text) {
-    ch = FoldCase(ch);
-  }
-  return text;
-}
-
 }  // namespace
 
 TextViewer::TextViewer(const ViewerOptions& options)
@@ -174,12 +167,12 @@ void TextViewer::TakePaste(std::u32string_view text) {
 }
 
 bool TextViewer::Search(bool forward) {
-  const std::u32string wanted = Folded(pattern_);
+  const std::u32string& wanted = pattern_;
   const bool match_in_view = match_line_ >= top_ && match_line_ < top_ + view_rows();
   const int from = match_in_view ? match_line_ : top_;
   const int step = forward ? 1 : -1;
   for (int line = from + step; line >= 0 && line < file_.line_count(); line += step) {
-    const std::size_t at = Folded(Shown(line)).find(wanted);
+    const std::size_t at = Shown(line).find(wanted);
     if (at == std::u32string::npos) {
       continue;
     }
