@@ -5,7 +5,6 @@
 #include <string>
 
 #include "textwin/dialogs/text.h"
-#include "textwin/pc/cp437.h"
 #include "textwin/pc/keys.h"
 #include "textwin/window/window.h"
 
@@ -144,7 +143,7 @@ void ListDialog::TakeKey(pc::Key key, unsigned modifiers) {
   } else if (key == pc::key::kSpace) {
     Mark();
   } else if (!key.extended() && key.code > 0x20) {
-    FindLetter(pc::Cp437ToUnicode(key.code));
+    FindLetter(key.character());
   }
 }
 

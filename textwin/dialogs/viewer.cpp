@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "textwin/dialogs/text.h"
-#include "textwin/pc/cp437.h"
 #include "textwin/pc/keys.h"
 
 namespace textwin::dialogs {
@@ -151,7 +150,7 @@ void TextViewer::TakeSearchKey(pc::Key key) {
       typed_.pop_back();
     }
   } else if (IsCharacter(key)) {
-    typed_ += pc::Cp437ToUnicode(key.code);
+    typed_ += key.character();  // as typed, beyond the code page too
   }
 }
 

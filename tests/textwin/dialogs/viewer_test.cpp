@@ -447,6 +447,19 @@ TEST_F(ViewerTest, Searches) {
     EXPECT_EQ(viewer.match_line(), step.match) << step.keys;
     EXPECT_EQ(viewer.top_line(), step.top) << step.keys;
   }
+  // A character beyond the code page is searched for as typed (its key is the code page's '?').
+  {
+    dialogs::TextViewer euro({.path = Write("euro", "price ?\nprice \xE2\x82\xAC 5\n")});
+    euro.Open();
+    euro.Take(Char('?'));  // a backward search: none above the top line
+    euro.Take(Key(key::kEscape));
+    euro.Take(Char('/'));
+    euro.Take(Key(textwin::pc::CharKey('?', U'\u20AC')));
+    euro.Take(Key(key::kEnter));
+    EXPECT_EQ(euro.match_line(), 1);
+    EXPECT_EQ(euro.match_column(), 6);
+    euro.Close();
+  }
   // What the search line and the notice show.
   type("/ka");
   EXPECT_TRUE(viewer.searching());
