@@ -1,6 +1,5 @@
 #include "dialogs/message.h"
 
-#include <stdexcept>
 #include <utility>
 
 #include "pc/keys.h"
@@ -12,20 +11,13 @@ std::vector<Button> ButtonOf(const std::optional<Button>& button) {
   return button ? std::vector<Button>{*button} : std::vector<Button>{};
 }
 
-std::vector<Button> Required(const std::vector<Button>& buttons) {
-  if (buttons.empty()) {
-    throw std::invalid_argument("textwin::dialogs::Question: a question needs a button");
-  }
-  return buttons;
-}
-
 }  // namespace
 
 MessageBox::MessageBox(const MessageOptions& options)
     : Dialog("MessageBox",
              Common{options.title, options.text, options.height, options.width, options.theme,
                     options.room},
-             ButtonOf(options.button), 0, TextFit::kScroll, Body{}) {}
+             ButtonOf(options.button), NeedsButton::kNo, 0, TextFit::kScroll, Body{}) {}
 
 void MessageBox::TakeKey(pc::Key key, unsigned /*modifiers*/) {
   if (key == pc::key::kEscape) {
@@ -39,7 +31,8 @@ Question::Question(const QuestionOptions& options)
     : Dialog("Question",
              Common{options.title, options.text, options.height, options.width, options.theme,
                     options.room},
-             Required(options.buttons), options.default_button, TextFit::kScroll, Body{}) {}
+             options.buttons, NeedsButton::kYes, options.default_button, TextFit::kScroll, Body{}) {
+}
 
 void Question::TakeKey(pc::Key key, unsigned modifiers) {
   if (key == pc::key::kSpace) {
