@@ -228,6 +228,10 @@ bool Dialog::Take(const pc::Event& event) {
     throw std::logic_error("textwin::dialogs: Take of a dialog that is not open");
   }
   if (!done()) {
+    if (!window_.on_top()) {  // refused before the event changes anything
+      throw std::logic_error(
+          "textwin::dialogs: Take of a dialog with a window opened later on top");
+    }
     TakeEvent(event);
     Draw();
   }

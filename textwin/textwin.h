@@ -1,8 +1,9 @@
 // The window library as a program uses it, in one header and one namespace: the session that
 // runs the modelled PC mirrored onto the terminal (the Windows console) and its settings, the
 // keys and the other events a wait comes to, the exact routines (window/window.h,
-// screen/screen.h) and their checked forms in textwin::typed (window/typed.h), and the ready-made
-// dialogs (textwin::dialogs, dialogs/dialogs.h).
+// screen/screen.h), their checked forms in textwin::typed (window/typed.h) and the window object
+// textwin::Window (window/typed_window.h), and the ready-made dialogs (textwin::dialogs,
+// dialogs/dialogs.h).
 //
 //   #include <textwin/textwin.h>
 //
