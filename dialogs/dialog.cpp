@@ -63,7 +63,7 @@ std::vector<Button> OkCancel() {
 }
 
 Dialog::Dialog(std::string_view call, const Common& common, std::vector<Button> buttons,
-               NeedsButton needs_button, int default_button, TextFit fit, const Body& body)
+               int default_button, TextFit fit, const Body& body, NeedsButton needs_button)
     : theme_(common.theme),
       room_(common.room),
       title_(Characters(common.title)),
@@ -75,7 +75,7 @@ Dialog::Dialog(std::string_view call, const Common& common, std::vector<Button> 
   CheckNotNegative(call, "height", common.height, "0 fits the text");
   CheckNotNegative(call, "width", common.width, "0 fits the text");
   if (room_.empty() || pc::Intersect(room_, pc::kPage) != room_) {
-    Refuse(call, "the room is no rectangle of the page (rows 1-25, columns 1-80)");
+    RefuseOptions(call, "the room is no rectangle of the page (rows 1-25, columns 1-80)");
   }
   CheckTheme(call, theme_);
   CheckButtons(call, buttons_, default_button, needs_button);
@@ -113,9 +113,10 @@ void Dialog::Layout(std::string_view call, const Body& body) {
     natural_width = std::max(natural_width, static_cast<int>(title_.size()) + 2 * kTitleMargin);
   }
   if (least_width > largest_width) {
-    Refuse(call, "the box needs " + std::to_string(least_width) +
-                     " columns at least (a cell of each label in one row), and the room has " +
-                     std::to_string(largest_width));
+    RefuseOptions(call,
+                  "the box needs " + std::to_string(least_width) +
+                      " columns at least (a cell of each label in one row), and the room has " +
+                      std::to_string(largest_width));
   }
   const int width = std::max(
       std::min(asked_width_ > 0 ? asked_width_ : natural_width, largest_width), least_width);
@@ -175,8 +176,8 @@ void Dialog::Layout(std::string_view call, const Body& body) {
   const int least_height = fixed + body.least_rows + (needed > 0 ? 1 : 0);
   const int natural_height = fixed + needed + body.wanted_rows;
   if (least_height > largest_height) {
-    Refuse(call, "the box needs " + std::to_string(least_height) +
-                     " rows at least, and the room has " + std::to_string(largest_height));
+    RefuseOptions(call, "the box needs " + std::to_string(least_height) +
+                            " rows at least, and the room has " + std::to_string(largest_height));
   }
   const int height = std::max(
       std::min(asked_height_ > 0 ? asked_height_ : natural_height, largest_height), least_height);

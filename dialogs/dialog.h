@@ -100,9 +100,11 @@ class Dialog {
 
  protected:
   // Checks the options (std::invalid_argument, naming call: dialogs/refusals.h) and lays the
-  // box out; a box whose least size does not fit in the room is refused too.
+  // box out; a box whose least size does not fit in the room is refused too, and one without
+  // a button where needs_button says it needs one.
   Dialog(std::string_view call, const Common& common, std::vector<Button> buttons,
-         NeedsButton needs_button, int default_button, TextFit fit, const Body& body);
+         int default_button, TextFit fit, const Body& body,
+         NeedsButton needs_button = NeedsButton::kNo);
 
   // The layout, in offsets within the box (row 0 the top frame, column 0 the left frame).
   int height() const { return rect_.rows; }

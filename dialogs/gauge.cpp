@@ -18,7 +18,7 @@ Gauge::Gauge(const GaugeOptions& options)
     : Dialog("Gauge",
              Common{options.title, options.text, options.height, options.width, options.theme,
                     options.room},
-             {}, NeedsButton::kNo, 0, TextFit::kCut,
+             {}, 0, TextFit::kCut,
              Body{.fixed_rows = 1, .natural_width = kNaturalBar, .least_width = kLeastBar}),
       percent_(std::clamp(options.percent, 0, 100)) {}
 

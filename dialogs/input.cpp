@@ -31,8 +31,8 @@ InputBox::InputBox(const InputOptions& options)
     : Dialog("InputBox",
              Common{options.title, options.text, options.height, options.width, options.theme,
                     options.room},
-             Checked(options), NeedsButton::kYes, options.default_button, TextFit::kCut,
-             BodyOf(options)),
+             Checked(options), options.default_button, TextFit::kCut, BodyOf(options),
+             NeedsButton::kYes),
       echo_(options.echo),
       editor_(Characters(options.initial), options.max_length) {
   editor_.Follow(field_width());

@@ -30,8 +30,8 @@ std::vector<Button> Checked(std::string_view call, const ListOptions& options) {
   CheckNotNegative(call, "list_height", options.list_height, "0: one row an item");
   const int count = static_cast<int>(options.items.size());
   if (options.default_item < 0 || (options.default_item >= count && options.default_item != 0)) {
-    Refuse(call, "default_item " + std::to_string(options.default_item) + " is not one of the " +
-                     std::to_string(count) + " items");
+    RefuseOptions(call, "default_item " + std::to_string(options.default_item) +
+                            " is not one of the " + std::to_string(count) + " items");
   }
   return options.buttons;
 }
@@ -39,21 +39,22 @@ std::vector<Button> Checked(std::string_view call, const ListOptions& options) {
 }  // namespace
 
 ListDialog::ListDialog(std::string_view call, const ListOptions& options, Marks marks)
-    : Dialog(call, CommonOf(options), Checked(call, options), NeedsButton::kYes,
-             options.default_button, TextFit::kCut,
-             [&] {
-               const int tags = Longest(options.items, &Item::tag);
-               const int texts = Longest(options.items, &Item::text);
-               const int inner = 1 + (marks == Marks::kNone ? 0 : kMarkCells) + tags +
-                                 (tags > 0 && texts > 0 ? kTagGap : 0) + texts + 1;
-               const int count = static_cast<int>(options.items.size());
-               return Body{.fixed_rows = kListFrame,
-                           .wanted_rows =
-                               options.list_height > 0 ? options.list_height : std::max(count, 1),
-                           .least_rows = 1,
-                           .natural_width = inner + kListFrame,
-                           .least_width = 1 + kListFrame};
-             }()),
+    : Dialog(
+          call, CommonOf(options), Checked(call, options), options.default_button, TextFit::kCut,
+          [&] {
+            const int tags = Longest(options.items, &Item::tag);
+            const int texts = Longest(options.items, &Item::text);
+            const int inner = 1 + (marks == Marks::kNone ? 0 : kMarkCells) + tags +
+                              (tags > 0 && texts > 0 ? kTagGap : 0) + texts + 1;
+            const int count = static_cast<int>(options.items.size());
+            return Body{
+                .fixed_rows = kListFrame,
+                .wanted_rows = options.list_height > 0 ? options.list_height : std::max(count, 1),
+                .least_rows = 1,
+                .natural_width = inner + kListFrame,
+                .least_width = 1 + kListFrame};
+          }(),
+          NeedsButton::kYes),
       marks_(marks) {
   for (const Item& item : options.items) {
     items_.push_back(Row{Characters(item.tag), Characters(item.text)});

@@ -17,7 +17,7 @@ MessageBox::MessageBox(const MessageOptions& options)
     : Dialog("MessageBox",
              Common{options.title, options.text, options.height, options.width, options.theme,
                     options.room},
-             ButtonOf(options.button), NeedsButton::kNo, 0, TextFit::kScroll, Body{}) {}
+             ButtonOf(options.button), 0, TextFit::kScroll, Body{}) {}
 
 void MessageBox::TakeKey(pc::Key key, unsigned /*modifiers*/) {
   if (key == pc::key::kEscape) {
@@ -31,7 +31,7 @@ Question::Question(const QuestionOptions& options)
     : Dialog("Question",
              Common{options.title, options.text, options.height, options.width, options.theme,
                     options.room},
-             options.buttons, NeedsButton::kYes, options.default_button, TextFit::kScroll, Body{}) {
+             options.buttons, options.default_button, TextFit::kScroll, Body{}, NeedsButton::kYes) {
 }
 
 void Question::TakeKey(pc::Key key, unsigned modifiers) {

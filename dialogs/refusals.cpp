@@ -11,29 +11,29 @@ namespace {
 
 void CheckAttr(std::string_view call, std::string_view name, int16_t attr) {
   if (attr < 0 || attr > 255) {
-    Refuse(call,
-           "theme." + std::string(name) + " " + std::to_string(attr) + " is no attribute (0-255)");
+    RefuseOptions(call, "theme." + std::string(name) + " " + std::to_string(attr) +
+                            " is no attribute (0-255)");
   }
 }
 
 void CheckFrame(std::string_view call, std::string_view name, Frame frame) {
   if (!IsFrameStyle(Number(frame))) {
-    Refuse(call, "theme." + std::string(name) + " " + std::to_string(Number(frame)) +
-                     " is no frame style");
+    RefuseOptions(call, "theme." + std::string(name) + " " + std::to_string(Number(frame)) +
+                            " is no frame style");
   }
 }
 
 }  // namespace
 
-void Refuse(std::string_view call, const std::string& what) {
+void RefuseOptions(std::string_view call, const std::string& what) {
   throw std::invalid_argument("textwin::dialogs::" + std::string(call) + ": " + what);
 }
 
 void CheckNotNegative(std::string_view call, std::string_view name, int value,
                       std::string_view zero_means) {
   if (value < 0) {
-    Refuse(call, std::string(name) + " " + std::to_string(value) + " is negative (" +
-                     std::string(zero_means) + ")");
+    RefuseOptions(call, std::string(name) + " " + std::to_string(value) + " is negative (" +
+                            std::string(zero_means) + ")");
   }
 }
 
@@ -61,10 +61,11 @@ void CheckTheme(std::string_view call, const Theme& theme) {
   CheckFrame(call, "frame", theme.frame);
   CheckFrame(call, "list_frame", theme.list_frame);
   if (Number(theme.shadow) < 0 || Number(theme.shadow) > 4) {
-    Refuse(call, "theme.shadow " + std::to_string(Number(theme.shadow)) + " is no shadow");
+    RefuseOptions(call, "theme.shadow " + std::to_string(Number(theme.shadow)) + " is no shadow");
   }
   if (Number(theme.explode) < 0 || Number(theme.explode) > 9) {
-    Refuse(call, "theme.explode " + std::to_string(Number(theme.explode)) + " is no explode mode");
+    RefuseOptions(call,
+                  "theme.explode " + std::to_string(Number(theme.explode)) + " is no explode mode");
   }
 }
 
@@ -72,11 +73,12 @@ void CheckButtons(std::string_view call, const std::vector<Button>& buttons, int
                   NeedsButton needs) {
   const int count = static_cast<int>(buttons.size());
   if (count == 0 && needs == NeedsButton::kYes) {
-    Refuse(call, "buttons is empty, and the dialog needs a button");
+    RefuseOptions(call, "buttons is empty, and the dialog needs a button");
   }
   if (count > 0 && (default_button < 0 || default_button >= count)) {
-    Refuse(call, "default_button " + std::to_string(default_button) + " is not one of the " +
-                     std::to_string(count) + " buttons (0-" + std::to_string(count - 1) + ")");
+    RefuseOptions(call, "default_button " + std::to_string(default_button) + " is not one of the " +
+                            std::to_string(count) + " buttons (0-" + std::to_string(count - 1) +
+                            ")");
   }
 }
 

@@ -15,7 +15,7 @@ namespace textwin::dialogs {
 struct Button;
 
 // Throws std::invalid_argument("textwin::dialogs::" + call + ": " + what).
-[[noreturn]] void Refuse(std::string_view call, const std::string& what);
+[[noreturn]] void RefuseOptions(std::string_view call, const std::string& what);
 // A size or count of the options that must not be negative; zero_means says what 0 asks for
 // ("0 fits the text"), shown after it: "height -1 is negative (0 fits the text)".
 void CheckNotNegative(std::string_view call, std::string_view name, int value,
