@@ -41,7 +41,7 @@ char32_t HotCharacterOf(pc::Key key, unsigned modifiers, bool plain) {
   if (key.code < 0x20 || (!plain && (modifiers & pc::key::kAlt) == 0)) {
     return 0;
   }
-  return pc::Cp437ToUnicode(key.code);
+  return key.character();
 }
 
 }  // namespace
@@ -408,6 +408,12 @@ bool Dialog::TakeButtonKey(pc::Key key, unsigned modifiers, bool with_arrows,
   chosen_button_ = static_cast<int>(found - hot_.begin());
   Finish(Ending::kButton, chosen_button_);
   return true;
+}
+
+void Dialog::ChooseButton(int index) {
+  if (index >= 0 && index < static_cast<int>(buttons_.size())) {
+    chosen_button_ = index;
+  }
 }
 
 bool Dialog::text_scrolls() const {

@@ -133,6 +133,8 @@ class Dialog {
   // (with_arrows), Enter (the chosen button), Escape, and the hot letters (alone too with
   // plain_hot_letters, else with Alt). True when key was one of them.
   bool TakeButtonKey(pc::Key key, unsigned modifiers, bool with_arrows, bool plain_hot_letters);
+  // Makes a button of the row the chosen one (the one Enter takes).
+  void ChooseButton(int index);
   // The text's scroll keys (Up, Down, PgUp, PgDn, Home, End) while it has more lines than
   // rows. True when key scrolled (or was one of them and the text is at that end).
   bool TakeScrollKey(pc::Key key);

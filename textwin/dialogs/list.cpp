@@ -4,7 +4,6 @@
 #include <string>
 
 #include "textwin/dialogs/text.h"
-#include "textwin/pc/cp437.h"
 #include "textwin/pc/keys.h"
 
 namespace textwin::dialogs {
@@ -134,7 +133,7 @@ void ListDialog::TakeKey(pc::Key key, unsigned modifiers) {
   } else if (key == pc::key::kSpace) {
     Mark();
   } else if (!key.extended() && key.code > 0x20) {
-    FindLetter(pc::Cp437ToUnicode(key.code));
+    FindLetter(key.character());
   }
 }
 

@@ -37,8 +37,8 @@ int LongestLine(std::u32string_view text);
 // and kCutMark. Nothing for a width below 1.
 std::u32string CutToWidth(std::u32string_view text, int width);
 
-// The lower-case form of a letter of the Latin alphabets the code page has (A-Z, and the
-// Latin-1 capitals from U+00C0); any other character as it is.
+// The lower-case form of a capital letter of the Latin alphabets (A-Z, the Latin-1 capitals
+// from U+00C0, Latin Extended-A), Greek and Cyrillic; any other character as it is.
 char32_t FoldCase(char32_t ch);
 
 }  // namespace textwin::dialogs
