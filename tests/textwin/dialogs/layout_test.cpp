@@ -320,8 +320,13 @@ TEST_F(DialogLayoutTest, ALifeAsAWindow) {
   question.Open();
   EXPECT_EQ(textwin::Library().WindowCount, 1);
   EXPECT_THROW(question.Open(), std::logic_error) << "open already";
+  EXPECT_EQ(question.window().entry(), 1) << "the box's window";
+  EXPECT_EQ(question.window().rect(), question.rect());
   textwin::typed::WinOpen(1, 1, 3, 3, 0x07, textwin::Frame::kSingle);
   EXPECT_THROW(question.Close(), std::logic_error) << "a window on top";
+  EXPECT_THROW(question.Draw(), std::logic_error) << "it would draw over the window on top";
+  EXPECT_THROW(question.Take(Key(key::kTab)), std::logic_error);
+  EXPECT_EQ(question.chosen_button(), 0) << "the refused event changed nothing";
   textwin::WinRemove();
   EXPECT_TRUE(question.Take(Key(key::kEnter)));
   EXPECT_TRUE(question.Take(Key(key::kTab))) << "done: nothing changes";
