@@ -1,8 +1,9 @@
 // The ready-made dialogs, in one header: a message box, a question with a row of buttons, a
 // menu, a checklist, a radio list, an input line, a progress gauge, an info box, a text viewer,
-// a scrolling message, a pause and the back title behind them, in the look of one theme value
-// (docs/dialogs.md). Each is an object a program drives (Open, Take each event until done, Close);
-// the one-call forms here run that loop on the session's WaitEvent and give what the user chose.
+// a scrolling message, a pause, a range, a calendar, a time box and the back title behind them, in
+// the look of one theme value (docs/dialogs.md). Each is an object a program drives (Open, Take
+// each event until done, Close); the one-call forms here run that loop on the session's WaitEvent
+// and give what the user chose.
 //
 //   host::Session session;
 //   namespace dialogs = textwin::dialogs;
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "textwin/dialogs/backdrop.h"
+#include "textwin/dialogs/calendar.h"
 #include "textwin/dialogs/dialog.h"
 #include "textwin/dialogs/gauge.h"
 #include "textwin/dialogs/info.h"
@@ -24,10 +26,12 @@
 #include "textwin/dialogs/list.h"
 #include "textwin/dialogs/message.h"
 #include "textwin/dialogs/pause.h"
+#include "textwin/dialogs/range.h"
 #include "textwin/dialogs/scrolling.h"
 #include "textwin/dialogs/text.h"
 #include "textwin/dialogs/text_file.h"
 #include "textwin/dialogs/theme.h"
+#include "textwin/dialogs/time_box.h"
 #include "textwin/dialogs/viewer.h"
 #include "textwin/pc/events.h"
 
@@ -61,6 +65,15 @@ struct RadioResult : Outcome {
 struct InputResult : Outcome {
   std::string text{};  // UTF-8
 };
+struct RangeResult : Outcome {
+  int value = 0;
+};
+struct DateResult : Outcome {
+  Date date{};
+};
+struct TimeResult : Outcome {
+  TimeOfDay time{};
+};
 
 // Each dialog in one call: made from its options, run, closed; what the user chose.
 Outcome ShowMessage(host::Session& session, const MessageOptions& options);
@@ -89,5 +102,11 @@ Outcome ShowScrollingMessage(const NextEvent& next, const MessageOptions& option
 Outcome ShowPause(host::Session& session, const PauseOptions& options);
 Outcome ShowPause(const TimedNextEvent& next, const PauseOptions& options,
                   const Clock& clock = std::chrono::steady_clock::now);
+RangeResult ChooseValue(host::Session& session, const RangeOptions& options);
+RangeResult ChooseValue(const NextEvent& next, const RangeOptions& options);
+DateResult PickDate(host::Session& session, const CalendarOptions& options);
+DateResult PickDate(const NextEvent& next, const CalendarOptions& options);
+TimeResult PickTime(host::Session& session, const TimeOptions& options);
+TimeResult PickTime(const NextEvent& next, const TimeOptions& options);
 
 }  // namespace textwin::dialogs

@@ -64,6 +64,36 @@ InputResult ReadLine(const NextEvent& next, const InputOptions& options) {
   return InputResult{box.outcome(), box.text()};
 }
 
+RangeResult ChooseValue(const NextEvent& next, const RangeOptions& options) {
+  Range range(options);
+  Run(range, next);
+  return RangeResult{range.outcome(), range.value()};
+}
+
+DateResult PickDate(const NextEvent& next, const CalendarOptions& options) {
+  Calendar calendar(options);
+  Run(calendar, next);
+  return DateResult{calendar.outcome(), calendar.date()};
+}
+
+TimeResult PickTime(const NextEvent& next, const TimeOptions& options) {
+  TimeBox box(options);
+  Run(box, next);
+  return TimeResult{box.outcome(), box.time()};
+}
+
+RangeResult ChooseValue(host::Session& session, const RangeOptions& options) {
+  return ChooseValue(EventsOf(session), options);
+}
+
+DateResult PickDate(host::Session& session, const CalendarOptions& options) {
+  return PickDate(EventsOf(session), options);
+}
+
+TimeResult PickTime(host::Session& session, const TimeOptions& options) {
+  return PickTime(EventsOf(session), options);
+}
+
 Outcome ViewFile(const NextEvent& next, const ViewerOptions& options) {
   TextViewer viewer(options);
   Run(viewer, next);

@@ -153,6 +153,25 @@ TEST_F(DialogScreensTest, PauseWithSevenSecondsLeft) {
   pause.Close();
 }
 
+TEST_F(DialogScreensTest, RangeWithTheValueFocused) {
+  dialogs::Range range(
+      {.title = "Volume", .text = "Set the volume:", .min = 0, .max = 10, .value = 7});
+  Check(range, {Key(key::kLeft), Key(key::kDown)}, "range.txt");
+}
+
+TEST_F(DialogScreensTest, CalendarOnTheFirstOfTheNextMonth) {
+  dialogs::Calendar calendar(
+      {.title = "Date", .text = "Pick a day:", .date = {.day = 29, .month = 2, .year = 2024}});
+  Check(calendar, {Key(key::kShiftTab), Key(key::kRight)}, "calendar.txt");
+}
+
+TEST_F(DialogScreensTest, TimeBoxWithTheSecondGoneRound) {
+  dialogs::TimeBox box({.title = "Alarm",
+                        .text = "Ring at:",
+                        .time = {.hour = 23, .minute = 59, .second = 58}});
+  Check(box, {Key(key::kLeft), Key(key::kDown), Key(key::kDown)}, "timebox.txt");
+}
+
 TEST_F(DialogScreensTest, BackTitleAndAMessageInItsRoom) {
   const screen_fixture::Screen before = screen_fixture::FromPage(textwin::pc::TheMachine());
   dialogs::Backdrop backdrop("Setup");
