@@ -166,9 +166,8 @@ TEST_F(DialogScreensTest, CalendarOnTheFirstOfTheNextMonth) {
 }
 
 TEST_F(DialogScreensTest, TimeBoxWithTheSecondGoneRound) {
-  dialogs::TimeBox box({.title = "Alarm",
-                        .text = "Ring at:",
-                        .time = {.hour = 23, .minute = 59, .second = 58}});
+  dialogs::TimeBox box(
+      {.title = "Alarm", .text = "Ring at:", .time = {.hour = 23, .minute = 59, .second = 58}});
   Check(box, {Key(key::kLeft), Key(key::kDown), Key(key::kDown)}, "timebox.txt");
 }
 
