@@ -113,6 +113,25 @@ void Pause(const std::function<void()>& picture) {
   pause.Close();
 }
 
+void Range(const std::function<void()>& picture) {
+  dialogs::Range range(
+      {.title = "Volume", .text = "Set the volume:", .min = 0, .max = 10, .value = 7});
+  Picture(range, {textwin::pc::key::kLeft, textwin::pc::key::kDown}, picture);
+}
+
+void Calendar(const std::function<void()>& picture) {
+  dialogs::Calendar calendar(
+      {.title = "Date", .text = "Pick a day:", .date = {.day = 29, .month = 2, .year = 2024}});
+  Picture(calendar, {textwin::pc::key::kShiftTab, textwin::pc::key::kRight}, picture);
+}
+
+void TimeBox(const std::function<void()>& picture) {
+  dialogs::TimeBox box(
+      {.title = "Alarm", .text = "Ring at:", .time = {.hour = 23, .minute = 59, .second = 58}});
+  Picture(box, {textwin::pc::key::kLeft, textwin::pc::key::kDown, textwin::pc::key::kDown},
+          picture);
+}
+
 void Backdrop(const std::function<void()>& picture) {
   dialogs::Backdrop backdrop("Setup");
   backdrop.Open();
@@ -121,7 +140,7 @@ void Backdrop(const std::function<void()>& picture) {
   backdrop.Close();
 }
 
-constexpr std::array<DialogScene, 11> kScenes = {{
+constexpr std::array<DialogScene, 14> kScenes = {{
     {"dialog_message", "A message box", Message},
     {"dialog_question", "A question, No chosen", Question},
     {"dialog_menu", "A menu scrolled", Menu},
@@ -132,6 +151,9 @@ constexpr std::array<DialogScene, 11> kScenes = {{
     {"dialog_viewer", "A text viewer scrolled", Viewer},
     {"dialog_scrolling", "A scrolling message", Scrolling},
     {"dialog_pause", "A pause, 7 seconds left", Pause},
+    {"dialog_range", "A range, the value focused", Range},
+    {"dialog_calendar", "A calendar, the days focused", Calendar},
+    {"dialog_timebox", "A time box, the second gone round", TimeBox},
     {"dialog_backdrop", "A back title and a message box", Backdrop},
 }};
 
