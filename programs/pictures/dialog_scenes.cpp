@@ -113,6 +113,18 @@ void Pause(const std::function<void()>& picture) {
   pause.Close();
 }
 
+void MixedGauge(const std::function<void()>& picture) {
+  dialogs::MixedGauge gauge({.title = "Setup",
+                             .text = "Installing the packages:",
+                             .percent = 60,
+                             .items = {{"Download", "0"},
+                                       {"Verify", "5"},
+                                       {"Unpack", "-45"},
+                                       {"Configure", "7"},
+                                       {"Docs", "6"}}});
+  Picture(gauge, {}, picture);
+}
+
 void Range(const std::function<void()>& picture) {
   dialogs::Range range(
       {.title = "Volume", .text = "Set the volume:", .min = 0, .max = 10, .value = 7});
@@ -140,7 +152,7 @@ void Backdrop(const std::function<void()>& picture) {
   backdrop.Close();
 }
 
-constexpr std::array<DialogScene, 14> kScenes = {{
+constexpr std::array<DialogScene, 15> kScenes = {{
     {"dialog_message", "A message box", Message},
     {"dialog_question", "A question, No chosen", Question},
     {"dialog_menu", "A menu scrolled", Menu},
@@ -151,6 +163,7 @@ constexpr std::array<DialogScene, 14> kScenes = {{
     {"dialog_viewer", "A text viewer scrolled", Viewer},
     {"dialog_scrolling", "A scrolling message", Scrolling},
     {"dialog_pause", "A pause, 7 seconds left", Pause},
+    {"dialog_mixedgauge", "A mixed gauge", MixedGauge},
     {"dialog_range", "A range, the value focused", Range},
     {"dialog_calendar", "A calendar, the days focused", Calendar},
     {"dialog_timebox", "A time box, the second gone round", TimeBox},

@@ -1,9 +1,9 @@
 // The ready-made dialogs, in one header: a message box, a question with a row of buttons, a
 // menu, a checklist, a radio list, an input line, a progress gauge, an info box, a text viewer,
-// a scrolling message, a pause, a range, a calendar, a time box and the back title behind them, in
-// the look of one theme value (docs/dialogs.md). Each is an object a program drives (Open, Take
-// each event until done, Close); the one-call forms here run that loop on the session's WaitEvent
-// and give what the user chose.
+// a scrolling message, a pause, a mixed gauge, a range, a calendar, a time box and the back title
+// behind them, in the look of one theme value (docs/dialogs.md). Each is an object a program drives
+// (Open, Take each event until done, Close); the one-call forms here run that loop on the session's
+// WaitEvent and give what the user chose.
 //
 //   host::Session session;
 //   namespace dialogs = textwin::dialogs;
@@ -25,6 +25,7 @@
 #include "textwin/dialogs/input.h"
 #include "textwin/dialogs/list.h"
 #include "textwin/dialogs/message.h"
+#include "textwin/dialogs/mixed_gauge.h"
 #include "textwin/dialogs/pause.h"
 #include "textwin/dialogs/range.h"
 #include "textwin/dialogs/scrolling.h"
@@ -91,6 +92,10 @@ InputResult ReadLine(const NextEvent& next, const InputOptions& options);
 // The info box opened and the screen shown; the program goes on, and closes the box given back
 // when it wants (or lets it go out of scope while it is on top).
 [[nodiscard]] std::unique_ptr<InfoBox> ShowInfo(host::Session& session, const InfoOptions& options);
+// The mixed gauge opened and the screen shown, as ShowInfo: the program sets it as its work
+// goes on (session.mirror().Show() after each change) and closes it.
+[[nodiscard]] std::unique_ptr<MixedGauge> ShowMixedGauge(host::Session& session,
+                                                         const MixedGaugeOptions& options);
 // The file of options.path in the text viewer; throws FileError, before anything is drawn,
 // when it cannot be read.
 Outcome ViewFile(host::Session& session, const ViewerOptions& options);

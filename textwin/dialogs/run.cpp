@@ -129,6 +129,14 @@ std::unique_ptr<InfoBox> ShowInfo(host::Session& session, const InfoOptions& opt
   return box;
 }
 
+std::unique_ptr<MixedGauge> ShowMixedGauge(host::Session& session,
+                                           const MixedGaugeOptions& options) {
+  auto gauge = std::make_unique<MixedGauge>(options);
+  gauge->Open();
+  session.mirror().Show();
+  return gauge;
+}
+
 Outcome ViewFile(host::Session& session, const ViewerOptions& options) {
   return ViewFile(EventsOf(session), options);
 }

@@ -1,6 +1,7 @@
-// The range, the calendar and the time box: their keys as dialog's, their edges (the ends of
-// a range, month ends and leap years, a time going round), the focus round their fields and
-// buttons, clicks and the wheel, their refusals and their answers' formats, as tables.
+// The mixed gauge's statuses; the range, the calendar and the time box: their keys as dialog's,
+// their edges (the ends of a range, month ends and leap years, a time going round), the focus round
+// their fields and buttons, clicks and the wheel, their refusals and their answers' formats, as
+// tables.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -417,6 +418,85 @@ TEST_F(PickersTest, EscapeAndTheEndOfTheInput) {
   const dialogs::RangeResult range = dialogs::ChooseValue(Events(), {.value = 3});
   EXPECT_EQ(range.ending, Ending::kInputEnded);
   EXPECT_EQ(range.value, 3);
+}
+
+// Each status as its item's row shows it: the 14 cells of the brackets (the box at column 24,
+// the 12 cells within from column 43, centred there by the centring rule), and the attributes
+// of those 12 and the closing bracket (t: title, b: box, d: gauge_done, l: gauge_left).
+TEST_F(PickersTest, MixedGaugeStatuses) {
+  struct Case {
+    std::string status;
+    std::string cells;
+    std::string attrs;
+  };
+  const Case cases[] = {
+      {"0", "[ Succeeded  ]", "btttttttttbbb"},
+      {"1", "[   Failed   ]", "bbbttttttbbbb"},
+      {"2", "[   Passed   ]", "bbbttttttbbbb"},
+      {"3", "[ Completed  ]", "btttttttttbbb"},
+      {"4", "[   Checked  ]", "bbbtttttttbbb"},
+      {"5", "[    Done    ]", "bbbbttttbbbbb"},
+      {"6", "[   Skipped  ]", "bbbtttttttbbb"},
+      {"7", "[ In Progress]", "btttttttttttb"},
+      {"8", "              ", "bbbbbbbbbbbbb"},  // blank: no brackets either
+      {"9", "[     N/A    ]", "bbbbbtttbbbbb"},
+      {"10", "[     10     ]", "bbbbbttbbbbbb"},  // no status word: itself
+      {"+5", "[     +5     ]", "bbbbbttbbbbbb"},
+      {"-45", "[     45%    ]", "dddddlllllllb"},
+      {"-100", "[    100%    ]", "ddddddddddddb"},
+      {"-150", "[    150%    ]", "ddddddddddddb"},  // full from 100 on
+      {"-0", "[     0%     ]", "llllllllllllb"},
+      {"unpacking", "[ unpacking  ]", "btttttttttbbb"},
+      {"a long status", "[a long stat»]", "ttttttttttttb"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    dialogs::MixedGauge gauge({.items = {{"step", c.status}}});
+    gauge.Open();
+    const textwin::pc::Rect box = gauge.rect();
+    const int row = box.top + 2;
+    const int first = box.left + box.cols - 3 - 13;  // the opening bracket
+    EXPECT_EQ(dialog_test::RowText(row, first, 14), c.cells) << c.status;
+    std::string attrs;
+    for (int col = first + 1; col <= first + 13; ++col) {
+      const int attr = dialog_test::AttrAt(row, col);
+      attrs += attr == 0x1E   ? 't'
+               : attr == 0x1F ? 'b'
+               : attr == 0x2F ? 'd'
+               : attr == 0x70 ? 'l'
+                              : '?';
+    }
+    EXPECT_EQ(attrs, c.attrs) << c.status;
+    EXPECT_EQ(dialog_test::RowText(row, box.left + 2, 4), "step");
+    gauge.Close();
+  }
+}
+
+// More items than the box has rows for: the first ones, a mark on the last row's frame; the
+// changes drawn at once; a status of an item not there refused.
+TEST_F(PickersTest, MixedGaugeChanges) {
+  std::vector<dialogs::GaugeItem> items;
+  for (int i = 0; i < 30; ++i) {
+    items.push_back({"item " + std::to_string(i), "7"});
+  }
+  dialogs::MixedGauge gauge({.text = "Working", .percent = 150, .items = items});
+  EXPECT_EQ(gauge.percent(), 100);
+  EXPECT_EQ(gauge.shown_items(), 16);  // the largest box: 24 rows, T + N + 7 with T = 1
+  gauge.Open();
+  const textwin::pc::Rect box = gauge.rect();
+  const int last = box.top + 4 + gauge.shown_items() - 1;
+  EXPECT_EQ(dialog_test::RowText(last, box.left + 2, 7), "item 15");
+  EXPECT_EQ(dialog_test::RowText(last, box.left + box.cols - 1, 1), "▼");
+  EXPECT_EQ(dialog_test::RowText(last - 1, box.left + box.cols - 1, 1), "║");
+  gauge.SetStatus(15, "2");
+  EXPECT_EQ(dialog_test::RowText(last, box.left + box.cols - 14, 10), "  Passed  ");
+  gauge.Set(-4);
+  EXPECT_EQ(gauge.percent(), 0);
+  EXPECT_EQ(dialog_test::AttrAt(last + 2, box.left + 2), 0x70);
+  EXPECT_THROW(gauge.SetStatus(30, "0"), std::out_of_range);
+  EXPECT_THROW(gauge.SetStatus(-1, "0"), std::out_of_range);
+  EXPECT_FALSE(gauge.Take(Key(key::kEnter)));  // it takes no event
+  gauge.Close();
 }
 
 TEST_F(PickersTest, Refusals) {

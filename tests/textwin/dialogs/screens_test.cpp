@@ -153,6 +153,18 @@ TEST_F(DialogScreensTest, PauseWithSevenSecondsLeft) {
   pause.Close();
 }
 
+TEST_F(DialogScreensTest, MixedGaugeWithEveryKindOfStatus) {
+  dialogs::MixedGauge gauge({.title = "Setup",
+                             .text = "Installing the packages:",
+                             .percent = 60,
+                             .items = {{"Download", "0"},
+                                       {"Verify", "5"},
+                                       {"Unpack", "-45"},
+                                       {"Configure", "7"},
+                                       {"Docs", "6"}}});
+  Check(gauge, {}, "mixedgauge.txt");
+}
+
 TEST_F(DialogScreensTest, RangeWithTheValueFocused) {
   dialogs::Range range(
       {.title = "Volume", .text = "Set the volume:", .min = 0, .max = 10, .value = 7});
