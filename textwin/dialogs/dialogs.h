@@ -1,9 +1,9 @@
 // The ready-made dialogs, in one header: a message box, a question with a row of buttons, a
 // menu, a checklist, a radio list, an input line, a progress gauge, an info box, a text viewer,
-// a scrolling message, a pause, a mixed gauge, a range, a calendar, a time box and the back title
-// behind them, in the look of one theme value (docs/dialogs.md). Each is an object a program drives
-// (Open, Take each event until done, Close); the one-call forms here run that loop on the session's
-// WaitEvent and give what the user chose.
+// a scrolling message, a pause, a mixed gauge, a range, a calendar, a time box, a form and the back
+// title behind them, in the look of one theme value (docs/dialogs.md). Each is an object a program
+// drives (Open, Take each event until done, Close); the one-call forms here run that loop on the
+// session's WaitEvent and give what the user chose.
 //
 //   host::Session session;
 //   namespace dialogs = textwin::dialogs;
@@ -20,6 +20,7 @@
 #include "textwin/dialogs/backdrop.h"
 #include "textwin/dialogs/calendar.h"
 #include "textwin/dialogs/dialog.h"
+#include "textwin/dialogs/form.h"
 #include "textwin/dialogs/gauge.h"
 #include "textwin/dialogs/info.h"
 #include "textwin/dialogs/input.h"
@@ -75,6 +76,9 @@ struct DateResult : Outcome {
 struct TimeResult : Outcome {
   TimeOfDay time{};
 };
+struct FormResult : Outcome {
+  std::vector<std::string> values{};  // each field's text, in the order given
+};
 
 // Each dialog in one call: made from its options, run, closed; what the user chose.
 Outcome ShowMessage(host::Session& session, const MessageOptions& options);
@@ -113,5 +117,7 @@ DateResult PickDate(host::Session& session, const CalendarOptions& options);
 DateResult PickDate(const NextEvent& next, const CalendarOptions& options);
 TimeResult PickTime(host::Session& session, const TimeOptions& options);
 TimeResult PickTime(const NextEvent& next, const TimeOptions& options);
+FormResult FillForm(host::Session& session, const FormOptions& options);
+FormResult FillForm(const NextEvent& next, const FormOptions& options);
 
 }  // namespace textwin::dialogs

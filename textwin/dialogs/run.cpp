@@ -82,6 +82,16 @@ TimeResult PickTime(const NextEvent& next, const TimeOptions& options) {
   return TimeResult{box.outcome(), box.time()};
 }
 
+FormResult FillForm(const NextEvent& next, const FormOptions& options) {
+  Form form(options);
+  Run(form, next);
+  return FormResult{form.outcome(), form.values()};
+}
+
+FormResult FillForm(host::Session& session, const FormOptions& options) {
+  return FillForm(EventsOf(session), options);
+}
+
 RangeResult ChooseValue(host::Session& session, const RangeOptions& options) {
   return ChooseValue(EventsOf(session), options);
 }

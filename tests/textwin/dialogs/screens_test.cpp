@@ -183,6 +183,27 @@ TEST_F(DialogScreensTest, TimeBoxWithTheSecondGoneRound) {
   Check(box, {Key(key::kLeft), Key(key::kDown), Key(key::kDown)}, "timebox.txt");
 }
 
+TEST_F(DialogScreensTest, FormWithAMaskedFieldFocused) {
+  dialogs::Form form({.title = "Account",
+                      .text = "Your account:",
+                      .fields = {{.label = "Name:", .text = "Ann", .col = 10, .width = 20},
+                                 {.label = "Id:",
+                                  .label_row = 2,
+                                  .text = "42",
+                                  .row = 2,
+                                  .col = 10,
+                                  .width = 8,
+                                  .read_only = true},
+                                 {.label = "Password:",
+                                  .label_row = 3,
+                                  .text = "secret",
+                                  .row = 3,
+                                  .col = 11,
+                                  .width = 12,
+                                  .echo = dialogs::Echo::kMasked}}});
+  Check(form, {Key(key::kDown), Key(key::kEnd), dialog_test::Char('x')}, "form.txt");
+}
+
 TEST_F(DialogScreensTest, BackTitleAndAMessageInItsRoom) {
   const screen_fixture::Screen before = screen_fixture::FromPage(textwin::pc::TheMachine());
   dialogs::Backdrop backdrop("Setup");
