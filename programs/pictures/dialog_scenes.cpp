@@ -144,6 +144,28 @@ void TimeBox(const std::function<void()>& picture) {
           picture);
 }
 
+void Form(const std::function<void()>& picture) {
+  dialogs::Form form({.title = "Account",
+                      .text = "Your account:",
+                      .fields = {{.label = "Name:", .text = "Ann", .col = 10, .width = 20},
+                                 {.label = "Id:",
+                                  .label_row = 2,
+                                  .text = "42",
+                                  .row = 2,
+                                  .col = 10,
+                                  .width = 8,
+                                  .read_only = true},
+                                 {.label = "Password:",
+                                  .label_row = 3,
+                                  .text = "secret",
+                                  .row = 3,
+                                  .col = 11,
+                                  .width = 12,
+                                  .echo = dialogs::Echo::kMasked}}});
+  Picture(form, {textwin::pc::key::kDown, textwin::pc::key::kEnd, textwin::pc::CharKey('x')},
+          picture);
+}
+
 void Backdrop(const std::function<void()>& picture) {
   dialogs::Backdrop backdrop("Setup");
   backdrop.Open();
@@ -152,7 +174,7 @@ void Backdrop(const std::function<void()>& picture) {
   backdrop.Close();
 }
 
-constexpr std::array<DialogScene, 15> kScenes = {{
+constexpr std::array<DialogScene, 16> kScenes = {{
     {"dialog_message", "A message box", Message},
     {"dialog_question", "A question, No chosen", Question},
     {"dialog_menu", "A menu scrolled", Menu},
@@ -167,6 +189,7 @@ constexpr std::array<DialogScene, 15> kScenes = {{
     {"dialog_range", "A range, the value focused", Range},
     {"dialog_calendar", "A calendar, the days focused", Calendar},
     {"dialog_timebox", "A time box, the second gone round", TimeBox},
+    {"dialog_form", "A form, a masked field focused", Form},
     {"dialog_backdrop", "A back title and a message box", Backdrop},
 }};
 

@@ -559,3 +559,230 @@ TEST_F(PickersTest, Refusals) {
 }
 
 }  // namespace
+
+namespace {
+
+// The form tried on dialog --mixedform: Name, a read-only Id, a hidden password, a read-only
+// note of 5 cells, and a field of 6 cells that takes 3 characters.
+dialogs::FormOptions Account() {
+  using dialogs::FormField;
+  return {.fields = {FormField{.label = "Name:", .text = "Ann", .col = 10, .width = 20},
+                     FormField{.label = "Id:",
+                               .label_row = 2,
+                               .text = "42",
+                               .row = 2,
+                               .col = 10,
+                               .width = 8,
+                               .read_only = true},
+                     FormField{.label = "Pass:",
+                               .label_row = 3,
+                               .text = "pw",
+                               .row = 3,
+                               .col = 10,
+                               .width = 10,
+                               .echo = dialogs::Echo::kHidden},
+                     FormField{.label = "Note:",
+                               .label_row = 4,
+                               .text = "x",
+                               .row = 4,
+                               .col = 10,
+                               .width = 5,
+                               .read_only = true},
+                     FormField{.label = "Long:",
+                               .label_row = 5,
+                               .text = "ab",
+                               .row = 5,
+                               .col = 10,
+                               .width = 6,
+                               .max_length = 3}}};
+}
+
+// Step by step as dialog went: the field with the focus (-1 on a button), its cursor.
+TEST_F(PickersTest, FormKeysAsDialogs) {
+  dialogs::Form form(Account());
+  form.Open();
+  EXPECT_EQ(form.focused_field(), 0);
+  EXPECT_EQ(form.editor(0).cursor(), 0);  // the cursor starts at the field's start
+  struct Step {
+    Event event;
+    int field;
+    int cursor;
+  };
+  const Step steps[] = {
+      {Key(key::kDown), 2, 0},  // past the read-only Id
+      {Key(key::kDown), 4, 0},  // past the read-only note
+      {Key(key::kDown), 0, 0},  // round
+      {Key(key::kUp), 4, 0},       {Key(key::kUp), 2, 0},   {Key(key::kUp), 0, 0},
+      {Key(key::kTab), -1, 0},  // Tab: the first button
+      {Key(key::kShiftTab), 0, 0}, {Key(key::kEnd), 0, 3},  {Char('c'), 0, 4},
+      {Char('d'), 0, 5},           {Key(key::kHome), 0, 0}, {Char('Z'), 0, 1},
+      {Key(key::kTab), -1, 1},  // OK
+      {Key(key::kTab), -1, 1},  // Cancel
+      {Key(key::kTab), 0, 1},   // back to the field, its cursor where it was
+      {Key(key::kDown), 2, 0},     {Key(key::kDown), 4, 0}, {Key(key::kEnd), 4, 2},
+      {Char('c'), 4, 3},           {Char('d'), 4, 3},  // the field takes 3 characters
+  };
+  for (const Step& step : steps) {
+    EXPECT_FALSE(form.Take(step.event)) << Name(step.event);
+    EXPECT_EQ(form.focused_field(), step.field) << Name(step.event);
+    if (step.field >= 0) {
+      EXPECT_EQ(form.editor(step.field).cursor(), step.cursor) << Name(step.event);
+    }
+  }
+  EXPECT_EQ(form.chosen_button(), 0);
+  EXPECT_TRUE(form.Take(Key(key::kEnter)));
+  EXPECT_EQ(form.outcome(), (Outcome{Ending::kButton, 0}));
+  EXPECT_EQ(form.values(), (std::vector<std::string>{"ZAnncd", "42", "pw", "x", "abc"}));
+}
+
+TEST_F(PickersTest, FormAnswers) {
+  struct Case {
+    const char* what;
+    std::vector<Event> events;
+    Outcome outcome;
+    std::vector<std::string> values;
+  };
+  const Case cases[] = {
+      {"Enter at once", {Key(key::kEnter)}, {Ending::kButton, 0}, {"Ann", "42", "pw", "x", "ab"}},
+      {"the hidden field edited",
+       {Key(key::kDown), Key(key::kDel), Char('Q'), Key(key::kEnter)},
+       {Ending::kButton, 0},
+       {"Ann", "42", "Qw", "x", "ab"}},
+      {"a paste into the focused field",
+       {textwin::pc::PasteEvent("Zoë\nKim"), Key(key::kEnter)},
+       {Ending::kButton, 0},
+       {"ZoëKimAnn", "42", "pw", "x", "ab"}},
+      {"Cancel by Tab",
+       {Key(key::kTab), Key(key::kTab), Key(key::kEnter)},
+       {Ending::kButton, 1},
+       {"Ann", "42", "pw", "x", "ab"}},
+      {"Alt+C",
+       {Char('x'), Key(key::Alt('c'))},
+       {Ending::kButton, 1},
+       {"xAnn", "42", "pw", "x", "ab"}},
+      {"Escape",
+       {Char('x'), Key(key::kEscape)},
+       {Ending::kEscape, -1},
+       {"xAnn", "42", "pw", "x", "ab"}},
+  };
+  for (const Case& c : cases) {
+    Feed(c.events);
+    const dialogs::FormResult got = dialogs::FillForm(Events(), Account());
+    EXPECT_EQ(Outcome(got), c.outcome) << c.what;
+    EXPECT_EQ(got.values, c.values) << c.what;
+  }
+}
+
+// What the fields show: the hidden one blank, the masked one a * a character, read-only ones
+// in the box's attribute; a click on a field focuses it at that cell, one on a read-only field
+// does nothing; the wheel goes from field to field.
+TEST_F(PickersTest, FormFieldsShownAndClicked) {
+  dialogs::FormOptions options = Account();
+  options.fields[4].echo = dialogs::Echo::kMasked;
+  dialogs::Form form(options);
+  form.Open();
+  const textwin::pc::Rect box = form.rect();
+  const int first = box.top + 3;      // the form's row 1: B = 2, its frame, then row 1
+  const int col = box.left + 2 + 10;  // the fields' column 10
+  EXPECT_EQ(dialog_test::RowText(first, col, 5), "Ann  ");
+  EXPECT_EQ(dialog_test::RowText(first + 2, col, 10), "          ");
+  EXPECT_EQ(dialog_test::RowText(first + 4, col, 6), "**    ");
+  EXPECT_EQ(dialog_test::AttrAt(first + 1, col), 0x1F);  // read-only
+  EXPECT_EQ(dialog_test::AttrAt(first + 2, col + 1), 0x0F);
+  EXPECT_EQ(dialog_test::AttrAt(first, col), 0x70);  // the cursor
+  form.Take(Press(first + 1, col));                  // the read-only Id: nothing
+  EXPECT_EQ(form.focused_field(), 0);
+  form.Take(Press(first + 4, col + 5));  // past the end: the end
+  EXPECT_EQ(form.focused_field(), 4);
+  EXPECT_EQ(form.editor(4).cursor(), 2);
+  form.Take(Press(first, col + 1));
+  EXPECT_EQ(form.focused_field(), 0);
+  EXPECT_EQ(form.editor(0).cursor(), 1);
+  form.Take(Mouse(Action::kWheelDown, 1, 1));
+  EXPECT_EQ(form.focused_field(), 2);
+  form.Take(Mouse(Action::kWheelUp, 1, 1));
+  EXPECT_EQ(form.focused_field(), 0);
+}
+
+// A form of 6 rows in 2: the rows follow the focus, with marks on the frame.
+TEST_F(PickersTest, FormScrolls) {
+  dialogs::FormOptions options{.form_height = 2};
+  for (int row = 1; row <= 6; ++row) {
+    options.fields.push_back({.label = "F" + std::to_string(row),
+                              .label_row = row,
+                              .text = std::to_string(row),
+                              .row = row,
+                              .col = 4,
+                              .width = 4});
+  }
+  dialogs::Form form(options);
+  form.Open();
+  ASSERT_EQ(form.form_rows(), 2);
+  const textwin::pc::Rect box = form.rect();
+  const int mark = box.left + box.cols - 3;
+  struct Step {
+    Event event;
+    int first_row;
+    std::string above;  // the marks on the frame's first and last inside rows
+    std::string below;
+  };
+  const Step steps[] = {
+      {Key(key::kDown), 0, "│", "▼"}, {Key(key::kDown), 1, "▲", "▼"},
+      {Key(key::kDown), 2, "▲", "▼"}, {Key(key::kUp), 2, "▲", "▼"},
+      {Key(key::kUp), 1, "▲", "▼"},   {Key(key::kUp), 0, "│", "▼"},
+      {Key(key::kUp), 4, "▲", "│"},  // round to the last
+  };
+  for (const Step& step : steps) {
+    form.Take(step.event);
+    EXPECT_EQ(form.first_row(), step.first_row) << Name(step.event);
+    EXPECT_EQ(dialog_test::RowText(box.top + 3, mark, 1), step.above) << Name(step.event);
+    EXPECT_EQ(dialog_test::RowText(box.top + 4, mark, 1), step.below) << Name(step.event);
+  }
+  EXPECT_EQ(dialog_test::RowText(box.top + 4, box.left + 3, 6), "F6 6  ");
+}
+
+// Every field read-only: the focus stays on the buttons, Tab goes round them.
+TEST_F(PickersTest, FormWithNothingToEdit) {
+  dialogs::Form form({.fields = {{.label = "Id:", .text = "42", .col = 5, .read_only = true}}});
+  form.Open();
+  EXPECT_EQ(form.focused_field(), -1);
+  form.Take(Key(key::kTab));
+  EXPECT_EQ(form.chosen_button(), 1);
+  form.Take(Key(key::kTab));
+  EXPECT_EQ(form.chosen_button(), 0);
+  form.Take(Key(key::kDown));
+  EXPECT_EQ(form.focused_field(), -1);
+  EXPECT_EQ(dialog_test::RowText(form.rect().top + 3, form.rect().left + 3, 6), "Id: 42");
+  EXPECT_TRUE(form.Take(Key(key::kEnter)));
+  EXPECT_EQ(form.values(), (std::vector<std::string>{"42"}));
+}
+
+TEST_F(PickersTest, FormRefusals) {
+  struct Case {
+    dialogs::FormField field;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{.row = 0},
+       "textwin::dialogs::Form: fields[0].row 0 is below 1 (the form's first row "
+       "and column are 1)"},
+      {{.label_col = -2},
+       "textwin::dialogs::Form: fields[0].label_col -2 is below 1 (the "
+       "form's first row and column are 1)"},
+      {{.width = -5},
+       "textwin::dialogs::Form: fields[0].width -5 is negative (0: the length of "
+       "its text)"},
+      {{.max_length = -1},
+       "textwin::dialogs::Form: fields[0].max_length -1 is negative (0: the width)"},
+  };
+  for (const Case& c : cases) {
+    try {
+      dialogs::Form form({.fields = {c.field}});
+      ADD_FAILURE() << c.message << ": not refused";
+    } catch (const std::invalid_argument& error) {
+      EXPECT_EQ(std::string(error.what()), c.message);
+    }
+  }
+}
+
+}  // namespace
