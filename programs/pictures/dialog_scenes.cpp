@@ -166,6 +166,19 @@ void Form(const std::function<void()>& picture) {
           picture);
 }
 
+void Tree(const std::function<void()>& picture) {
+  dialogs::Tree tree({.title = "Where",
+                      .text = "Install into:",
+                      .items = {{"usr", "/usr", false, 0},
+                                {"bin", "bin", false, 1},
+                                {"lib", "lib", true, 1},
+                                {"x86", "x86_64-linux-gnu", false, 2},
+                                {"share", "share", false, 1},
+                                {"opt", "/opt", false, 0}}});
+  const textwin::pc::Key down = textwin::pc::key::kDown;
+  Picture(tree, {down, down, down}, picture);
+}
+
 void Backdrop(const std::function<void()>& picture) {
   dialogs::Backdrop backdrop("Setup");
   backdrop.Open();
@@ -174,7 +187,7 @@ void Backdrop(const std::function<void()>& picture) {
   backdrop.Close();
 }
 
-constexpr std::array<DialogScene, 16> kScenes = {{
+constexpr std::array<DialogScene, 17> kScenes = {{
     {"dialog_message", "A message box", Message},
     {"dialog_question", "A question, No chosen", Question},
     {"dialog_menu", "A menu scrolled", Menu},
@@ -190,6 +203,7 @@ constexpr std::array<DialogScene, 16> kScenes = {{
     {"dialog_calendar", "A calendar, the days focused", Calendar},
     {"dialog_timebox", "A time box, the second gone round", TimeBox},
     {"dialog_form", "A form, a masked field focused", Form},
+    {"dialog_tree", "A tree, the bar two levels down", Tree},
     {"dialog_backdrop", "A back title and a message box", Backdrop},
 }};
 

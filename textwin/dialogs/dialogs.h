@@ -34,6 +34,7 @@
 #include "textwin/dialogs/text_file.h"
 #include "textwin/dialogs/theme.h"
 #include "textwin/dialogs/time_box.h"
+#include "textwin/dialogs/tree.h"
 #include "textwin/dialogs/viewer.h"
 #include "textwin/pc/events.h"
 
@@ -75,6 +76,10 @@ struct DateResult : Outcome {
 };
 struct TimeResult : Outcome {
   TimeOfDay time{};
+};
+struct TreeResult : Outcome {
+  std::optional<int> chosen{};  // nullopt when none was chosen
+  std::string tag{};            // the chosen item's tag; empty when none was
 };
 struct FormResult : Outcome {
   std::vector<std::string> values{};  // each field's text, in the order given
@@ -119,5 +124,7 @@ TimeResult PickTime(host::Session& session, const TimeOptions& options);
 TimeResult PickTime(const NextEvent& next, const TimeOptions& options);
 FormResult FillForm(host::Session& session, const FormOptions& options);
 FormResult FillForm(const NextEvent& next, const FormOptions& options);
+TreeResult PickInTree(host::Session& session, const TreeOptions& options);
+TreeResult PickInTree(const NextEvent& next, const TreeOptions& options);
 
 }  // namespace textwin::dialogs

@@ -88,6 +88,16 @@ FormResult FillForm(const NextEvent& next, const FormOptions& options) {
   return FormResult{form.outcome(), form.values()};
 }
 
+TreeResult PickInTree(const NextEvent& next, const TreeOptions& options) {
+  Tree tree(options);
+  Run(tree, next);
+  return TreeResult{tree.outcome(), tree.chosen(), tree.chosen_tag()};
+}
+
+TreeResult PickInTree(host::Session& session, const TreeOptions& options) {
+  return PickInTree(EventsOf(session), options);
+}
+
 FormResult FillForm(host::Session& session, const FormOptions& options) {
   return FillForm(EventsOf(session), options);
 }

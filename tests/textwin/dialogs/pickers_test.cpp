@@ -786,3 +786,106 @@ TEST_F(PickersTest, FormRefusals) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each item's levels, from the depths alone: "│  " where the level goes on below the item,
+// "├─ " where its own level does, "└─ " where it ends; depths that jump draw what is there.
+TEST(TreeLevelsTest, FromTheDepths) {
+  struct Case {
+    std::vector<int> depths;
+    std::vector<std::u32string> levels;
+  };
+  const Case cases[] = {
+      {{0, 1, 1, 2, 1, 0}, {U"", U"├─ ", U"├─ ", U"│  └─ ", U"└─ ", U""}},
+      {{0, 1, 2, 2, 0, 1}, {U"", U"└─ ", U"   ├─ ", U"   └─ ", U"", U"└─ "}},
+      {{0, 1, 2, 3, 1}, {U"", U"├─ ", U"│  └─ ", U"│     └─ ", U"└─ "}},
+      {{0, 0, 0}, {U"", U"", U""}},
+      {{2, 0}, {U"   └─ ", U""}},
+      {{}, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<dialogs::TreeItem> items;
+    for (const int depth : c.depths) {
+      items.push_back({.tag = "t", .text = "x", .depth = depth});
+    }
+    EXPECT_EQ(dialogs::TreeLevels(items), c.levels) << c.depths.size();
+  }
+}
+
+// As dialog --treeview: Space chooses the item with the bar, Enter gives its tag; with none
+// chosen the tag is empty; the first item on is chosen at the start.
+TEST_F(PickersTest, TreeAnswers) {
+  const std::vector<dialogs::TreeItem> items = {{"a", "Alpha", false, 0},
+                                                {"b", "Beta", true, 1},
+                                                {"c", "Gamma", false, 2},
+                                                {"d", "Delta", false, 1},
+                                                {"e", "Eps", true, 0}};
+  struct Case {
+    const char* what;
+    std::vector<Event> events;
+    std::vector<dialogs::TreeItem> items;
+    Outcome outcome;
+    std::string tag;
+  };
+  const Case cases[] = {
+      {"the first on", {Key(key::kEnter)}, items, {Ending::kButton, 0}, "b"},
+      {"Down twice, Space",
+       {Key(key::kDown), Key(key::kDown), Key(key::kSpace), Key(key::kEnter)},
+       items,
+       {Ending::kButton, 0},
+       "c"},
+      {"Space twice keeps it",
+       {Key(key::kSpace), Key(key::kSpace), Key(key::kEnter)},
+       items,
+       {Ending::kButton, 0},
+       "a"},
+      {"a letter finds the text",
+       {Char('d'), Key(key::kSpace), Key(key::kEnter)},
+       items,
+       {Ending::kButton, 0},
+       "d"},
+      {"End, Space",
+       {Key(key::kEnd), Key(key::kSpace), Key(key::kEnter)},
+       items,
+       {Ending::kButton, 0},
+       "e"},
+      {"none chosen",
+       {Key(key::kDown), Key(key::kEnter)},
+       {{"a", "Alpha", false, 0}, {"b", "Beta", false, 1}},
+       {Ending::kButton, 0},
+       ""},
+      {"Cancel", {Key(key::kTab), Key(key::kEnter)}, items, {Ending::kButton, 1}, "b"},
+      {"Escape", {Key(key::kEscape)}, items, {Ending::kEscape, -1}, "b"},
+  };
+  for (const Case& c : cases) {
+    Feed(c.events);
+    const dialogs::TreeResult got = dialogs::PickInTree(Events(), {.items = c.items});
+    EXPECT_EQ(Outcome(got), c.outcome) << c.what;
+    EXPECT_EQ(got.tag, c.tag) << c.what;
+  }
+}
+
+// A click on a row chooses its item, the wheel moves the bar; the levels widen the box.
+TEST_F(PickersTest, TreeClicksAndWidth) {
+  dialogs::Tree tree(
+      {.items = {{"r", "root", false, 0}, {"k", "kid", false, 1}, {"g", "grandchild", false, 2}}});
+  EXPECT_EQ(tree.rect().cols, 1 + 4 + 6 + 10 + 1 + 6);
+  tree.Open();
+  const textwin::pc::Rect box = tree.rect();
+  tree.Take(Press(box.top + 3 + 2, box.left + 8));
+  EXPECT_EQ(tree.chosen(), 2);
+  EXPECT_EQ(tree.chosen_tag(), "g");
+  EXPECT_EQ(dialog_test::RowText(box.top + 3 + 2, box.left + 3, 21), " (•)    └─ grandchild");
+  tree.Take(Mouse(Action::kWheelUp, 1, 1));
+  EXPECT_EQ(tree.current(), 1);
+  try {
+    dialogs::Tree bad({.items = {{"a", "A", false, 0}, {"b", "B", false, -1}}});
+    ADD_FAILURE() << "a negative depth was taken";
+  } catch (const std::invalid_argument& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "textwin::dialogs::Tree: items[1].depth -1 is negative (0: the top)");
+  }
+}
+
+}  // namespace

@@ -204,6 +204,18 @@ TEST_F(DialogScreensTest, FormWithAMaskedFieldFocused) {
   Check(form, {Key(key::kDown), Key(key::kEnd), dialog_test::Char('x')}, "form.txt");
 }
 
+TEST_F(DialogScreensTest, TreeWithTheBarTwoLevelsDown) {
+  dialogs::Tree tree({.title = "Where",
+                      .text = "Install into:",
+                      .items = {{"usr", "/usr", false, 0},
+                                {"bin", "bin", false, 1},
+                                {"lib", "lib", true, 1},
+                                {"x86", "x86_64-linux-gnu", false, 2},
+                                {"share", "share", false, 1},
+                                {"opt", "/opt", false, 0}}});
+  Check(tree, {Key(key::kDown), Key(key::kDown), Key(key::kDown)}, "tree.txt");
+}
+
 TEST_F(DialogScreensTest, BackTitleAndAMessageInItsRoom) {
   const screen_fixture::Screen before = screen_fixture::FromPage(textwin::pc::TheMachine());
   dialogs::Backdrop backdrop("Setup");
