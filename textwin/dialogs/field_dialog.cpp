@@ -4,8 +4,9 @@
 
 namespace textwin::dialogs {
 
-FieldDialog::FieldDialog(std::string_view call, const Common& common, std::vector<Button> buttons,
-                         int default_button, const Body& body, int fields)
+FieldDialog::FieldDialog(std::string_view call, const Common& common,
+                         const std::vector<Button>& buttons, int default_button, const Body& body,
+                         int fields)
     : Dialog(call, common, buttons, default_button, TextFit::kCut, body, NeedsButton::kYes),
       fields_(fields),
       buttons_(static_cast<int>(buttons.size())),

@@ -19,7 +19,7 @@ class FieldDialog : public Dialog {
 
  protected:
   // The focus starts on the default button.
-  FieldDialog(std::string_view call, const Common& common, std::vector<Button> buttons,
+  FieldDialog(std::string_view call, const Common& common, const std::vector<Button>& buttons,
               int default_button, const Body& body, int fields);
 
   // A key while field has the focus: true when the field took it (else the button row's keys

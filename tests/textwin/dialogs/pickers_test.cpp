@@ -476,6 +476,7 @@ TEST_F(PickersTest, MixedGaugeStatuses) {
 // changes drawn at once; a status of an item not there refused.
 TEST_F(PickersTest, MixedGaugeChanges) {
   std::vector<dialogs::GaugeItem> items;
+  items.reserve(30);
   for (int i = 0; i < 30; ++i) {
     items.push_back({"item " + std::to_string(i), "7"});
   }
