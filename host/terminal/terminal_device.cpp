@@ -104,12 +104,26 @@ void TerminalDevice::UpdateEndRestore(const Page& page, bool force) {
   terminal_.SetRestoreString(restore);
 }
 
+// A stop gives the terminal back (the handler, while the program is the foreground job) and
+// the continue that follows takes it back here. Continued in the background (bg), the program
+// must leave the terminal to the foreground job: it stays away, writing and setting nothing
+// (the shows paint nothing), until it finds itself the foreground job again. That is found
+// at the next show (bash and the other shells send SIGCONT with fg, which wakes a key wait),
+// at the start of a key read (which then wakes the mirror to show), or once a read or write
+// of the terminal from the background has stopped it again by SIGTTIN or SIGTTOU and the
+// continue comes in the foreground.
 void TerminalDevice::FollowChanges() {
   if (!signals_installed_) {
     return;
   }
   const SignalEvents events = TakeSignalEvents();
-  if (!events.continued && !events.resized) {
+  if (events.continued && (terminal_.taken() || terminal_.raw())) {
+    away_ = true;
+  }
+  if (away_ && !terminal_.InForeground()) {
+    return;
+  }
+  if (!events.resized && !away_) {
     return;
   }
   if (terminal_.taken() || terminal_.raw()) {
@@ -117,9 +131,9 @@ void TerminalDevice::FollowChanges() {
     renderer_.Invalidate();
     restore_rows_ = -1;  // recomputed at the next show
   }
-  if (events.continued) {
-    // The stop gave the terminal back; whatever ran meanwhile may have changed its settings
-    // and screen.
+  if (away_) {
+    // Whatever ran meanwhile may have changed the terminal's settings and screen.
+    away_ = false;
     terminal_.ReapplyRawMode();
     if (terminal_.taken()) {
       pending_ = renderer_.TakeSequence();
@@ -138,6 +152,9 @@ std::string TerminalDevice::Changes(const Page& page) {
 }
 
 void TerminalDevice::Paint(const Page& page) {
+  if (away_) {
+    return;  // the terminal is another job's: the page is painted whole once taken back
+  }
   const std::string bytes = Changes(page);
   if (!bytes.empty()) {
     WriteAll(options_.channel.display_fd, bytes);
@@ -154,6 +171,12 @@ void TerminalDevice::SendWithRestore(std::string bytes) {
 }
 
 void TerminalDevice::GiveBack(const Page& page, bool paint, std::optional<pc::Position> cursor) {
+  if (away_) {
+    // The stop gave the terminal back already, and it is another job's now.
+    away_ = false;
+    terminal_.MarkGivenBack();
+    return;
+  }
   std::string bytes = paint ? Changes(page) : std::string();
   if (terminal_.taken()) {
     if (cursor) {
@@ -176,12 +199,20 @@ void TerminalDevice::BeginKeyWait() {
 
 void TerminalDevice::EndKeyWait() {
   if (raw_for_wait_) {
-    terminal_.LeaveRawMode();
+    if (away_) {
+      away_ = false;  // given back by the stop: only the wait had it
+      terminal_.MarkGivenBack();
+    } else {
+      terminal_.LeaveRawMode();
+    }
     raw_for_wait_ = false;
   }
 }
 
 Wake TerminalDevice::ReadEvents(std::vector<pc::Event>& events, Deadline deadline) {
+  if (away_ && terminal_.InForeground()) {
+    return Wake::kChanged;  // the foreground job again: the show that follows takes it back
+  }
   const std::size_t from = events.size();
   Wake wake = keys_.Read(events, deadline);
   MouseReportsToPageCells(events, from, renderer_.origin_row0(), renderer_.origin_col0());
@@ -223,22 +254,21 @@ void TerminalDevice::SetSpeaker(int frequency_hz) {
 
 void TerminalDevice::HandOver() {
   if (signals_installed_) {
-    ResetSignalHandlers();
+    HandOverSignals();
   }
   RestoreBrokenPipes();
 }
 
 void TerminalDevice::ResumeAfterHandOver() {
   if (signals_installed_) {
-    InstallSignalHandlers();
+    ResumeSignals();
   }
   IgnoreBrokenPipes();
 }
 
+// The handlers stay to the end: with the terminal given back they end or stop the program as
+// the dispositions found would have (those kept are in force), and nothing outlives _exit.
 void TerminalDevice::EndProcess(int status) {
-  if (signals_installed_) {
-    ResetSignalHandlers();
-  }
   std::fflush(nullptr);
   _exit(status);
 }

@@ -318,9 +318,10 @@ TEST_F(TerminalHostTest, HandOverLeavesTheCursorAtTheConsoleCursorAndAFailureTak
   host.BeforeStart();
   EXPECT_EQ(pty.Read(), kRenderer.ReleaseSequence(1, 3)) << "no line feed, no scroll";
   EXPECT_TRUE(SameModes(pty.Modes(), before));
+  // What an exec keeps is as found (the handlers the exec resets itself stay until then).
   struct sigaction action {};
-  sigaction(SIGTERM, nullptr, &action);
-  EXPECT_EQ(action.sa_handler, SIG_DFL) << "handlers as found for the next program";
+  sigaction(SIGPIPE, nullptr, &action);
+  EXPECT_EQ(action.sa_handler, SIG_DFL) << "broken pipes as found for the next program";
 
   host.AfterFailedStart();
   host.Show();
@@ -330,7 +331,9 @@ TEST_F(TerminalHostTest, HandOverLeavesTheCursorAtTheConsoleCursorAndAFailureTak
   EXPECT_NE(again.find('A'), std::string::npos);
   EXPECT_EQ(pty.Modes().c_lflag & ECHO, 0u);
   sigaction(SIGTERM, nullptr, &action);
-  EXPECT_NE(action.sa_handler, SIG_DFL) << "the terminal is guarded again";
+  EXPECT_NE(action.sa_handler, SIG_DFL) << "the terminal is guarded";
+  sigaction(SIGPIPE, nullptr, &action);
+  EXPECT_EQ(action.sa_handler, SIG_IGN) << "broken pipes ignored again";
 }
 
 // A program that gives the terminal back (to run another on it, say) and draws again: the
