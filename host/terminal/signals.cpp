@@ -336,6 +336,16 @@ void ResumeSignals() {
   state.handed_over = false;
 }
 
+bool StopsForTerminalInput() {
+  return state.installed && !state.handed_over && state.taken[SIGTTIN] != Taken::kNo;
+}
+
+void StopForTerminalInput() {
+  if (StopsForTerminalInput()) {
+    raise(SIGTTIN);
+  }
+}
+
 void IgnoreBrokenPipes() {
   if (state.pipe_ignored) {
     return;

@@ -46,6 +46,11 @@ void ResetSignalHandlers();
 void HandOverSignals();
 void ResumeSignals();
 
+// Whether the library's SIGTTIN handler is in place, and a stop by it as a read of the terminal
+// from the background would bring (for a job that waits for the foreground without reading).
+bool StopsForTerminalInput();
+void StopForTerminalInput();
+
 // A screen written to a pipe whose reader has gone must not end the run silently (the error
 // number is already read and its file deleted): SIGPIPE is ignored, so such a write fails
 // like any other failing write. RestoreBrokenPipes puts back the disposition found (before

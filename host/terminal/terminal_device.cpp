@@ -106,12 +106,15 @@ void TerminalDevice::UpdateEndRestore(const Page& page, bool force) {
 
 // A stop gives the terminal back (the handler, while the program is the foreground job) and
 // the continue that follows takes it back here. Continued in the background (bg), the program
-// must leave the terminal to the foreground job: it stays away, writing and setting nothing
-// (the shows paint nothing), until it finds itself the foreground job again. That is found
-// at the next show (bash and the other shells send SIGCONT with fg, which wakes a key wait),
-// at the start of a key read (which then wakes the mirror to show), or once a read or write
-// of the terminal from the background has stopped it again by SIGTTIN or SIGTTOU and the
-// continue comes in the foreground.
+// must leave the terminal to the foreground job: it stays away, writing, setting and reading
+// nothing (the shows paint nothing), until it finds itself the foreground job again, which it
+// looks for at every show and every key read. A key wait meanwhile waits for the terminal's
+// input without reading it: input there (the line that brings the job back, say) stops the
+// program by SIGTTIN, as a read from the background would, so the shell's fg continues it
+// (a shell sends no SIGCONT to a job that runs when it brings it to the foreground) and the
+// wait, woken, finds itself in the foreground. The read itself would not do: restarted after
+// the continue, it would wait for a key before the terminal is taken back. Where SIGTTIN is
+// not the library's (found ignored, or the program's own), the wait is for a signal alone.
 void TerminalDevice::FollowChanges() {
   if (!signals_installed_) {
     return;
@@ -210,8 +213,19 @@ void TerminalDevice::EndKeyWait() {
 }
 
 Wake TerminalDevice::ReadEvents(std::vector<pc::Event>& events, Deadline deadline) {
-  if (away_ && terminal_.InForeground()) {
-    return Wake::kChanged;  // the foreground job again: the show that follows takes it back
+  if (away_) {
+    if (terminal_.InForeground()) {
+      return Wake::kChanged;  // the show that follows takes the terminal back
+    }
+    const bool stops_for_input = StopsForTerminalInput();
+    const Wake wake = keys_.WaitWithoutReading(deadline, stops_for_input);
+    if (wake == Wake::kKeys) {
+      StopForTerminalInput();
+      return Wake::kChanged;
+    }
+    if (wake != Wake::kEnded) {
+      return wake;
+    }
   }
   const std::size_t from = events.size();
   Wake wake = keys_.Read(events, deadline);

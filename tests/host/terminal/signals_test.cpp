@@ -314,6 +314,7 @@ class JobShell {
         _exit(99);
       }
       setpgid(child, child);
+      [[maybe_unused]] const ssize_t told = write(statuses[1], &child, sizeof child);
       char command = 0;
       while (read(commands[0], &command, 1) == 1) {
         if (command == 'w') {
@@ -334,8 +335,14 @@ class JobShell {
     close(commands[0]);
     status_read_ = statuses[0];
     command_write_ = commands[1];
+    if (read(status_read_, &job_, sizeof job_) != sizeof job_) {
+      ADD_FAILURE() << "no job";
+    }
   }
   ~JobShell() {
+    if (job_ > 0) {
+      kill(-job_, SIGKILL);  // whatever became of it
+    }
     close(command_write_);
     close(status_read_);
     forked_child::Wait(pid_);
@@ -363,6 +370,7 @@ class JobShell {
   }
 
   pid_t pid_ = -1;
+  pid_t job_ = -1;  // its process group too
   int status_read_ = -1;
   int command_write_ = -1;
 };
@@ -433,8 +441,8 @@ TEST(SignalsTest, JobControlStopsGiveTheTerminalBackAndTheContinueTakesItAgain) 
 }
 
 // Ctrl-Z in a key wait stops the program by SIGTSTP; continued in the background (bg) it
-// leaves the terminal alone, and brought to the foreground (fg) it takes it back, paints the
-// whole page and reads its keys again.
+// leaves the terminal alone: input there stops it by SIGTTIN, unread, as a read would. Brought
+// to the foreground (fg) it takes the terminal back, paints the whole page and reads the key.
 TEST(SignalsTest, ContinuedInTheBackgroundTheProgramWaitsForTheForeground) {
   pty::Pair pty;
   const termios before = pty.Modes();
@@ -457,14 +465,17 @@ TEST(SignalsTest, ContinuedInTheBackgroundTheProgramWaitsForTheForeground) {
   shell.Background();
   EXPECT_EQ(pty.Read(300), "") << "written from the background";
   EXPECT_TRUE(SameModes(pty.Modes(), before)) << "set from the background";
+  pty.Type("k\r");  // a line typed at the shell (its terminal's settings)
+  const int stopped_for_input = shell.Next();
+  ASSERT_TRUE(WIFSTOPPED(stopped_for_input)) << "status " << stopped_for_input;
+  EXPECT_EQ(WSTOPSIG(stopped_for_input), SIGTTIN);
+  EXPECT_EQ(pty.Read(100), "k\r\n") << "the terminal's echo alone";
 
   shell.Foreground();
   const std::string again = pty.Read(200);
   EXPECT_TRUE(again.starts_with(host::Renderer(host::ColorMode::kAnsi16).TakeSequence()))
       << testing::PrintToString(again);
   EXPECT_NE(again.find('A'), std::string::npos) << "the page painted whole";
-  EXPECT_FALSE(SameModes(pty.Modes(), before)) << "raw mode again";
-  pty.Type("k");
   const int ended = shell.Next();
   ASSERT_TRUE(WIFEXITED(ended)) << "status " << ended;
   EXPECT_EQ(WEXITSTATUS(ended), 0) << "the key read after the return";
