@@ -42,7 +42,9 @@ int AboveStandardDescriptors(int fd) {
     return fd;
   }
   const int above = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+  const int error = errno;
   close(fd);
+  errno = error;
   return above;
 }
 

@@ -10,11 +10,14 @@
 #include <unistd.h>
 
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "host/terminal/signals.h"
 #include "pc/machine.h"
+#include "support/forked_child.h"
+#include "support/pty_pair.h"
 #include "support/terminal_mirror.h"
 #include "support/vterm_emulator.h"
 
@@ -465,6 +468,70 @@ TEST(TerminalHostResizeTest, OneRowTerminalShowsOnlyTheTopRow) {
     want += static_cast<char>('a' + col % 26);
   }
   EXPECT_EQ(row, want);
+}
+
+// The descriptors open in this process, found without opening one (a listing of /proc/self/fd
+// would take the lowest free number itself).
+std::set<int> OpenDescriptors() {
+  std::set<int> open;
+  for (int fd = 0; fd < 1024; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1) {
+      open.insert(fd);
+    }
+  }
+  return open;
+}
+
+// A program started with standard input, output and error closed: the library's descriptors
+// (its terminal /dev/tty, the signals' wake pipe) are all at 3 or above, close-on-exec, and
+// 0-2 stay closed while it runs and after, so that nothing of the library's becomes a
+// standard stream of the program's. The screen goes to the controlling terminal.
+TEST(TerminalHostDescriptorsTest, TheLibrarysDescriptorsAreNeverTheStandardOnes) {
+  pty::Pair pty;
+  const pid_t pid = forked_child::Start([&] {
+    pty.BecomeControllingTerminal();
+    setenv("TERM", "xterm-256color", 1);
+    const std::set<int> before = OpenDescriptors();
+    close(STDIN_FILENO);
+    close(STDOUT_FILENO);
+    close(STDERR_FILENO);
+    int code = 0;
+    {
+      pc::TheMachine().PowerOn(3);
+      host::Mirror host{host::Settings{}};
+      pc::TheMachine().WriteWord(pc::kColorSegment, 0, 0x1F41);
+      host.Show();
+      std::set<int> added;
+      for (const int fd : OpenDescriptors()) {
+        if (!before.contains(fd) || fd <= STDERR_FILENO) {
+          added.insert(fd);
+        }
+      }
+      for (const int fd : added) {
+        if (fd <= STDERR_FILENO) {
+          code = 10 + fd;
+        } else if ((fcntl(fd, F_GETFD) & FD_CLOEXEC) == 0) {
+          code = 20;
+        }
+      }
+      if (code == 0 && added.size() < 3) {
+        code = 30 + static_cast<int>(added.size());  // the terminal and both ends of the pipe
+      }
+    }
+    for (int fd = 0; fd <= STDERR_FILENO; ++fd) {
+      if (code == 0 && fcntl(fd, F_GETFD) != -1) {
+        code = 40 + fd;
+      }
+    }
+    _exit(code);
+  });
+  const std::string out = pty.Read();
+  const int status = forked_child::Wait(pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0)
+      << "10-12: the library's at 0-2; 20: not close-on-exec; 30-32: fewer than found; "
+         "40-42: at 0-2 after the end";
+  EXPECT_NE(out.find('A'), std::string::npos) << "the screen on the controlling terminal";
 }
 
 }  // namespace
