@@ -63,17 +63,14 @@ Wake KeyReader::Read(std::vector<pc::Event>& events, Deadline deadline) {
   return Wake::kKeys;
 }
 
-Wake KeyReader::WaitWithoutReading(Deadline deadline, bool keyboard) const {
+Wake KeyReader::WaitForSignal(Deadline deadline) {
   for (;;) {
     const int timeout = deadline ? MillisecondsUntil(Clock::now(), *deadline) : -1;
-    std::array<pollfd, 2> fds{{{SignalWakeFd(), POLLIN, 0}, {keyboard ? fd_ : -1, POLLIN, 0}}};
-    const int ready = poll(fds.data(), fds.size(), timeout);
-    if (ready > 0 && fds[0].revents != 0) {
+    pollfd wake{SignalWakeFd(), POLLIN, 0};
+    const int ready = poll(&wake, 1, timeout);
+    if (ready > 0) {
       DrainSignalWake();
       return Wake::kChanged;
-    }
-    if (ready > 0) {
-      return (fds[1].revents & POLLIN) != 0 ? Wake::kKeys : Wake::kEnded;
     }
     if (ready < 0 && errno == EINTR) {
       return Wake::kChanged;  // a signal: the caller looks again

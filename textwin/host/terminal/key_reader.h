@@ -23,12 +23,11 @@ class KeyReader {
   // signal event wakes the wait (kChanged: the wake descriptor drained) or deadline passes (a
   // deadline already past only looks); decoded events are appended to events.
   Wake Read(std::vector<pc::Event>& events, Deadline deadline = std::nullopt);
-  // For a job in the background, which must leave the terminal's input to the foreground job:
-  // waits, reading nothing, until the keyboard has input (kKeys; kEnded for a hang-up or an
-  // error, which a read then finds), a signal event wakes the wait (kChanged, the wake
-  // descriptor drained) or deadline passes (kTimeout). keyboard: false waits for the last two
-  // alone.
-  Wake WaitWithoutReading(Deadline deadline, bool keyboard) const;
+  // Waits, reading nothing, until a signal event wakes the wait (kChanged, the wake
+  // descriptor drained; a signal without one also gives kChanged) or deadline passes
+  // (kTimeout): for a job in the background, which must leave the terminal's input to the
+  // foreground job.
+  static Wake WaitForSignal(Deadline deadline);
   bool ended() const { return ended_; }
   // Forgets a half-read sequence.
   void Reset() { decoder_.Reset(); }

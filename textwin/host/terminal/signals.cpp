@@ -52,7 +52,13 @@ struct SignalState {
   bool handed_over = false;  // the dispositions an exec keeps are as found (HandOverSignals)
   sigset_t mask_found{};
   std::array<struct sigaction, NSIG> found{};  // by signal number
-  std::array<struct sigaction, NSIG> ours{};   // what the install set in its place
+  // What the install set in its place: one of the handlers' actions below.
+  std::array<const struct sigaction*, NSIG> ours{};
+  struct sigaction on_end {};
+  struct sigaction on_fault {};
+  struct sigaction on_stop {};
+  struct sigaction on_continue {};
+  struct sigaction on_resize {};
   std::array<Taken, NSIG> taken{};
   // A fault signal found ignored: one sent by a process stays ignored (OnFault).
   std::array<volatile sig_atomic_t, NSIG> fault_ignored{};
@@ -137,12 +143,12 @@ void OnStop(int sig) {
   RestoreTerminal();
   SetDefault(sig);
   const sig_atomic_t continues = state.continues;
-  Unblock(sig, SIGCONT);  // both blocked again when the handler returns
+  Unblock(sig, SIGCONT);  // the mask as it was comes back when the handler returns
   raise(sig);
   if (state.continues == continues) {
     raise(SIGSTOP);
   }
-  sigaction(sig, &state.ours[static_cast<size_t>(sig)], nullptr);
+  sigaction(sig, state.ours[static_cast<size_t>(sig)], nullptr);
   state.continued = 1;
   Wake();
   errno = saved_errno;
@@ -192,7 +198,7 @@ enum class Keep : unsigned char {
 void Take(int sig, const struct sigaction& ours, Keep keep) {
   const auto index = static_cast<size_t>(sig);
   struct sigaction& found = state.found[index];
-  state.ours[index] = ours;
+  state.ours[index] = &ours;
   if (sigaction(sig, &ours, &found) != 0) {
     state.taken[index] = Taken::kNo;  // a signal the C library keeps for itself
     return;
@@ -264,30 +270,32 @@ void InstallSignalHandlers() {
       }
     }
   }
-  struct sigaction on_fault {};
-  on_fault.sa_sigaction = OnFault;
-  on_fault.sa_mask = ending_set;
-  on_fault.sa_flags = SA_SIGINFO;
-  const struct sigaction on_end = Handler(OnEnd, 0, ending_set);
+  state.on_fault = {};
+  state.on_fault.sa_sigaction = OnFault;
+  state.on_fault.sa_mask = ending_set;
+  state.on_fault.sa_flags = SA_SIGINFO;
+  state.on_end = Handler(OnEnd, 0, ending_set);
+  state.on_stop = Handler(OnStop, SA_RESTART, none);
+  state.on_continue = Handler(OnContinue, SA_RESTART, none);
+  state.on_resize = Handler(OnResize, SA_RESTART, none);
   for (int sig = 1; sig < NSIG; ++sig) {
     if (!IsEnding(sig)) {
       continue;
     }
     if (IsIn(kFaultSignals, sig)) {
       // Ours whatever was found; found ignored, only a real fault ends the program.
-      Take(sig, on_fault, Keep::kNothing);
+      Take(sig, state.on_fault, Keep::kNothing);
       state.fault_ignored[static_cast<size_t>(sig)] =
           state.taken[static_cast<size_t>(sig)] == Taken::kOverIgnored ? 1 : 0;
     } else {
-      Take(sig, on_end, IsIn(kCrashSignals, sig) ? Keep::kIgnored : Keep::kIgnoredOrHandled);
+      Take(sig, state.on_end, IsIn(kCrashSignals, sig) ? Keep::kIgnored : Keep::kIgnoredOrHandled);
     }
   }
-  const struct sigaction on_stop = Handler(OnStop, SA_RESTART, none);
-  Take(SIGTSTP, on_stop, Keep::kIgnored);
-  Take(SIGTTIN, on_stop, Keep::kIgnoredOrHandled);
-  Take(SIGTTOU, on_stop, Keep::kIgnoredOrHandled);
-  Take(SIGCONT, Handler(OnContinue, SA_RESTART, none), Keep::kNothing);
-  Take(SIGWINCH, Handler(OnResize, SA_RESTART, none), Keep::kNothing);
+  Take(SIGTSTP, state.on_stop, Keep::kIgnored);
+  Take(SIGTTIN, state.on_stop, Keep::kIgnoredOrHandled);
+  Take(SIGTTOU, state.on_stop, Keep::kIgnoredOrHandled);
+  Take(SIGCONT, state.on_continue, Keep::kNothing);
+  Take(SIGWINCH, state.on_resize, Keep::kNothing);
   sigprocmask(SIG_SETMASK, &state.mask_found, nullptr);
   state.installed = true;
   state.handed_over = false;
@@ -330,20 +338,18 @@ void ResumeSignals() {
   for (int sig = 1; sig < NSIG; ++sig) {
     const auto index = static_cast<size_t>(sig);
     if (state.taken[index] == Taken::kOverIgnored) {
-      sigaction(sig, &state.ours[index], nullptr);
+      sigaction(sig, state.ours[index], nullptr);
     }
   }
   state.handed_over = false;
 }
 
-bool StopsForTerminalInput() {
-  return state.installed && !state.handed_over && state.taken[SIGTTIN] != Taken::kNo;
-}
-
-void StopForTerminalInput() {
-  if (StopsForTerminalInput()) {
-    raise(SIGTTIN);
+bool StopForTerminalInput() {
+  if (!state.installed || state.handed_over || state.taken[SIGTTIN] == Taken::kNo) {
+    return false;
   }
+  raise(SIGTTIN);
+  return true;
 }
 
 void IgnoreBrokenPipes() {

@@ -46,10 +46,10 @@ void ResetSignalHandlers();
 void HandOverSignals();
 void ResumeSignals();
 
-// Whether the library's SIGTTIN handler is in place, and a stop by it as a read of the terminal
-// from the background would bring (for a job that waits for the foreground without reading).
-bool StopsForTerminalInput();
-void StopForTerminalInput();
+// The stop a read of the terminal from the background would bring, by SIGTTIN, for a job that
+// waits for the foreground without reading: false, with nothing done, where the library's
+// handler of SIGTTIN is not in place (found ignored, or the program's own).
+bool StopForTerminalInput();
 
 // A screen written to a pipe whose reader has gone must not end the run silently (the error
 // number is already read and its file deleted): SIGPIPE is ignored, so such a write fails

@@ -99,13 +99,13 @@ void TerminalDevice::UpdateEndRestore(const Page& page, bool force) {
 // the continue that follows takes it back here. Continued in the background (bg), the program
 // must leave the terminal to the foreground job: it stays away, writing, setting and reading
 // nothing (the shows paint nothing), until it finds itself the foreground job again, which it
-// looks for at every show and every key read. A key wait meanwhile waits for the terminal's
-// input without reading it: input there (the line that brings the job back, say) stops the
-// program by SIGTTIN, as a read from the background would, so the shell's fg continues it
-// (a shell sends no SIGCONT to a job that runs when it brings it to the foreground) and the
-// wait, woken, finds itself in the foreground. The read itself would not do: restarted after
-// the continue, it would wait for a key before the terminal is taken back. Where SIGTTIN is
-// not the library's (found ignored, or the program's own), the wait is for a signal alone.
+// looks for at every show and every key wait. A key wait in the background stops the program
+// at once by SIGTTIN, as its read of the terminal would: so the shell knows the job stopped
+// well before the fg that brings it back, and fg continues it (a shell sends no SIGCONT to a
+// job it thinks running), after which the wait finds itself in the foreground. The read
+// itself would not do: restarted after the continue, it would wait for a key before the
+// terminal is taken back. Where SIGTTIN is not the library's (found ignored, or the program's
+// own), a key wait in the background waits for a signal or its deadline, reading nothing.
 void TerminalDevice::FollowChanges() {
   if (!signals_installed_) {
     return;
@@ -202,15 +202,10 @@ Wake TerminalDevice::ReadEvents(std::vector<pc::Event>& events, Deadline deadlin
     if (terminal_.InForeground()) {
       return Wake::kChanged;  // the show that follows takes the terminal back
     }
-    const bool stops_for_input = StopsForTerminalInput();
-    const Wake wake = keys_.WaitWithoutReading(deadline, stops_for_input);
-    if (wake == Wake::kKeys) {
-      StopForTerminalInput();
-      return Wake::kChanged;
+    if (StopForTerminalInput()) {
+      return Wake::kChanged;  // continued: it looks again
     }
-    if (wake != Wake::kEnded) {
-      return wake;
-    }
+    return KeyReader::WaitForSignal(deadline);
   }
   const std::size_t from = events.size();
   Wake wake = keys_.Read(events, deadline);

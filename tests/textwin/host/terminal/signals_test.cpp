@@ -445,8 +445,9 @@ TEST(SignalsTest, JobControlStopsGiveTheTerminalBackAndTheContinueTakesItAgain) 
 }
 
 // Ctrl-Z in a key wait stops the program by SIGTSTP; continued in the background (bg) it
-// leaves the terminal alone: input there stops it by SIGTTIN, unread, as a read would. Brought
-// to the foreground (fg) it takes the terminal back, paints the whole page and reads the key.
+// leaves the terminal alone and its key wait stops it by SIGTTIN, as a read would, writing
+// nothing and reading nothing (the line typed meanwhile is left to the shell). Brought to the
+// foreground (fg) it takes the terminal back, paints the whole page and reads the key.
 TEST(SignalsTest, ContinuedInTheBackgroundTheProgramWaitsForTheForeground) {
   pty::Pair pty;
   const termios before = pty.Modes();
@@ -466,14 +467,13 @@ TEST(SignalsTest, ContinuedInTheBackgroundTheProgramWaitsForTheForeground) {
   EXPECT_TRUE(SameModes(pty.Modes(), before));
   pty.Read();
 
-  shell.Background();
-  EXPECT_EQ(pty.Read(300), "") << "written from the background";
-  EXPECT_TRUE(SameModes(pty.Modes(), before)) << "set from the background";
   pty.Type("k\r");  // a line typed at the shell (its terminal's settings)
+  shell.Background();
   const int stopped_for_input = shell.Next();
   ASSERT_TRUE(WIFSTOPPED(stopped_for_input)) << "status " << stopped_for_input;
   EXPECT_EQ(WSTOPSIG(stopped_for_input), SIGTTIN);
-  EXPECT_EQ(pty.Read(100), "k\r\n") << "the terminal's echo alone";
+  EXPECT_EQ(pty.Read(300), "k\r\n") << "written from the background";
+  EXPECT_TRUE(SameModes(pty.Modes(), before)) << "set from the background";
 
   shell.Foreground();
   const std::string again = pty.Read(200);
