@@ -195,7 +195,8 @@ TEST(SignalsTest, EverySignalThatEndsTheProgramGivesTheTerminalBackFirst) {
 // (ignored by the program) reach it at their default action, and the signals blocked at
 // start blocked.
 TEST(SignalsTest, TheNextProgramFindsTheSignalsAsTheProgramFoundThem) {
-  const std::vector<int> ignored = {SIGHUP, SIGSEGV, SIGUSR2, SIGCONT, SIGTTOU, SIGWINCH};
+  // SIGILL for the fault signals: the address sanitizer keeps SIGSEGV, SIGBUS and SIGFPE.
+  const std::vector<int> ignored = {SIGHUP, SIGILL, SIGUSR2, SIGCONT, SIGTTOU, SIGWINCH};
   pty::Pair pty;
   const termios before = pty.Modes();
   const pid_t pid = StartOnTakenTerminal(

@@ -522,8 +522,11 @@ TEST(TerminalHostDescriptorsTest, TheLibrarysDescriptorsAreNeverTheStandardOnes)
           code = 20;
         }
       }
-      if (code == 0 && added.size() < 3) {
-        code = 30 + static_cast<int>(added.size());  // the terminal and both ends of the pipe
+      if (code == 0 && added.empty()) {
+        code = 30;  // the terminal (the wake pipe too, unless an earlier test in this process
+                    // made it)
+      } else if (code == 0 && textwin::host::SignalWakeFd() <= STDERR_FILENO) {
+        code = 31;
       }
     }
     for (int fd = 0; fd <= STDERR_FILENO; ++fd) {
@@ -537,8 +540,8 @@ TEST(TerminalHostDescriptorsTest, TheLibrarysDescriptorsAreNeverTheStandardOnes)
   const int status = forked_child::Wait(pid);
   ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
   EXPECT_EQ(WEXITSTATUS(status), 0)
-      << "10-12: the library's at 0-2; 20: not close-on-exec; 30-32: fewer than found; "
-         "40-42: at 0-2 after the end";
+      << "10-12: the library's at 0-2; 20: not close-on-exec; 30: none opened; 31: the wake "
+         "pipe at 0-2; 40-42: at 0-2 after the end";
   EXPECT_NE(out.find('A'), std::string::npos) << "the screen on the controlling terminal";
 }
 
