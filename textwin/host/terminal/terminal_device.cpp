@@ -106,6 +106,7 @@ void TerminalDevice::UpdateEndRestore(const Page& page, bool force) {
 // itself would not do: restarted after the continue, it would wait for a key before the
 // terminal is taken back. Where SIGTTIN is not the library's (found ignored, or the program's
 // own), a key wait in the background waits for a signal or its deadline, reading nothing.
+// Keys from standard input instead are read as ever.
 void TerminalDevice::FollowChanges() {
   if (!signals_installed_) {
     return;
@@ -198,7 +199,7 @@ void TerminalDevice::EndKeyWait() {
 }
 
 Wake TerminalDevice::ReadEvents(std::vector<pc::Event>& events, Deadline deadline) {
-  if (away_) {
+  if (away_ && (keys_from_terminal() || options_.channel.keyboard_only)) {
     if (terminal_.InForeground()) {
       return Wake::kChanged;  // the show that follows takes the terminal back
     }
