@@ -13,9 +13,12 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "host/terminal_capabilities.h"
 
 namespace terminfo_folders {
 
@@ -161,3 +164,15 @@ inline std::vector<unsigned char> CompiledEntry(const EntryValues& values) {
 }
 
 }  // namespace terminfo_folders
+
+namespace host {
+
+// Capabilities as a failed test prints them.
+inline void PrintTo(const TerminalCapabilities& caps, std::ostream* out) {
+  *out << "{bce " << caps.bce << ", ech " << caps.ech << ", colors " << caps.colors << ", acsc "
+       << testing::PrintToString(caps.acsc) << ", smacs " << testing::PrintToString(caps.smacs)
+       << ", rmacs " << testing::PrintToString(caps.rmacs) << ", enacs "
+       << testing::PrintToString(caps.enacs) << "}";
+}
+
+}  // namespace host
