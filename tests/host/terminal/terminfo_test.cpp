@@ -157,7 +157,7 @@ TEST(TerminfoEntry, DamagedEntriesCountAsNone) {
         {"colors -3",
          [&](auto& b) {
            const bool wide = b[0] == 0x1e;
-           const std::size_t at = s.numbers + 13 * (wide ? 4 : 2);
+           const std::size_t at = s.numbers + std::size_t{13} * (wide ? 4 : 2);
            Put16(b, at, -3);
            if (wide) {
              Put16(b, at + 2, -1);
@@ -176,9 +176,11 @@ TEST(TerminfoEntry, DamagedEntriesCountAsNone) {
     // negative one other than absent and cancelled.
     for (const int index : {0, 25, 37, 38, 146}) {
       for (const int offset : {table_size, table_size + 1, 32767, -3, -32768}) {
-        changes.push_back(
-            {"string " + std::to_string(index) + " at " + std::to_string(offset),
-             [&s, index, offset](auto& b) { Put16(b, s.offsets + 2 * index, offset); }});
+        changes.push_back({"string " + std::to_string(index) + " at " + std::to_string(offset),
+                           [&s, index, offset](auto& b) {
+                             Put16(b, s.offsets + std::size_t{2} * static_cast<std::size_t>(index),
+                                   offset);
+                           }});
       }
     }
     for (const Change& change : changes) {
