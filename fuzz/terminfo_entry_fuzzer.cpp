@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "host/terminal/terminfo_entry.h"
+#include "textwin/host/terminal/terminfo_entry.h"
 
 namespace {
 
@@ -22,9 +22,10 @@ namespace {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const unsigned char> bytes(data, size);
-  const std::optional<host::TerminalCapabilities> caps = host::CapabilitiesOfEntry(bytes);
-  const std::size_t standard =
-      host::TerminfoStandardSize(bytes.first(std::min(size, host::kTerminfoHeaderSize)));
+  const std::optional<textwin::host::TerminalCapabilities> caps =
+      textwin::host::CapabilitiesOfEntry(bytes);
+  const std::size_t standard = textwin::host::TerminfoStandardSize(
+      bytes.first(std::min(size, textwin::host::kTerminfoHeaderSize)));
   if (standard == 0 || standard > size) {
     if (caps) {
       Fail("an entry from a damaged header or cut-short sections, of size",
@@ -32,12 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
   }
-  if (standard > host::kMaxTerminfoEntrySize) {
+  if (standard > textwin::host::kMaxTerminfoEntrySize) {
     Fail("standard sections past the most an entry takes", static_cast<long long>(standard));
   }
   // The standard sections alone, in a buffer of their exact size: the same result.
   const std::vector<unsigned char> alone(bytes.begin(), bytes.begin() + standard);
-  if (host::CapabilitiesOfEntry(alone) != caps) {
+  if (textwin::host::CapabilitiesOfEntry(alone) != caps) {
     Fail("a different result from the standard sections alone", static_cast<long long>(standard));
   }
   if (!caps) {

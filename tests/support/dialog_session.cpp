@@ -2,15 +2,15 @@
 // paste on, for the tests of the dialogs on a real terminal (tests/e2e/dialogs_test.cpp). The
 // environment variable DIALOG names the dialog:
 //   ask    a question, Yes and No
-//   input  an input line
+//   input  an input line, starting with the text of INITIAL (any bytes) when it is set
 // It writes what came back to standard error (the button, and the input's text) and ends with
 // status 10 + the button taken, 20 for Escape, 30 for the end of the input.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "dialogs/dialogs.h"
-#include "host/session.h"
+#include "textwin/dialogs/dialogs.h"
+#include "textwin/host/session.h"
 
 namespace {
 
@@ -35,12 +35,14 @@ int StatusOf(const dialogs::Outcome& outcome) {
 int main() {
   const char* named = std::getenv("DIALOG");
   const std::string dialog = named != nullptr ? named : "ask";
-  host::Settings settings = host::SettingsFromEnvironment();
+  textwin::host::Settings settings = textwin::host::SettingsFromEnvironment();
   settings.mouse = true;
   settings.paste = true;
-  host::Session session(settings);
+  textwin::host::Session session(settings);
   if (dialog == "input") {
-    const dialogs::InputResult result = dialogs::ReadLine(session, {.text = "Name:"});
+    const char* initial = std::getenv("INITIAL");
+    const dialogs::InputResult result =
+        dialogs::ReadLine(session, {.text = "Name:", .initial = initial != nullptr ? initial : ""});
     std::fprintf(stderr, "button %d text %s\n", result.button, result.text.c_str());
     return StatusOf(result);
   }

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/terminal_capabilities.h"
+#include "textwin/host/vt/terminal_capabilities.h"
 
 namespace terminfo_folders {
 
@@ -165,7 +165,7 @@ inline std::vector<unsigned char> CompiledEntry(const EntryValues& values) {
 
 }  // namespace terminfo_folders
 
-namespace host {
+namespace textwin::host {
 
 // Capabilities as a failed test prints them.
 inline void PrintTo(const TerminalCapabilities& caps, std::ostream* out) {
@@ -175,4 +175,4 @@ inline void PrintTo(const TerminalCapabilities& caps, std::ostream* out) {
        << testing::PrintToString(caps.enacs) << "}";
 }
 
-}  // namespace host
+}  // namespace textwin::host

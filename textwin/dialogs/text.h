@@ -1,0 +1,44 @@
+// The dialogs' texts as characters: UTF-8 in, one cell a character, code page 437 out; the
+// wrapping of a text into the lines of a box and the cutting of a line with a visible mark.
+// Pure functions: nothing here touches the machine.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace textwin::dialogs {
+
+// What ends a line, a title or a label that was cut short: the last cell shows it.
+inline constexpr char32_t kCutMark = U'\u00BB';  // »
+
+// The characters of UTF-8 text, each malformed piece as U+FFFD (shown as '?').
+std::u32string Characters(std::string_view utf8);
+// The characters as UTF-8.
+std::string Utf8Of(std::u32string_view text);
+// The characters as code page 437 codes, one byte a character; '?' for a character the code
+// page lacks.
+std::string Cp437Of(std::u32string_view text);
+
+// The lines text makes in a box width characters wide (width at least 1): a line at each
+// '\n' (a final one adds no empty line; an empty text makes no line), and each line longer
+// than width broken at blanks. As many words go on a line as fit; the blanks where a line
+// breaks are left out, the blanks within a line and at the start of a paragraph kept (those
+// at the start go with its first word, and are left out where the two do not fit on a line).
+// A word longer than width is broken after width characters. A tab counts as a blank, a
+// carriage return is left out.
+std::vector<std::u32string> WrapText(std::u32string_view text, int width);
+
+// The length of the longest line of text as '\n' splits it, its trailing blanks left out:
+// the width at which the text needs no wrapping.
+int LongestLine(std::u32string_view text);
+
+// text as it is when it has at most width characters; else its first width - 1 characters
+// and kCutMark. Nothing for a width below 1.
+std::u32string CutToWidth(std::u32string_view text, int width);
+
+// The lower-case form of a capital letter of the Latin alphabets (A-Z, the Latin-1 capitals
+// from U+00C0, Latin Extended-A), Greek and Cyrillic; any other character as it is.
+char32_t FoldCase(char32_t ch);
+
+}  // namespace textwin::dialogs
