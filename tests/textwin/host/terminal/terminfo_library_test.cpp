@@ -17,6 +17,13 @@
 // The library's header defines many short macros (lines, columns, bell, ...): included last.
 #include <term.h>
 
+// The library keeps what it read of an entry whose terminal it then refuses to set up (a
+// generic or hardcopy type), with no way to free it: the leak checker of the sanitized build
+// is told so (an ordinary build never calls this).
+extern "C" const char* __lsan_default_suppressions() {  // NOLINT(bugprone-reserved-identifier)
+  return "leak:libtinfo.so\n";
+}
+
 namespace textwin::host {
 namespace {
 
