@@ -1,7 +1,6 @@
 #include "textwin/dialogs/input.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -15,14 +14,7 @@ constexpr int kNaturalField = 30;  // the field's cells in a box of width 0 with
 constexpr int kFieldColumn = 3;    // the field's first column in the box
 
 std::vector<Button> Checked(const InputOptions& options) {
-  if (options.buttons.empty()) {
-    throw std::invalid_argument("textwin::dialogs::InputBox: an input line needs a button");
-  }
-  if (options.max_length < 0) {
-    throw std::invalid_argument("textwin::dialogs::InputBox: max_length " +
-                                std::to_string(options.max_length) +
-                                " is negative (0: no maximum)");
-  }
+  CheckNotNegative("InputBox", "max_length", options.max_length, "0: no maximum");
   return options.buttons;
 }
 
@@ -39,7 +31,8 @@ InputBox::InputBox(const InputOptions& options)
     : Dialog("InputBox",
              Common{options.title, options.text, options.height, options.width, options.theme,
                     options.room},
-             Checked(options), options.default_button, TextFit::kCut, BodyOf(options)),
+             Checked(options), options.default_button, TextFit::kCut, BodyOf(options),
+             NeedsButton::kYes),
       echo_(options.echo),
       editor_(std::string_view(options.initial), options.max_length),
       button_count_(static_cast<int>(options.buttons.size())),
