@@ -402,7 +402,7 @@ std::optional<int> KeyDecoder::SilenceLimitMs() const {
 void KeyDecoder::Timeout(std::vector<pc::Event>& out) {
   switch (state_) {
     case State::kIdle:
-    case State::kPaste:  // a paste goes on after the Escape delay: only a silence ends it early
+    case State::kPaste:  // a paste outlasts the delay: its end mark or a long Silence ends it
       return;
     case State::kX10Mouse:  // a report cut short
       out.push_back(pc::KeyEvent(key::kUnknown));
