@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "host/key_decoder.h"
-#include "pc/keys.h"
+#include "textwin/host/vt/key_decoder.h"
+#include "textwin/pc/keys.h"
 
 namespace {
 
@@ -21,38 +21,38 @@ namespace {
   std::abort();
 }
 
-// Every key must be one pc/keys.h names (kUnknown among them): a character key has scan
+// Every key must be one textwin/pc/keys.h names (kUnknown among them): a character key has scan
 // code 0, an extended key a scan code the PC keyboard gives.
-void CheckKeys(const std::vector<pc::Event>& events, std::size_t from) {
+void CheckKeys(const std::vector<textwin::pc::Event>& events, std::size_t from) {
   for (std::size_t i = from; i < events.size(); ++i) {
-    const pc::Event& event = events[i];
-    if (event.kind == pc::Event::Kind::kMouse) {
-      if (event.mouse.button > pc::MouseReport::kMiddle || event.mouse.buttons_down > 7) {
+    const textwin::pc::Event& event = events[i];
+    if (event.kind == textwin::pc::Event::Kind::kMouse) {
+      if (event.mouse.button > textwin::pc::MouseReport::kMiddle || event.mouse.buttons_down > 7) {
         Fail("malformed mouse report, button", event.mouse.button);
       }
       continue;
     }
-    if (event.kind != pc::Event::Kind::kKey) {
+    if (event.kind != textwin::pc::Event::Kind::kKey) {
       continue;
     }
-    const pc::Key key = event.key;
-    if (key.extended() ? pc::key::KeyName(key).starts_with("Scan ") : key.scan != 0) {
+    const textwin::pc::Key key = event.key;
+    if (key.extended() ? textwin::pc::key::KeyName(key).starts_with("Scan ") : key.scan != 0) {
       Fail("malformed key, scan", key.scan);
     }
   }
 }
 
 // The key a byte types when it arrives with nothing pending.
-pc::Key PlainKey(uint8_t byte) {
+textwin::pc::Key PlainKey(uint8_t byte) {
   switch (byte) {
     case 0x00:
-      return pc::ExtendedKey(0x03);
+      return textwin::pc::ExtendedKey(0x03);
     case '\n':
-      return pc::CharKey('\r');
+      return textwin::pc::CharKey('\r');
     case 0x7F:
-      return pc::CharKey(0x08);
+      return textwin::pc::CharKey(0x08);
     default:
-      return pc::CharKey(byte);
+      return textwin::pc::CharKey(byte);
   }
 }
 
@@ -70,9 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size == 0) {
     return 0;
   }
-  host::KeyDecoder decoder(data[0] % 101);
+  textwin::host::KeyDecoder decoder(data[0] % 101);
   const int delay = decoder.escape_delay_ms();
-  std::vector<pc::Event> keys;
+  std::vector<textwin::pc::Event> keys;
   for (std::size_t i = 1; i < size; i += 2) {
     const uint8_t gap = data[i];
     const std::size_t before = keys.size();
@@ -90,22 +90,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const uint8_t byte = data[i + 1];
     const bool was_pending = decoder.Pending();
     const bool in_paste = decoder.InPaste();
-    const int ms = gap == kPasteSilenceGap ? host::kPasteSilenceMs : gap;
+    const int ms = gap == kPasteSilenceGap ? textwin::host::kPasteSilenceMs : gap;
     decoder.Feed(byte, ms, keys);
     CheckKeys(keys, before);
     if (keys.size() - before > kMostKeysPerFeed) {
       Fail("one byte gives too many keys", static_cast<int>(keys.size() - before));
     }
     // A paste that was silent for its limit has ended, its text the first event.
-    const bool paste_ended = in_paste && ms >= host::kPasteSilenceMs;
-    if (paste_ended && (keys.size() == before || keys[before].kind != pc::Event::Kind::kPaste)) {
+    const bool paste_ended = in_paste && ms >= textwin::host::kPasteSilenceMs;
+    if (paste_ended &&
+        (keys.size() == before || keys[before].kind != textwin::pc::Event::Kind::kPaste)) {
       Fail("a paste silent for its limit does not end", byte);
     }
     // A plain ASCII byte (not Escape) is a key of its own when nothing was pending or the
     // pending sequence was too old; and then nothing is left pending.
     const bool plain = byte < 0x80 && byte != 0x1B;
     if (plain && (!in_paste || paste_ended) && (!was_pending || ms > delay)) {
-      if (keys.size() == before || keys.back().kind != pc::Event::Kind::kKey ||
+      if (keys.size() == before || keys.back().kind != textwin::pc::Event::Kind::kKey ||
           keys.back().key != PlainKey(byte) || decoder.Pending()) {
         Fail("a plain byte does not come out as its key", byte);
       }
