@@ -1,6 +1,6 @@
 // textwin-box on a terminal as a script's user has it: the page centred in a larger terminal,
-// on the terminal's alternate screen (the shell's screen back at the end), the mouse on; a
-// gauge's read of its input through a signal.
+// on the terminal's alternate screen (the shell's screen back at the end), the mouse on, an
+// input box's answer; a gauge's read of its input through a signal.
 #include <gtest/gtest.h>
 #include <sys/syscall.h>
 
@@ -71,6 +71,37 @@ TEST(BoxOnATerminal, TheMouseClicksAButton) {
     Question question(25, 80);
     question.session.Type(c.clicks);
     EXPECT_EQ(question.Finish(), c.status);
+  }
+}
+
+// An input box gives back on standard error what was typed, byte for byte, characters the
+// code page lacks included; Tab then Enter accepts, as in dialog and whiptail.
+TEST(BoxOnATerminal, AnInputBoxGivesBackWhatWasTyped) {
+  struct Case {
+    const char* what;
+    const char* typed;
+    const char* answer;
+    int status;
+  };
+  const Case cases[] = {
+      {"Enter", "Łukasz€\r", "Łukasz€", 0},
+      {"Tab, Enter", "Łukasz€\t\r", "Łukasz€", 0},
+      {"Tab twice, Enter: Cancel", "Łukasz€\t\t\r", "", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::ProgramFolder folder{std::nullopt, false};
+    e2e::PtySession session(TEXTWIN_BOX, folder,
+                            {.env = {{"LANG", "C.UTF-8"}, {"ESCDELAY", "25"}},
+                             .args = {"--inputbox", "x", "8", "40"},
+                             .error_apart = true});
+    ASSERT_TRUE(session.WaitShown()) << session.log();
+    session.Type(c.typed);
+    const auto exit = session.WaitExit();
+    ASSERT_TRUE(exit && exit->exited()) << session.log();
+    e2e::ExpectTerminalGivenBack(session);
+    EXPECT_EQ(exit->exit_status(), c.status);
+    EXPECT_EQ(session.ErrorText(), c.answer);
   }
 }
 
