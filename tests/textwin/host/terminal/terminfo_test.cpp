@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -400,6 +402,26 @@ TEST(TerminfoSearch, NoEnvironmentFoldersWithOthersRights) {
   });
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A padding mark cut short ("$<5" with no ">") is no padding: the renderer gets it as text, and
+// a whole one beside it is still left out. Read from an entry made here, in a child, so that
+// a reader that never finishes fails the test instead of hanging it.
+TEST(Terminfo, APaddingMarkCutShortIsKeptAsText) {
+  char folder[] = "/tmp/terminfo-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string dir = folder;
+  std::ofstream(dir + "/entry.src") << "textwin-pad|padding cut short,\n"
+                                       "\tsmacs=\\E(0$<5, rmacs=\\E(B$<2*/>, acsc=qqxx,\n";
+  ASSERT_EQ(std::system(("tic -x -o " + dir + " " + dir + "/entry.src").c_str()), 0);
+  const int status = forked_child::Run([&] {
+    setenv("TERMINFO", dir.c_str(), 1);
+    const TerminalCapabilities caps = CapabilitiesOf("textwin-pad");
+    _exit(caps.smacs == "\x1b(0$<5" && caps.rmacs == "\x1b(B" && caps.acsc == "qqxx" ? 0 : 1);
+  });
+  std::filesystem::remove_all(dir);
+  ASSERT_TRUE(WIFEXITED(status)) << "the entry's strings were never read to their end";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the strings the renderer got";
 }
 
 }  // namespace
