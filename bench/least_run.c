@@ -72,8 +72,7 @@ int main(int argc, char** argv) {
   long long deadline = 0;
   for (ssize_t at = 0; at + 5 <= size;) {
     const char step = script[at];
-    const long length = (long)((unsigned char)script[at + 1] |
-                               (unsigned char)script[at + 2] << 8 |
+    const long length = (long)((unsigned char)script[at + 1] | (unsigned char)script[at + 2] << 8 |
                                (unsigned char)script[at + 3] << 16 |
                                (unsigned long)(unsigned char)script[at + 4] << 24);
     at += 5;

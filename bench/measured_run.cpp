@@ -70,8 +70,7 @@ int main(int argc, char** argv) {
   while (wait4(pid, &status, 0, &usage) < 0) {
   }
   dprintf(report, "status %d utime_us %ld stime_us %ld maxrss_kib %ld minflt %ld syscw %ld\n",
-          status,
-          static_cast<long>(usage.ru_utime.tv_sec) * 1000000 + usage.ru_utime.tv_usec,
+          status, static_cast<long>(usage.ru_utime.tv_sec) * 1000000 + usage.ru_utime.tv_usec,
           static_cast<long>(usage.ru_stime.tv_sec) * 1000000 + usage.ru_stime.tv_usec,
           usage.ru_maxrss, usage.ru_minflt, calls);
   return 0;
