@@ -71,5 +71,36 @@ TEST(BoxOnATerminal, TheMouseClicksAButton) {
   }
 }
 
+// An input box gives back on standard error what was typed, byte for byte, characters the
+// code page lacks included; Tab then Enter accepts, as in dialog and whiptail.
+TEST(BoxOnATerminal, AnInputBoxGivesBackWhatWasTyped) {
+  struct Case {
+    const char* what;
+    const char* typed;
+    const char* answer;
+    int status;
+  };
+  const Case cases[] = {
+      {"Enter", "Łukasz€\r", "Łukasz€", 0},
+      {"Tab, Enter", "Łukasz€\t\r", "Łukasz€", 0},
+      {"Tab twice, Enter: Cancel", "Łukasz€\t\t\r", "", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::ProgramFolder folder{std::nullopt, false};
+    e2e::PtySession session(TEXTWIN_BOX, folder,
+                            {.env = {{"LANG", "C.UTF-8"}, {"ESCDELAY", "25"}},
+                             .args = {"--inputbox", "x", "8", "40"},
+                             .error_apart = true});
+    ASSERT_TRUE(session.WaitShown()) << session.log();
+    session.Type(c.typed);
+    const auto exit = session.WaitExit();
+    ASSERT_TRUE(exit && exit->exited()) << session.log();
+    e2e::ExpectTerminalGivenBack(session);
+    EXPECT_EQ(exit->exit_status(), c.status);
+    EXPECT_EQ(session.ErrorText(), c.answer);
+  }
+}
+
 }  // namespace
 }  // namespace box

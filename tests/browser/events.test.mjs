@@ -108,6 +108,8 @@ describe('the events page', () => {
     await chord(page, ['Shift'], 'F5');
     await chord(page, ['Alt'], 'KeyX');
     await typeText(page, 'é');
+    // Characters the code page lacks (UTF-8 of 2, 3 and 4 bytes): '?' carrying the character.
+    await typeText(page, 'Ł€😀');
     assert.deepEqual(await eventLog(page), [
       'key F1',
       'key Up',
@@ -119,7 +121,10 @@ describe('the events page', () => {
       'key Ctrl+Left',
       'key Shift+F5',
       'key Alt+X',
-      'key é',
+      'key é U+00E9',
+      'key ? U+0141',
+      'key ? U+20AC',
+      'key ? U+1F600',
     ]);
     await page.close();
   });

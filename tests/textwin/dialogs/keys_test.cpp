@@ -3,6 +3,7 @@
 // looks at the state between events.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,13 @@ using Action = textwin::pc::MouseReport::Action;
 constexpr Outcome Took(int button) {
   return Outcome{Ending::kButton, button};
 }
+// A character key as a terminal gives it: the code page's code ('?' where it has none) with
+// the character.
+textwin::pc::Event Typed(char32_t ch) {
+  return textwin::pc::KeyEvent(
+      textwin::pc::CharKey(textwin::pc::UnicodeToCp437(ch).value_or('?'), ch));
+}
+
 constexpr Outcome kEscaped{Ending::kEscape, -1};
 constexpr Outcome kEnded{Ending::kInputEnded, -1};
 
@@ -326,6 +334,36 @@ TEST_F(DialogKeysTest, MenuWithoutItems) {
   EXPECT_EQ(Describe(got), Describe(Took(0)));
 }
 
+// A first letter and a hot letter are the character typed, beyond the code page too: a key
+// '?' carrying Ł finds Łódź, not an item that begins with '?'.
+TEST_F(DialogKeysTest, LettersBeyondTheCodePageFindTheirItemAndButton) {
+  const std::vector<dialogs::Item> cities = {
+      {"?", "a question"}, {"Kraków", "south"}, {"Łódź", "middle"}, {"Świnoujście", "north"}};
+  struct Case {
+    const char* what;
+    std::vector<textwin::pc::Event> events;
+    int item;
+    Outcome outcome;
+  };
+  const textwin::pc::Event enter = Key(key::kEnter);
+  const Case cases[] = {
+      {"Ł", {Typed(U'Ł'), enter}, 2, Took(0)},
+      {"ś, either case", {Typed(U'ś'), enter}, 3, Took(0)},
+      {"a question mark typed", {Typed(U'Ł'), Char('?'), enter}, 0, Took(0)},
+      {"Alt with a hot letter beyond the code page",
+       {textwin::pc::KeyEvent(textwin::pc::CharKey('?', U'ż'), key::kAlt)},
+       0,
+       Took(1)},
+  };
+  for (const Case& c : cases) {
+    Feed(c.events);
+    const dialogs::MenuResult got = dialogs::ChooseItem(
+        Events(), {.items = cities, .buttons = dialogs::Buttons({"OK", "Żegnaj"})});
+    EXPECT_EQ(got.item, c.item) << c.what;
+    EXPECT_EQ(Describe(got), Describe(c.outcome)) << c.what;
+  }
+}
+
 TEST_F(DialogKeysTest, ChecklistKeysAndClicks) {
   const dialogs::ListOptions options{
       .items = {{"a", "alpha", true}, {"b", "beta"}, {"c", "gamma", true}}};
@@ -440,7 +478,67 @@ TEST_F(DialogKeysTest, InputKeys) {
        {textwin::pc::PasteEvent("abcdef"), enter},
        "abcd",
        Took(0)},
-      {"Tab, Enter: Cancel", "x", 0, {Key(key::kTab), enter}, "x", Took(1)},
+      {"keys carry characters the code page lacks",
+       "",
+       0,
+       {Typed(U'Ł'), Char('u'), Typed(U'€'), Typed(U'😀'), enter},
+       "Łu€😀",
+       Took(0)},
+      {"bytes that were no character: U+FFFD", "", 0, {Typed(U'\uFFFD'), enter}, "\uFFFD", Took(0)},
+      {"an untouched initial text that is no UTF-8: as given",
+       "caf\xE9 \xC3(\xED\xA0\x80",
+       0,
+       {Key(key::kHome), Key(key::kEnd), enter},
+       "caf\xE9 \xC3(\xED\xA0\x80",
+       Took(0)},
+      {"edited: the bytes not touched kept as given",
+       "\xFF"
+       "ab\xE9",
+       0,
+       {Key(key::kHome), Key(key::kRight), Typed(U'Ł'), Key(key::kDel), enter},
+       "\xFF\xC5\x81"
+       "b\xE9",
+       Took(0)},
+      {"a malformed piece is one character to Backspace",
+       "a\xE2\x82"
+       "b",
+       0,
+       {Key(key::kLeft), Key(key::kBackspace), enter},
+       "ab",
+       Took(0)},
+      {"and to overwrite",
+       "\xF0\x9F\x98x",
+       0,
+       {Key(key::kHome), Key(key::kIns), Typed(U'€'), enter},
+       "€x",
+       Took(0)},
+      {"Tab, Enter: the field, then OK", "x", 0, {Key(key::kTab), enter}, "x", Took(0)},
+      {"Tab twice, Enter: Cancel", "x", 0, {Key(key::kTab), Key(key::kTab), enter}, "x", Took(1)},
+      {"Tab round to the field again",
+       "x",
+       0,
+       {Key(key::kTab), Key(key::kTab), Key(key::kTab), Char('y'), enter},
+       "xy",
+       Took(0)},
+      {"Shift+Tab: the last button", "x", 0, {Key(key::kShiftTab), enter}, "x", Took(1)},
+      {"on the buttons, keys edit nothing",
+       "x",
+       0,
+       {Key(key::kTab), Char('y'), Key(key::kBackspace), enter},
+       "x",
+       Took(0)},
+      {"and Right goes along the row",
+       "x",
+       0,
+       {Key(key::kTab), Key(key::kRight), enter},
+       "x",
+       Took(1)},
+      {"a paste brings the focus back",
+       "x",
+       0,
+       {Key(key::kTab), textwin::pc::PasteEvent("y"), enter},
+       "xy",
+       Took(0)},
       {"Alt with a hot letter", "x", 0, {Key(key::Alt('c'))}, "x", Took(1)},
       {"a letter with Alt held", "x", 0, {Key(textwin::pc::CharKey('o'), key::kAlt)}, "x", Took(0)},
       {"a plain hot letter is typed", "", 0, {Char('c'), Char('o'), enter}, "co", Took(0)},
@@ -456,6 +554,49 @@ TEST_F(DialogKeysTest, InputKeys) {
     EXPECT_EQ(got.text, c.text) << c.what;
     EXPECT_EQ(Describe(got), Describe(c.outcome)) << c.what;
   }
+}
+
+// With a default button other than the first, Enter in the field takes the default; the
+// first Tab goes to the first button, and back in the field Enter takes the default again.
+TEST_F(DialogKeysTest, InputDefaultButtonAndTabStops) {
+  struct Case {
+    const char* what;
+    std::vector<textwin::pc::Event> events;
+    Outcome outcome;
+  };
+  const textwin::pc::Event enter = Key(key::kEnter);
+  const textwin::pc::Event tab = Key(key::kTab);
+  const Case cases[] = {
+      {"Enter in the field", {enter}, Took(1)},
+      {"Tab, Enter", {tab, enter}, Took(0)},
+      {"round the stops, Enter in the field", {tab, tab, tab, enter}, Took(1)},
+  };
+  for (const Case& c : cases) {
+    Feed(c.events);
+    const dialogs::InputResult got = dialogs::ReadLine(Events(), {.default_button = 1});
+    EXPECT_EQ(Describe(got), Describe(c.outcome)) << c.what;
+  }
+}
+
+// The field shows a character the code page lacks as '?', and the cursor only while it has
+// the focus.
+TEST_F(DialogKeysTest, InputFieldShowsCharactersBeyondTheCodePageAsQuestionMarks) {
+  dialogs::InputBox input({.width = 16});
+  input.Open();
+  const textwin::pc::Rect box = input.rect();
+  const int row = box.top + 2;
+  for (const char32_t ch : std::u32string(U"Łukasz€")) {
+    input.Take(Typed(ch));
+  }
+  EXPECT_EQ(RowText(row, box.left + 3, 10), "?ukasz?   ");
+  EXPECT_EQ(input.text(), "Łukasz€");
+  EXPECT_EQ(AttrAt(row, box.left + 10), 0x70) << "the cursor after the last character";
+  input.Take(Key(key::kTab));
+  EXPECT_FALSE(input.field_focused());
+  EXPECT_EQ(AttrAt(row, box.left + 10), AttrAt(row, box.left + 11)) << "no cursor on the row";
+  input.Take(Key(key::kShiftTab));
+  EXPECT_TRUE(input.field_focused());
+  EXPECT_EQ(AttrAt(row, box.left + 10), 0x70);
 }
 
 // The field on the screen: the view, the marks, a click that moves the cursor, the hidden forms.
@@ -490,13 +631,201 @@ TEST_F(DialogKeysTest, PasswordForms) {
         {.width = 16, .initial = "a longer secret", .echo = dialogs::Echo::kHidden});
     hidden.Open();
     hidden.Take(Char('!'));
+    hidden.Take(Typed(U'€'));
     const textwin::pc::Rect box = hidden.rect();
     EXPECT_EQ(RowText(box.top + 2, box.left + 2, 12), std::string(12, ' '))
         << "no characters, no marks";
     EXPECT_EQ(AttrAt(box.top + 2, box.left + 3), 0x70) << "the cursor on the first cell";
     EXPECT_EQ(AttrAt(box.top + 2, box.left + 4), 0x0F);
-    EXPECT_EQ(hidden.text(), "a longer secret!");
+    EXPECT_EQ(hidden.text(), "a longer secret!€") << "a password keeps every character";
   }
+}
+
+// The scrolling message ends with its button only: other keys, and the scroll keys at either
+// end, leave it open. 30 x 8 at row 9, column 26: OK at columns 38-43 on row 15.
+TEST_F(DialogKeysTest, ScrollingMessageKeys) {
+  const dialogs::MessageOptions options{.title = "Notes",
+                                        .text = "one\ntwo\nthree\nfour\nfive\nsix\nseven",
+                                        .height = 8,
+                                        .width = 30};
+  struct Case {
+    const char* what;
+    std::vector<textwin::pc::Event> events;
+    Outcome outcome;
+  };
+  const Case cases[] = {
+      {"Enter", {Key(key::kEnter)}, Took(0)},
+      {"Space", {Key(key::kSpace)}, Took(0)},
+      {"the hot letter", {Char('o')}, Took(0)},
+      {"Alt with it", {Key(key::Alt('o'))}, Took(0)},
+      {"Escape", {Key(key::kEscape)}, kEscaped},
+      {"other keys do nothing",
+       {Char('x'), Key(key::kF1), Key(key::kTab), Key(key::kLeft)},
+       kEnded},
+      {"the scroll keys, past either end",
+       {Key(key::kUp), Key(key::kEnd), Key(key::kDown), Key(key::kPgDn), Key(key::kHome),
+        Key(key::kPgUp)},
+       kEnded},
+      {"the wheel", {Mouse(Action::kWheelDown, 1, 1), Mouse(Action::kWheelUp, 1, 1)}, kEnded},
+      {"a click on OK", {Press(15, 39), Release(15, 42)}, Took(0)},
+      {"a click beside it", {Press(15, 36), Release(15, 36)}, kEnded},
+      {"a paste and a timeout do nothing",
+       {textwin::pc::PasteEvent("x"), textwin::pc::TimeoutEvent()},
+       kEnded},
+  };
+  for (const Case& c : cases) {
+    Feed(c.events);
+    EXPECT_EQ(Describe(dialogs::ShowScrollingMessage(Events(), options)), Describe(c.outcome))
+        << c.what;
+  }
+  // A text that fits: the scroll keys are still no way out, and no percentage shows.
+  dialogs::ScrollingMessage box({.text = "Short."});
+  box.Open();
+  EXPECT_FALSE(box.Take(Key(key::kDown)));
+  EXPECT_FALSE(box.Take(Key(key::kEnd)));
+  const textwin::pc::Rect rect = box.rect();
+  EXPECT_EQ(RowText(rect.top + rect.rows - 1, rect.left, rect.cols).find('%'), std::string::npos);
+  box.Close();
+}
+
+// The narrowest scrolling message has no room for the percentage: its frame stays whole.
+TEST_F(DialogKeysTest, ANarrowScrollingMessageKeepsItsFrame) {
+  dialogs::ScrollingMessage box(
+      {.text = "1\n2\n3\n4", .height = 5, .width = 5, .button = std::nullopt});
+  box.Open();
+  const textwin::pc::Rect rect = box.rect();
+  ASSERT_EQ(rect.cols, 5);
+  box.Take(Key(key::kEnd));
+  EXPECT_EQ(RowText(rect.top + rect.rows - 1, rect.left - 1, 7), " ╚═══╝ ");
+  box.Close();
+}
+
+// The steps of a scrolling message's text: one line, a page, the ends, and the percentage.
+TEST_F(DialogKeysTest, ScrollingMessageScrollsAndShowsHowFar) {
+  dialogs::ScrollingMessage box({.text = "1\n2\n3\n4\n5\n6\n7\n8\n9\n10", .height = 8});
+  box.Open();
+  ASSERT_EQ(box.text_rows(), 3);
+  const textwin::pc::Rect rect = box.rect();
+  struct Step {
+    textwin::pc::Event event;
+    int first_line;
+    const char* through;
+  };
+  const Step steps[] = {
+      {Key(key::kUp), 0, " 30% "},    {Key(key::kDown), 1, " 40% "},
+      {Key(key::kPgDn), 4, " 70% "},  {Key(key::kEnd), 7, " 100% "},
+      {Key(key::kDown), 7, " 100% "}, {Key(key::kPgUp), 4, " 70% "},
+      {Key(key::kHome), 0, " 30% "},  {Mouse(Action::kWheelDown, 1, 1), 1, " 40% "},
+  };
+  for (const Step& step : steps) {
+    EXPECT_FALSE(box.Take(step.event));
+    EXPECT_EQ(box.first_line(), step.first_line) << step.through;
+    const int length = static_cast<int>(std::string(step.through).size());
+    EXPECT_EQ(RowText(rect.top + rect.rows - 1, rect.left + rect.cols - 2 - length, length),
+              step.through);
+  }
+  box.Close();
+}
+
+// The pause on a scripted host and a clock that moves as the waits do: how it ends, and each
+// wait it asked for (never without a limit, never shorter than the count's next change).
+TEST_F(DialogKeysTest, PauseEndsAndWaitsAsTheCountGoes) {
+  using std::chrono::milliseconds;
+  struct Case {
+    const char* what;
+    int seconds;
+    std::vector<textwin::pc::Event> events;
+    Outcome outcome;
+    std::vector<int> waits;
+  };
+  const textwin::pc::Event no_key = textwin::pc::TimeoutEvent();
+  const Case cases[] = {
+      {"the time runs out", 3, {no_key, no_key, no_key}, Took(0), {1000, 1000, 1000}},
+      {"a key that does nothing, 10 ms in",
+       3,
+       {Char('x'), no_key, no_key, no_key},
+       Took(0),
+       {1000, 990, 1000, 1000}},
+      {"0 seconds: at once, without a wait", 0, {}, Took(0), {}},
+      {"Enter: the chosen button", 5, {Key(key::kEnter)}, Took(0), {1000}},
+      {"Space", 5, {no_key, Key(key::kSpace)}, Took(0), {1000, 1000}},
+      {"Right, Enter", 5, {Key(key::kRight), Key(key::kEnter)}, Took(1), {1000, 990}},
+      {"Cancel's hot letter", 5, {Char('c')}, Took(1), {1000}},
+      {"a click on Cancel", 5, {Press(15, 42), Release(15, 42)}, Took(1), {1000, 990}},
+      {"Escape", 5, {Key(key::kEscape)}, kEscaped, {1000}},
+      {"the end of the input", 5, {no_key}, kEnded, {1000, 1000}},
+  };
+  for (const Case& c : cases) {
+    Feed(c.events);
+    std::chrono::steady_clock::time_point now{};
+    std::vector<int> waits;
+    const dialogs::TimedNextEvent next = [&](milliseconds wait) {
+      waits.push_back(static_cast<int>(wait.count()));
+      textwin::pc::Event event =
+          textwin::pc::TheMachine().ReadEvent(static_cast<int>(wait.count()));
+      now += event.kind == textwin::pc::Event::Kind::kTimeout ? wait : milliseconds(10);
+      return event;
+    };
+    const Outcome got = dialogs::ShowPause(
+        next, {.text = "Starting in 10 seconds.", .seconds = c.seconds}, [&] { return now; });
+    EXPECT_EQ(Describe(got), Describe(c.outcome)) << c.what;
+    EXPECT_EQ(waits, c.waits) << c.what;
+  }
+}
+
+// The countdown itself: the time left, the next wait, the count and the bar.
+TEST_F(DialogKeysTest, PauseCountsDown) {
+  using std::chrono::milliseconds;
+  dialogs::Pause pause({.text = "Wait.", .seconds = 2});  // 34 x 8 at row 9, column 24
+  pause.Open();
+  struct Step {
+    int elapsed;
+    int remaining;
+    int next_wait;
+    const char* count;  // at column 40 of the bar's row 13
+    int done_cells;     // of 30
+  };
+  const Step steps[] = {
+      {0, 2000, 1000, "2", 30},   {-50, 2000, 1000, "2", 30}, {1, 1999, 999, "2", 29},
+      {999, 1000, 1000, "1", 15}, {700, 300, 300, "1", 4},    {300, 0, 0, "0", 0},
+  };
+  for (const Step& step : steps) {
+    pause.Elapse(milliseconds(step.elapsed));
+    EXPECT_EQ(pause.remaining().count(), step.remaining) << step.elapsed;
+    EXPECT_EQ(pause.NextWait().count(), step.next_wait) << step.elapsed;
+    EXPECT_EQ(RowText(13, 40, 1), step.count) << step.remaining;
+    int done = 0;
+    for (int col = 26; col < 56; ++col) {
+      done += AttrAt(13, col) == 0x2F ? 1 : 0;
+    }
+    EXPECT_EQ(done, step.done_cells) << step.remaining;
+  }
+  EXPECT_EQ(pause.outcome(), Took(0));
+  pause.Close();
+
+  // Ended by a key first, the time running out later changes nothing.
+  dialogs::Pause cancelled({.text = "Wait.", .seconds = 2});
+  cancelled.Open();
+  cancelled.Take(Key(key::kEscape));
+  cancelled.Elapse(milliseconds(5000));
+  EXPECT_EQ(cancelled.outcome(), kEscaped);
+  cancelled.Close();
+}
+
+// The info box takes no event and stays as drawn until the program closes it.
+TEST_F(DialogKeysTest, InfoBoxTakesNoEvent) {
+  dialogs::InfoBox box({.text = "Working..."});
+  box.Open();
+  const textwin::pc::Rect rect = box.rect();
+  const std::string drawn = RowText(rect.top + 2, rect.left, rect.cols);
+  for (const textwin::pc::Event& event :
+       {Key(key::kEnter), Key(key::kEscape), Char('x'), Press(rect.top + 2, rect.left + 3),
+        textwin::pc::PasteEvent("y"), textwin::pc::EndEvent()}) {
+    EXPECT_FALSE(box.Take(event));
+  }
+  EXPECT_FALSE(box.done());
+  EXPECT_EQ(RowText(rect.top + 2, rect.left, rect.cols), drawn);
+  box.Close();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -83,6 +84,16 @@ TEST(DialogTextTest, FoldsTheCapitalsTheCodePageHas) {
   EXPECT_EQ(dialogs::FoldCase(U'×'), U'×');
   EXPECT_EQ(dialogs::FoldCase(U'ß'), U'ß');
   EXPECT_EQ(dialogs::FoldCase(U'7'), U'7');
+  // Beyond the code page: the letters a key can carry.
+  for (const auto& [capital, small] :
+       {std::pair{U'Ā', U'ā'}, std::pair{U'Ł', U'ł'}, std::pair{U'Ń', U'ń'}, std::pair{U'Ś', U'ś'},
+        std::pair{U'Ž', U'ž'}, std::pair{U'Ÿ', U'ÿ'}, std::pair{U'Ω', U'ω'}, std::pair{U'Я', U'я'},
+        std::pair{U'Ё', U'ё'}}) {
+    EXPECT_EQ(dialogs::FoldCase(capital), small) << static_cast<unsigned>(capital);
+    EXPECT_EQ(dialogs::FoldCase(small), small) << static_cast<unsigned>(small);
+  }
+  EXPECT_EQ(dialogs::FoldCase(U'İ'), U'İ') << "no single small form";
+  EXPECT_EQ(dialogs::FoldCase(U'ĸ'), U'ĸ');
 }
 
 TEST(DialogTextTest, CodePageFormHasOneByteACharacter) {

@@ -16,9 +16,7 @@ namespace textwin::host {
 BrowserOptions BrowserOptionsFor(const Settings& settings) {
   BrowserOptions options;
   options.color_mode = settings.color_mode.value_or(ColorMode::kTrueColor);
-  options.escape_delay_ms = settings.escape_delay_ms;
-  options.modes = ScreenModesOf(settings);
-  options.placement = settings.placement;
+  TakeSettings(settings, options);
   return options;
 }
 
@@ -28,8 +26,7 @@ std::unique_ptr<Device> OpenBrowserDevice(const Settings& settings) {
 
 BrowserDevice::BrowserDevice(BrowserOptions options)
     : options_(options),
-      screen_(options.color_mode, kComponentCapabilities, GlyphSet::kUtf8, options.modes,
-              options.placement),
+      screen_(options, kComponentCapabilities),
       decoder_(options.escape_delay_ms) {
   FollowComponentSize();
 }

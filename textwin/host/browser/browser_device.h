@@ -20,11 +20,10 @@
 
 namespace textwin::host {
 
-struct BrowserOptions {
-  ColorMode color_mode = ColorMode::kTrueColor;
-  int escape_delay_ms = kDefaultEscapeDelayMs;
-  ScreenModes modes;  // the mouse, bracketed paste (the alternate screen as a terminal has it)
-  Placement placement = Placement::kTopLeft;
+// The modes: the mouse, bracketed paste (the alternate screen as a terminal has it); 24-bit
+// colour unless told.
+struct BrowserOptions : VtOptions {
+  BrowserOptions() { color_mode = ColorMode::kTrueColor; }
 };
 
 // The options from settings: the colours they choose, or 24-bit colour.

@@ -28,10 +28,8 @@ TerminalOptions TerminalOptionsFor(const Settings& settings) {
   options.glyphs = settings.glyphs.value_or(
       GlyphSetFromEnvironment(std::getenv("TEXTWIN_GLYPHS"), std::getenv("LC_ALL"),
                               std::getenv("LC_CTYPE"), std::getenv("LANG")));
-  options.escape_delay_ms = settings.escape_delay_ms;
   options.keys_from_standard_input = settings.keys_from_standard_input;
-  options.modes = ScreenModesOf(settings);
-  options.placement = settings.placement;
+  TakeSettings(settings, options);
   return options;
 }
 
@@ -44,8 +42,7 @@ TerminalDevice::TerminalDevice(TerminalOptions options)
       terminal_(
           options_.channel.keyboard_only ? options_.channel.key_fd : options_.channel.display_fd,
           options_.channel.keyboard_only),
-      screen_(options_.color_mode, options_.capabilities, options_.glyphs, options_.modes,
-              options_.placement),
+      screen_(options_, options_.capabilities),
       keys_(options_.keys_from_standard_input ? STDIN_FILENO : options_.channel.key_fd,
             options_.escape_delay_ms),
       speaker_(options_.channel.has_terminal() && SpeakerAvailable(options_.channel.display_fd)) {

@@ -21,16 +21,11 @@
 
 namespace textwin::host {
 
-struct TerminalOptions {
+struct TerminalOptions : VtOptions {
   TerminalChannel channel;  // no terminal: the mirror's text mode, keys from standard input
-  ColorMode color_mode = ColorMode::kAnsi16;
   TerminalCapabilities capabilities;  // what the renderer may rely on (TERM's terminfo entry)
-  GlyphSet glyphs = GlyphSet::kUtf8;
-  int escape_delay_ms = kDefaultEscapeDelayMs;
   bool keys_from_standard_input = false;
   bool handle_signals = true;  // install the restoring signal handlers (with a terminal)
-  ScreenModes modes;           // the alternate screen, the mouse, bracketed paste
-  Placement placement = Placement::kTopLeft;
 };
 
 // The terminal and its options from settings and the environment: TERM (none for "dumb"), the

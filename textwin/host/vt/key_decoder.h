@@ -2,12 +2,13 @@
 // keyboard's keys (textwin/pc/keys.h). Pure: no clock, no system calls; the reader supplies the
 // timing.
 //
-// What it knows: printable bytes and UTF-8 characters; Enter, Tab, Backspace and Ctrl with
-// letters as their control codes; ESC and a byte as Alt with it (letters and digits have Alt
-// codes of their own, other bytes stay plain); the cursor, editing and function keys in the
-// xterm, vt220, rxvt and Linux console forms with the modifiers they carry (xterm's
-// CSI 1;m X, CSI n;m ~ and SS3 m X; rxvt's CSI n $ ^ @, CSI a-d and SS3 a-d; ESC before a
-// sequence as Alt), kept where the PC keyboard has a code for the combination
+// What it knows: printable bytes and UTF-8 characters, each a key of its code page code ('?'
+// where there is none) carrying the character typed (U+FFFD for bytes that are no character,
+// textwin/pc/events.h); Enter, Tab, Backspace and Ctrl with letters as their control codes; ESC and
+// a byte as Alt with it (letters and digits have Alt codes of their own, other bytes stay plain);
+// the cursor, editing and function keys in the xterm, vt220, rxvt and Linux console forms with the
+// modifiers they carry (xterm's CSI 1;m X, CSI n;m ~ and SS3 m X; rxvt's CSI n $ ^ @, CSI a-d and
+// SS3 a-d; ESC before a sequence as Alt), kept where the PC keyboard has a code for the combination
 // (pc::key::WithModifiers); Shift-Tab (CSI Z). Any other sequence is swallowed whole as
 // pc::key::kUnknown.
 #pragma once

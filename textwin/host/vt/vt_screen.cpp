@@ -4,16 +4,17 @@
 
 namespace textwin::host {
 
-ScreenModes ScreenModesOf(const Settings& settings) {
-  return ScreenModes{.alternate_screen = settings.alternate_screen,
-                     .mouse = settings.mouse,
-                     .paste = settings.paste};
+void TakeSettings(const Settings& settings, VtOptions& options) {
+  options.escape_delay_ms = settings.escape_delay_ms;
+  options.modes = ScreenModes{.alternate_screen = settings.alternate_screen,
+                              .mouse = settings.mouse,
+                              .paste = settings.paste};
+  options.placement = settings.placement;
 }
 
-VtScreen::VtScreen(ColorMode mode, const TerminalCapabilities& caps, GlyphSet glyphs,
-                   const ScreenModes& modes, Placement placement)
-    : renderer_(mode, caps, glyphs), placement_(placement) {
-  renderer_.SetScreenModes(modes);
+VtScreen::VtScreen(const VtOptions& options, const TerminalCapabilities& caps)
+    : renderer_(options.color_mode, caps, options.glyphs), placement_(options.placement) {
+  renderer_.SetScreenModes(options.modes);
 }
 
 void VtScreen::FollowSize(int rows, int cols) {

@@ -14,13 +14,22 @@
 
 namespace textwin::host {
 
-// The modes a display is taken with, as the settings choose them.
-ScreenModes ScreenModesOf(const Settings& settings);
+// What a device speaking a terminal's language is set up with, whatever its system.
+struct VtOptions {
+  ColorMode color_mode = ColorMode::kAnsi16;
+  GlyphSet glyphs = GlyphSet::kUtf8;
+  int escape_delay_ms = kDefaultEscapeDelayMs;
+  ScreenModes modes;  // the alternate screen, the mouse, bracketed paste
+  Placement placement = Placement::kTopLeft;
+};
+
+// The part of those the settings say as they are: the Escape's delay, the modes the display is
+// taken with, the page's placement (the colours and glyphs each device finds in its own way).
+void TakeSettings(const Settings& settings, VtOptions& options);
 
 class VtScreen {
  public:
-  VtScreen(ColorMode mode, const TerminalCapabilities& caps, GlyphSet glyphs,
-           const ScreenModes& modes, Placement placement);
+  VtScreen(const VtOptions& options, const TerminalCapabilities& caps);
 
   // The display's size (0 or less: not known, the page's), and the page placed on it anew.
   void FollowSize(int rows, int cols);

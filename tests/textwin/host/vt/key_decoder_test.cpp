@@ -156,6 +156,64 @@ TEST(KeyDecoder, SequencesAsOneBurst) {
   }
 }
 
+// Each key with the character it carries: "63:U+0141" (code 63, '?', carrying Ł).
+std::string WithCharacters(const std::vector<Key>& keys) {
+  std::string text;
+  for (const Key& key : keys) {
+    char ch[16];
+    std::snprintf(ch, sizeof ch, ":U+%04X ", static_cast<unsigned>(key.ch));
+    text += (key.extended() ? "ext" + std::to_string(key.scan) : std::to_string(key.code)) + ch;
+  }
+  return text;
+}
+
+// A character key carries the character typed beside its code page code ('?' where the code
+// page has none); bytes that are no character carry U+FFFD; keys that type no character carry
+// none.
+TEST(KeyDecoder, KeysCarryTheCharacterTyped) {
+  struct CharacterCase {
+    const char* what;
+    std::string bytes;
+    std::vector<Key> keys;
+  };
+  const CharacterCase cases[] = {
+      {"ASCII",
+       "a Z~",
+       {CharKey('a', U'a'), CharKey(' ', U' '), CharKey('Z', U'Z'), CharKey('~', U'~')}},
+      {"2 bytes, in the code page", "\xC3\xA9", {CharKey(0x82, U'é')}},
+      {"2 bytes, not in it", "\xC5\x81", {CharKey('?', U'Ł')}},
+      {"3 bytes, in it", "\xE2\x94\x82", {CharKey(0xB3, U'│')}},
+      {"3 bytes, not in it", "\xE2\x82\xAC", {CharKey('?', U'€')}},
+      {"3 bytes, wide", "\xE4\xB8\xAD", {CharKey('?', U'中')}},
+      {"4 bytes", "\xF0\x9F\x98\x80", {CharKey('?', U'\U0001F600')}},
+      {"the largest", "\xF4\x8F\xBF\xBF", {CharKey('?', U'\U0010FFFF')}},
+      {"a name as typed",
+       "Łukasz€",
+       {CharKey('?', U'Ł'), CharKey('u', U'u'), CharKey('k', U'k'), CharKey('a', U'a'),
+        CharKey('s', U's'), CharKey('z', U'z'), CharKey('?', U'€')}},
+      {"a question mark typed", "?", {CharKey('?', U'?')}},
+      {"Alt+UTF-8: the character", "\x1b\xC5\x81", {CharKey('?', U'Ł')}},
+      {"a stray continuation byte", "\x80", {CharKey('?', U'\uFFFD')}},
+      {"a byte that starts nothing",
+       "\xFF\xC0",
+       {CharKey('?', U'\uFFFD'), CharKey('?', U'\uFFFD')}},
+      {"a sequence broken off", "\xC5x", {CharKey('?', U'\uFFFD'), CharKey('x', U'x')}},
+      {"an overlong form", "\xE0\x80\xAF", {CharKey('?', U'\uFFFD')}},
+      {"a surrogate", "\xED\xA0\x80", {CharKey('?', U'\uFFFD')}},
+      {"past U+10FFFF", "\xF4\x90\x80\x80", {CharKey('?', U'\uFFFD')}},
+      {"cut short at the end", "\xF0\x9F\x98", {CharKey('?', U'\uFFFD')}},
+      {"the keypad's characters", "\x1bOp\x1bOk", {CharKey('0', U'0'), CharKey('+', U'+')}},
+      {"control keys carry none",
+       "\r\t\x01\x7F\x1b",
+       {CharKey(13), CharKey(9), CharKey(1), CharKey(8), CharKey(27)}},
+      {"nor do extended keys", "\x1b[A\x1bx", {ExtendedKey(0x48), ExtendedKey(0x2D)}},
+  };
+  for (const CharacterCase& c : cases) {
+    const std::vector<Key> keys = Decode(Burst(c.bytes));
+    EXPECT_EQ(WithCharacters(keys), WithCharacters(c.keys)) << c.what;
+  }
+}
+
 // The bytes of a sequence as a person reads them: "ESC [ 1 ; 5 A".
 std::string Printable(std::string_view bytes) {
   std::string text;
