@@ -313,8 +313,10 @@ void Machine::ScrollUp() {
   if (moved) {
     std::copy(moved->begin() + kColumns, moved->end(), plane_.begin());
     std::fill(plane_.end() - kColumns, plane_.end(), PlaneCell{});
-    plane_cells_ = static_cast<int>(std::count_if(
-        plane_.begin(), plane_.end(), [](const PlaneCell& c) { return c.kind != PlaneKind::kNone; }));
+    plane_cells_ =
+        static_cast<int>(std::count_if(plane_.begin(), plane_.end(), [](const PlaneCell& c) {
+          return c.kind != PlaneKind::kNone;
+        }));
   }
 }
 
@@ -405,8 +407,7 @@ void Machine::ClearPlane(uint32_t first, std::size_t bytes) {
   // The character bytes (even offsets from the page's start) within the stretch.
   const uint32_t from = std::max(first, plane_base_) - plane_base_;
   const uint32_t to = std::min(end, page_end) - plane_base_;
-  for (uint32_t offset = (from + 1) & ~uint32_t{1}; offset < to && plane_cells_ != 0;
-       offset += 2) {
+  for (uint32_t offset = (from + 1) & ~uint32_t{1}; offset < to && plane_cells_ != 0; offset += 2) {
     ClearPlaneCell(static_cast<int>(offset / 2));
   }
 }

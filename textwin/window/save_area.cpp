@@ -177,7 +177,8 @@ void SavePlane(const Rect& rect, int16_t start) {
   std::vector<PlaneEntry> entries;
   const auto keep = [&](int index) {
     if (index >= 0 && index < pc::kPageCells) {
-      entries.push_back({index, static_cast<uint8_t>(machine.PageCell(index)), machine.Plane(index)});
+      entries.push_back(
+          {index, static_cast<uint8_t>(machine.PageCell(index)), machine.Plane(index)});
     }
   };
   for (int row = rect.top; row < rect.bottom(); ++row) {

@@ -290,10 +290,10 @@ void WinTitle(TitlePosition position, std::string_view utf8) {
   const int length = static_cast<int>(cells.size());
   const int pos = Number(position);
   const bool down = pos >= 7;
-  const int row = down ? CenteredStart(w.Row, w.Height, length)
-                       : (pos <= 3 ? w.Row : w.Row + w.Height - 1);
-  const int col = pos == 7   ? w.Col
-                  : pos == 8 ? w.Col + w.Width - 1
+  const int row =
+      down ? CenteredStart(w.Row, w.Height, length) : (pos <= 3 ? w.Row : w.Row + w.Height - 1);
+  const int col = pos == 7               ? w.Col
+                  : pos == 8             ? w.Col + w.Width - 1
                   : pos == 1 || pos == 4 ? w.Col + 2
                   : pos == 3 || pos == 6 ? w.Col + w.Width - length - 2
                                          : CenteredStart(w.Col, w.Width, length);
@@ -347,8 +347,8 @@ void ScreenWriteDown(int row, int col, int16_t attr, std::string_view utf8) {
                       std::to_string(row) + " runs below the page (rows 1-25)");
   }
   BlankAllWide(cells);
-  textwin::ScreenWriteDown(static_cast<int16_t>(row), static_cast<int16_t>(col), attr,
-                           cells.codes, Library().SnowCheck);
+  textwin::ScreenWriteDown(static_cast<int16_t>(row), static_cast<int16_t>(col), attr, cells.codes,
+                           Library().SnowCheck);
   SetPlaneFrom(CellIndex(row, col), pc::kColumns, cells);
 }
 

@@ -53,10 +53,12 @@ TEST(TextCellsTest, EachCharacterTakesItsCellsWithItsByte) {
       {"中文", "L?中 T?中 L?文 T?文 "},
       {"カナ", "L?カ T?カ L?ナ T?ナ "},
       {"😀", "L?😀 T?😀 "},
-      {"e\xcc\x81", "Nee\xcc\x81+ "},  // a mark joins the character before: the byte stays 'e'
+      {"e\xcc\x81", "Nee\xcc\x81+ "},     // a mark joins the character before: the byte stays 'e'
       {"\xcc\x81x", "N  \xcc\x81+ -x "},  // a mark with nothing before it joins a blank
       {"a\xcc\x81\xcc\x82\xcc\x83\xcc\x84", "Naa\xcc\x81\xcc\x82\xcc\x83+++ "},  // at most three
-      {"\xff" "a", "-? -a "},  // a malformed piece is one '?', as before
+      {"\xff"
+       "a",
+       "-? -a "},  // a malformed piece is one '?', as before
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -169,7 +171,7 @@ TEST_F(PlaneTest, CharacterStoresClearTheEntryAndAttributeStoresKeepIt) {
 
 TEST_F(PlaneTest, TheTeletypeWritesOverItAndItsScrollMovesIt) {
   Put(24 * kColumns + 3, "中€");  // the last row
-  Put(5, "Ł");                     // the first row scrolls off
+  Put(5, "Ł");                    // the first row scrolls off
   // 24 line feeds from row 1 reach row 25; the 25th scrolls once.
   machine.ConsoleWrite(std::string(kRows, '\n'));
   EXPECT_EQ(Kinds(23 * kColumns + 3, 3), "LTN");

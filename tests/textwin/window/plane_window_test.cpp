@@ -61,7 +61,9 @@ TEST_F(PlaneWindowTest, ScreenWriteKeepsEveryCharacterAndReadsItBack) {
   };
   const Case cases[] = {
       {"Łukasz€", "?ukasz?"},
-      {"Überschrift ✓", "\x9a" "berschrift ?"},
+      {"Überschrift ✓",
+       "\x9a"
+       "berschrift ?"},
       {"Привет", "??????"},
       {"αβγ", "\xe0??"},
       {"中文字", "??????"},
@@ -107,8 +109,7 @@ TEST_F(PlaneWindowTest, AWideCharacterCutByAnEdgeIsTwoBlanks) {
   EXPECT_EQ(Shown(10, 17, 18), "文");
   // Down a column a wide character has no room.
   typed::ScreenWriteDown(15, 40, kAttr, "a中€");
-  EXPECT_EQ(Shown(15, 40, 40) + Shown(16, 40, 40) + Shown(17, 40, 40) + Shown(18, 40, 40),
-            "a  €");
+  EXPECT_EQ(Shown(15, 40, 40) + Shown(16, 40, 40) + Shown(17, 40, 40) + Shown(18, 40, 40), "a  €");
   // A centred title counts a wide character as two cells.
   typed::WinTitle(textwin::TitlePosition::kTopCenter, "中文");
   EXPECT_EQ(Shown(8, 13, 16), "中文");
