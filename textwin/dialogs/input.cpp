@@ -131,8 +131,8 @@ void InputBox::DrawBody() {
   const std::u32string text = editor_.text();
   const int first = editor_.Follow(cells);
   // The characters that fit in the field's cells (a wide character takes two), as typed.
-  std::u32string shown(FirstCells(std::u32string_view(text).substr(static_cast<size_t>(first)),
-                                  cells));
+  std::u32string shown(
+      FirstCells(std::u32string_view(text).substr(static_cast<size_t>(first)), cells));
   if (echo_ == Echo::kMasked) {
     shown.assign(std::min(text.size() - static_cast<size_t>(first), static_cast<size_t>(cells)),
                  U'*');
