@@ -9,6 +9,7 @@
 
 #include "support/vterm_emulator.h"
 #include "textwin/host/page.h"
+#include "textwin/host/text_mode.h"
 #include "textwin/host/vt/renderer.h"
 #include "textwin/pc/machine.h"
 #include "textwin/pc/recording_host.h"
@@ -141,6 +142,21 @@ TEST_F(PlaneRenderTest, OtherGlyphSetsSendTheBytes) {
   Emulator terminal(pc::kRows, pc::kColumns);
   terminal.Feed(renderer.Encode(CurrentPage(), false, CurrentPlane()));
   EXPECT_EQ(terminal.RowCharacters(1), "?od? ????");  // ó is in the code page, as o in ASCII
+}
+
+// The no-terminal text mode writes the plane's characters: a wide one once, marks with their
+// character, a trailing character beyond the code page kept where blanks are trimmed.
+TEST_F(PlaneRenderTest, TheTextModeWritesTheCharacters) {
+  typed::ScreenWrite(1, 1, kAttr, "中文 Łódź e\xcc\x81");
+  typed::ScreenWrite(2, 79, kAttr, "a中");  // cut at the last column: blanks, trimmed
+  typed::ScreenWrite(3, 80, kAttr, "€");
+  const std::string text = PageText(CurrentPage(), CurrentPlane());
+  const std::string rows =
+      text.substr(0, text.find('\n', text.find('\n', text.find('\n') + 1) + 1) + 1);
+  EXPECT_EQ(rows,
+            "中文 Łódź e\xcc\x81\n" + std::string(78, ' ') + "a\n" + std::string(79, ' ') + "€\n");
+  // Without the plane: the bytes, as before.
+  EXPECT_EQ(PageText(CurrentPage()).substr(0, 12), "???? ?ód? e");
 }
 
 }  // namespace
