@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "textwin/pc/cp437.h"
 
@@ -299,9 +300,9 @@ void Machine::TeletypeByte(uint8_t byte) {
 void Machine::ScrollUp() {
   const uint16_t segment = ActiveSegment();
   // The stores below clear the plane; it is put back a row higher after them.
-  std::optional<std::array<PlaneCell, kPageCells>> moved;
+  std::vector<PlaneCell> moved;  // on the heap, and only where there is a plane to move
   if (HasPlane()) {
-    moved = plane_;
+    moved.assign(plane_.begin(), plane_.end());
   }
   for (int cell = 0; cell < kPageCells; ++cell) {
     const uint16_t value = cell < kPageCells - kColumns ? PageCell(cell + kColumns)
@@ -310,8 +311,8 @@ void Machine::ScrollUp() {
     Store(address, static_cast<uint8_t>(value), false);
     Store(address + 1, static_cast<uint8_t>(value >> 8), false);
   }
-  if (moved) {
-    std::copy(moved->begin() + kColumns, moved->end(), plane_.begin());
+  if (!moved.empty()) {
+    std::copy(moved.begin() + kColumns, moved.end(), plane_.begin());
     std::fill(plane_.end() - kColumns, plane_.end(), PlaneCell{});
     plane_cells_ =
         static_cast<int>(std::count_if(plane_.begin(), plane_.end(), [](const PlaneCell& c) {

@@ -79,7 +79,11 @@ std::string Renderer::Encode(const Page& page, bool mono_adapter, const PagePlan
   }
   plane_active_ = utf8_ && (!plane.empty() || sent_plane_cells_ != 0);
   if (plane_active_) {
-    now_plane_.fill(pc::PlaneCell{});
+    if (now_plane_.empty()) {
+      now_plane_.resize(pc::kPageCells);
+      sent_plane_.resize(pc::kPageCells);
+    }
+    std::fill(now_plane_.begin(), now_plane_.end(), pc::PlaneCell{});
     for (const PlaneEntry& entry : plane) {
       if (entry.index >= 0 && entry.index < pc::kPageCells) {
         now_plane_[static_cast<std::size_t>(entry.index)] = entry.cell;
@@ -139,7 +143,7 @@ bool Renderer::EraseToBlankCells(int rows, int cols, const LookTable& looks) {
   if (cleared_ && EraseDrawsAs(blank.pen, false)) {
     sent_.fill(kBlankCell);  // the clear left blank cells in the terminal's own colours
     if (plane_active_) {
-      sent_plane_.fill(pc::PlaneCell{});
+      std::fill(sent_plane_.begin(), sent_plane_.end(), pc::PlaneCell{});
     }
     return true;
   }
@@ -158,7 +162,7 @@ bool Renderer::EraseToBlankCells(int rows, int cols, const LookTable& looks) {
   }
   sent_.fill(kBlankCell);
   if (plane_active_) {
-    sent_plane_.fill(pc::PlaneCell{});
+    std::fill(sent_plane_.begin(), sent_plane_.end(), pc::PlaneCell{});
   }
   return true;
 }

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "textwin/host/page.h"
 #include "textwin/host/vt/ansi_writer.h"
@@ -127,12 +128,14 @@ class Renderer {
   LookTable colour_looks_;    // every attribute's look on the colour adapter
   LookTable mono_looks_;      // and on the monochrome adapter (mode 7)
   // The character plane: only in the UTF-8 glyph set, only while the page or what was sent has
-  // entries (plane_active_ for the Encode under way).
+  // entries (plane_active_ for the Encode under way). The two planes of kPageCells entries are
+  // allocated the first time a page has entries: a renderer of code page text never touches
+  // their memory.
   bool utf8_ = false;
   bool plane_active_ = false;
   int sent_plane_cells_ = 0;
-  std::array<pc::PlaneCell, pc::kPageCells> now_plane_{};
-  std::array<pc::PlaneCell, pc::kPageCells> sent_plane_{};
+  std::vector<pc::PlaneCell> now_plane_;
+  std::vector<pc::PlaneCell> sent_plane_;
 };
 
 }  // namespace textwin::host
