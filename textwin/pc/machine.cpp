@@ -359,6 +359,11 @@ void Machine::SetPlane(int index, const PlaneCell& cell) {
     plane_cells_ = 0;
   }
   plane_base_ = base;
+  // A wide character the cell was half of goes whole: no half is ever left alone.
+  if (const PlaneKind kind = plane_[static_cast<std::size_t>(index)].kind;
+      kind == PlaneKind::kWideLead || kind == PlaneKind::kWideTail) {
+    ClearPlaneCell(index);
+  }
   PlaneCell& entry = plane_[static_cast<std::size_t>(index)];
   plane_cells_ += (cell.kind != PlaneKind::kNone) - (entry.kind != PlaneKind::kNone);
   entry = cell;

@@ -206,7 +206,8 @@ class Machine {
   // The entry of cell `index` (0 to kPageCells - 1) of the active page.
   const PlaneCell& Plane(int index) const;
   // Sets the entry of cell `index` of the active page, leaving its byte alone (a kNone entry
-  // clears it). The caller stores the byte first: that store cleared what the cell held.
+  // clears it). A wide character the cell was half of is cleared whole first; a caller that
+  // sets a first half sets its second next.
   void SetPlane(int index, const PlaneCell& cell);
   // Stores the cells (character low byte, attribute high byte) from cell `index` of the active
   // page on, as StoreWords does, then their plane entries (plane[i] for words[i]; kNone: none).

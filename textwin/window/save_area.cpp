@@ -202,8 +202,7 @@ void SavePlane(const Rect& rect, int16_t start) {
   }
 }
 
-// After the rectangle's cells came back: their plane, where a cell holds the byte it held when
-// saved (a half outside the rectangle may have been written since).
+// After the rectangle's cells came back: their plane, where nothing was written since.
 void RestorePlane(const Rect& rect, int16_t start) {
   std::vector<SavedPlane>& planes = SavedPlanes();
   while (!planes.empty() && planes.back().start > start) {
@@ -220,8 +219,25 @@ void RestorePlane(const Rect& rect, int16_t start) {
   if (VideoSegment() != machine.ActiveSegment()) {
     return;
   }
-  for (const PlaneEntry& entry : entries) {
-    if (static_cast<uint8_t>(machine.PageCell(entry.index)) == entry.code) {
+  // A cell the restore wrote has no entry now and its byte back; a half outside the rectangle
+  // lost its entry when the window was drawn, so one with an entry, or another byte, was
+  // written since, and that stays.
+  const auto holds = [&](const PlaneEntry& entry) {
+    return static_cast<uint8_t>(machine.PageCell(entry.index)) == entry.code &&
+           machine.Plane(entry.index).kind == pc::PlaneKind::kNone;
+  };
+  // A wide character's two halves are kept one after the other, and come back together.
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const PlaneEntry& entry = entries[i];
+    if (entry.cell.kind == pc::PlaneKind::kWideLead) {
+      if (i + 1 < entries.size() && entries[i + 1].index == entry.index + 1 &&
+          entries[i + 1].cell.kind == pc::PlaneKind::kWideTail && holds(entry) &&
+          holds(entries[i + 1])) {
+        machine.SetPlane(entry.index, entry.cell);
+        machine.SetPlane(entry.index + 1, entries[i + 1].cell);
+      }
+      ++i;
+    } else if (entry.cell.kind == pc::PlaneKind::kNarrow && holds(entry)) {
       machine.SetPlane(entry.index, entry.cell);
     }
   }

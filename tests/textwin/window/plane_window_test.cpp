@@ -141,6 +141,22 @@ TEST_F(PlaneWindowTest, AWindowOpenedOverTheTextAndRemovedGivesItBack) {
   }
 }
 
+// A wide character across the window's edge is saved whole; where its half outside was written
+// over meanwhile (another wide character now begins there), neither half comes back.
+TEST_F(PlaneWindowTest, AWideCharacterAcrossTheEdgeComesBackWholeOrNotAtAll) {
+  typed::ScreenWrite(5, 9, kAttr, "中");  // columns 9-10; the window covers 1-9
+  typed::WinOpen(3, 1, 5, 9, 0x70, Frame::kSingle);
+  EXPECT_EQ(Codes(5, 9, 10), "\xb3?");  // the frame over its first half
+  EXPECT_EQ(Shown(5, 9, 10), "│?");     // the second half's entry went with the first
+  typed::WinRemove();
+  EXPECT_EQ(Shown(5, 9, 10), "中");
+  typed::WinOpen(3, 1, 5, 9, 0x70, Frame::kSingle);
+  typed::ScreenWrite(5, 10, kAttr, "文");  // columns 10-11, its byte '?' where 中's was
+  typed::WinRemove();
+  EXPECT_EQ(Shown(5, 9, 11), "?文");
+  EXPECT_EQ(typed::ScreenRead(5, 9).cells, 1);
+}
+
 TEST_F(PlaneWindowTest, ADirectRestoreRegionGivesBackTheBytesOnly) {
   typed::ScreenWrite(1, 1, kAttr, "中€");
   textwin::RegionBuffer region{};

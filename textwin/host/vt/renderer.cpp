@@ -78,6 +78,7 @@ std::string Renderer::Encode(const Page& page, bool mono_adapter, const PagePlan
     sent_valid_ = false;  // every attribute reads differently now
   }
   plane_active_ = utf8_ && (!plane.empty() || sent_plane_cells_ != 0);
+  resend_ = -1;
   if (plane_active_) {
     if (now_plane_.empty()) {
       now_plane_.resize(pc::kPageCells);
@@ -110,7 +111,7 @@ std::string Renderer::Encode(const Page& page, bool mono_adapter, const PagePlan
     for (int col0 = 0; col0 < cols;) {
       if (!repaint_all) {
         if (plane_active_) {
-          while (col0 < cols && !Dirty(page, row_start + col0)) {
+          while (col0 < cols && !Dirty(page, row_start + col0) && row_start + col0 != resend_) {
             ++col0;
           }
         } else {
@@ -189,9 +190,19 @@ inline int Renderer::SendCell(const Page& page, int row0, int col0, int cols,
   writer_.Put(glyph, origin_col0_ + col0 + 1 == cols_);
   sent_[index] = cell;
   if (plane_active_) {
+    NoteOverwrite(index);
     sent_plane_[index] = pc::PlaneCell{};
   }
   return 1;
+}
+
+void Renderer::NoteOverwrite(int index) {
+  // The first half of a wide character sent, now overwritten by something else: the terminal
+  // may have blanked its second half, or kept it as the remains of the character.
+  if (sent_plane_[static_cast<std::size_t>(index)].kind == pc::PlaneKind::kWideLead &&
+      (index + 1) % pc::kColumns != 0) {
+    resend_ = index + 1;
+  }
 }
 
 bool Renderer::PlaneCellChanged(const Page& page, int index) const {
@@ -219,12 +230,19 @@ int Renderer::SendPlaneCell(const Page& page, int row0, int col0, int cols, cons
   const pc::PlaneCell& entry = now_plane_[i];
   const bool last_column = origin_col0_ + col0 + 1 == cols_;
   sent_[i] = page[i];
+  NoteOverwrite(index);
   sent_plane_[i] = entry;
   // A wide character is sent from its first cell, where both lie in the area shown; its second
   // cell alone, a first cell whose second is cut off, or any cell whose attribute hides its
   // glyph, is a blank.
   const bool whole_wide = entry.kind == pc::PlaneKind::kWideLead && col0 + 1 < cols &&
                           now_plane_[i + 1].kind == pc::PlaneKind::kWideTail;
+  if (entry.kind == pc::PlaneKind::kWideLead && col0 + 1 >= cols && col0 + 1 < pc::kColumns) {
+    // The second half lies beyond the area shown: it is never sent, so it counts as sent
+    // (else the first would count as changed at every show).
+    sent_[i + 1] = page[i + 1];
+    sent_plane_[i + 1] = now_plane_[i + 1];
+  }
   if (look.blank || entry.kind == pc::PlaneKind::kWideTail ||
       (entry.kind == pc::PlaneKind::kWideLead && !whole_wide)) {
     writer_.Put(kSpaceGlyph, last_column);
@@ -305,6 +323,7 @@ int Renderer::EraseRun(const Page& page, int row0, int col0, int cols, const Loo
   std::copy(page.begin() + row_start + col0, page.begin() + row_start + end,
             sent_.begin() + row_start + col0);
   if (plane_active_) {
+    NoteOverwrite(row_start + end - 1);
     std::fill(sent_plane_.begin() + row_start + col0, sent_plane_.begin() + row_start + end,
               pc::PlaneCell{});
   }

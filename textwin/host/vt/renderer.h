@@ -109,6 +109,9 @@ class Renderer {
   // of a wide character it is (or was sent as) changed.
   bool PlaneCellChanged(const Page& page, int index) const;
   bool Dirty(const Page& page, int index) const;
+  // Before cell index's sent entry is replaced: where it was the first half of a wide
+  // character, the cell after it must be sent again in this show (resend_).
+  void NoteOverwrite(int index);
   // Sends the cell at `index`, whose entry is not kNone; returns the cells sent.
   int SendPlaneCell(const Page& page, int row0, int col0, int cols, const Look& look);
 
@@ -134,6 +137,7 @@ class Renderer {
   bool utf8_ = false;
   bool plane_active_ = false;
   int sent_plane_cells_ = 0;
+  int resend_ = -1;
   std::vector<pc::PlaneCell> now_plane_;
   std::vector<pc::PlaneCell> sent_plane_;
 };

@@ -101,6 +101,20 @@ TEST_F(PlaneRenderTest, ChangesAreSentAndBothHalvesFollow) {
   EXPECT_EQ(terminal_.RowCharacters(1), "?xyz??c");
 }
 
+// A terminal narrower than the page cuts a wide character at its last column: a blank there,
+// and nothing sent again while nothing changes.
+TEST_F(PlaneRenderTest, AWideCharacterCutByTheTerminalsEdgeIsABlank) {
+  Emulator narrow(pc::kRows, 60);
+  renderer_.SetTerminalSize(pc::kRows, 60);
+  typed::ScreenWrite(1, 58, kAttr, "a中文");  // 中 at 59-60, 文 at 61-62
+  narrow.Feed(renderer_.Encode(CurrentPage(), false, CurrentPlane()));
+  EXPECT_EQ(narrow.RowCharacters(1), std::string(57, ' ') + "a中");
+  typed::ScreenWrite(1, 57, kAttr, "b中文");  // 中 at 58-59, 文 at 60-61: cut
+  narrow.Feed(renderer_.Encode(CurrentPage(), false, CurrentPlane()));
+  EXPECT_EQ(narrow.RowCharacters(1), std::string(56, ' ') + "b中");
+  EXPECT_EQ(renderer_.Encode(CurrentPage(), false, CurrentPlane()), "");
+}
+
 TEST_F(PlaneRenderTest, AWindowOverTheTextAndRemovedShowsItAgain) {
   for (int row = 1; row <= 12; ++row) {
     typed::ScreenWrite(row, 1, kAttr, "文字Ω€😀 Łódź ✓ 中文字幕");
