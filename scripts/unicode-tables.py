@@ -84,11 +84,13 @@ struct CodeRange {{
   char32_t last;
 }};
 
+// clang-format off
 // Characters of East Asian Width W or F: each takes two cells.
 {table("kWideRanges", wide)}
 
 // Combining marks (general category Mn or Me): each joins the character before it.
 {table("kCombiningRanges", marks)}
+// clang-format on
 
 }}  // namespace textwin::pc
 """

@@ -11,6 +11,7 @@ struct CodeRange {
   char32_t last;
 };
 
+// clang-format off
 // Characters of East Asian Width W or F: each takes two cells.
 inline constexpr CodeRange kWideRanges[] = {
     {0x1100, 0x115F},
@@ -482,5 +483,6 @@ inline constexpr CodeRange kCombiningRanges[] = {
     {0x1E944, 0x1E94A},
     {0xE0100, 0xE01EF},
 };
+// clang-format on
 
 }  // namespace textwin::pc

@@ -24,7 +24,7 @@ constexpr int16_t kAttr = 0x1E;
 class PlaneWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    pc::TheMachine().PowerOn(3);
+    textwin::pc::TheMachine().PowerOn(3);
     textwin::ResetLibrary();
   }
   // Row `row` from column `from` to `to` as the page shows it: each cell's character with its
@@ -36,9 +36,9 @@ class PlaneWindowTest : public ::testing::Test {
       if (cell.cells == 0) {
         continue;
       }
-      pc::AppendUtf8(text, cell.glyph);
+      textwin::pc::AppendUtf8(text, cell.glyph);
       for (const char32_t mark : cell.marks) {
-        pc::AppendUtf8(text, mark);
+        textwin::pc::AppendUtf8(text, mark);
       }
     }
     return text;
@@ -51,7 +51,7 @@ class PlaneWindowTest : public ::testing::Test {
     }
     return codes;
   }
-  pc::RecordingHost host_;
+  textwin::pc::RecordingHost host_;
 };
 
 TEST_F(PlaneWindowTest, ScreenWriteKeepsEveryCharacterAndReadsItBack) {
@@ -125,7 +125,7 @@ TEST_F(PlaneWindowTest, AWindowOpenedOverTheTextAndRemovedGivesItBack) {
       [] { typed::WinOpen(3, 6, 3, 4, 0x70, Frame::kNone); },  // its edges cut wide characters
   };
   for (const auto& open : opens) {
-    pc::TheMachine().PowerOn(3);
+    textwin::pc::TheMachine().PowerOn(3);
     textwin::ResetLibrary();
     for (int row = 1; row <= 9; ++row) {
       typed::ScreenWrite(row, 1, kAttr, "中文字Łé\xcc\x81😀x");

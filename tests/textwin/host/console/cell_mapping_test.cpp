@@ -103,8 +103,8 @@ TEST(AreaCells, PageCellsRowByRowAndBlanksBeyondThePage) {
 // a wide character over two cells flagged as the console flags its halves, a half the area
 // cuts off a blank; a changed entry is a change, and the area takes both halves in.
 TEST(AreaCells, ThePlanesCharactersWithTheHalvesOfWideOnesFlagged) {
-  using pc::PlaneCell;
-  using pc::PlaneKind;
+  using textwin::pc::PlaneCell;
+  using textwin::pc::PlaneKind;
   Page page = Blank();
   const PagePlane plane = {
       {0, PlaneCell{.ch = U'€', .kind = PlaneKind::kNarrow}},
@@ -115,16 +115,16 @@ TEST(AreaCells, ThePlanesCharactersWithTheHalvesOfWideOnesFlagged) {
   for (const PlaneEntry& entry : plane) {
     page[static_cast<std::size_t>(entry.index)] = Cell('?', 0x1E);
   }
-  EXPECT_EQ(AreaCells(page, pc::Rect{1, 1, 1, 4}, BlinkBit::kDropped, plane),
+  EXPECT_EQ(AreaCells(page, textwin::pc::Rect{1, 1, 1, 4}, BlinkBit::kDropped, plane),
             (std::vector<ConsoleCell>{{u'€', 0x1E},
                                       {u'中', 0x1E | kLeadingHalf},
                                       {u'中', 0x1E | kTrailingHalf},
                                       {u'\uFFFD', 0x1E}}));
   // Without the plane: the bytes, as before.
-  EXPECT_EQ(AreaCells(page, pc::Rect{1, 1, 1, 2}, BlinkBit::kDropped),
+  EXPECT_EQ(AreaCells(page, textwin::pc::Rect{1, 1, 1, 2}, BlinkBit::kDropped),
             (std::vector<ConsoleCell>{{u'?', 0x1E}, {u'?', 0x1E}}));
   // An area that cuts the wide character: its half there is a blank.
-  EXPECT_EQ(AreaCells(page, pc::Rect{1, 1, 1, 2}, BlinkBit::kDropped, plane),
+  EXPECT_EQ(AreaCells(page, textwin::pc::Rect{1, 1, 1, 2}, BlinkBit::kDropped, plane),
             (std::vector<ConsoleCell>{{u'€', 0x1E}, {u' ', 0x1E}}));
   // Only an entry changed (the byte is '?' both times): the area holds it, both halves of the
   // wide character beside it too.

@@ -25,7 +25,7 @@ constexpr int16_t kAttr = 0x1E;
 class PlaneRenderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    pc::TheMachine().PowerOn(3);
+    textwin::pc::TheMachine().PowerOn(3);
     ResetLibrary();
   }
   // Renders the machine's page and plane now into the emulator; returns the bytes sent.
@@ -34,9 +34,9 @@ class PlaneRenderTest : public ::testing::Test {
     terminal_.Feed(bytes);
     return bytes;
   }
-  pc::RecordingHost host_;
+  textwin::pc::RecordingHost host_;
   Renderer renderer_{ColorMode::kAnsi16};
-  Emulator terminal_{pc::kRows, pc::kColumns};
+  Emulator terminal_{textwin::pc::kRows, textwin::pc::kColumns};
 };
 
 TEST_F(PlaneRenderTest, EveryScriptIsShownAsWritten) {
@@ -95,7 +95,8 @@ TEST_F(PlaneRenderTest, ChangesAreSentAndBothHalvesFollow) {
   EXPECT_EQ(terminal_.RowCharacters(1), "?xyz字c");
   // Only the attribute changes: the character is sent again in the new colours.
   textwin::ScreenFill(1, 5, 1, 2, 0x4F, '?', 0);
-  EXPECT_EQ(pc::TheMachine().Plane(4).kind, pc::PlaneKind::kNone);  // a fill stores bytes
+  EXPECT_EQ(textwin::pc::TheMachine().Plane(4).kind,
+            textwin::pc::PlaneKind::kNone);  // a fill stores bytes
   MemWriteByte(static_cast<int16_t>(0xB800), 2 * 5 + 1, 0x2F);
   Show();
   EXPECT_EQ(terminal_.RowCharacters(1), "?xyz??c");
@@ -104,8 +105,8 @@ TEST_F(PlaneRenderTest, ChangesAreSentAndBothHalvesFollow) {
 // A terminal narrower than the page cuts a wide character at its last column: a blank there,
 // and nothing sent again while nothing changes.
 TEST_F(PlaneRenderTest, AWideCharacterCutByTheTerminalsEdgeIsABlank) {
-  Emulator narrow(pc::kRows, 60);
-  renderer_.SetTerminalSize(pc::kRows, 60);
+  Emulator narrow(textwin::pc::kRows, 60);
+  renderer_.SetTerminalSize(textwin::pc::kRows, 60);
   typed::ScreenWrite(1, 58, kAttr, "a中文");  // 中 at 59-60, 文 at 61-62
   narrow.Feed(renderer_.Encode(CurrentPage(), false, CurrentPlane()));
   EXPECT_EQ(narrow.RowCharacters(1), std::string(57, ' ') + "a中");
@@ -136,7 +137,7 @@ TEST_F(PlaneRenderTest, AWindowOverTheTextAndRemovedShowsItAgain) {
 TEST_F(PlaneRenderTest, TheTeletypesScrollMovesTheCharacters) {
   typed::ScreenWrite(25, 1, kAttr, "最後の行 Ωmega");
   Show();
-  pc::TheMachine().ConsoleWrite(std::string(pc::kRows, '\n'));
+  textwin::pc::TheMachine().ConsoleWrite(std::string(textwin::pc::kRows, '\n'));
   Show();
   EXPECT_EQ(terminal_.RowCharacters(24), "最後の行 Ωmega");
   EXPECT_EQ(terminal_.RowCharacters(25), "");
@@ -144,7 +145,7 @@ TEST_F(PlaneRenderTest, TheTeletypesScrollMovesTheCharacters) {
 
 TEST_F(PlaneRenderTest, OtherGlyphSetsSendTheBytes) {
   for (const GlyphSet set : {GlyphSet::kAscii, GlyphSet::kLineDrawing}) {
-    pc::TheMachine().PowerOn(3);
+    textwin::pc::TheMachine().PowerOn(3);
     typed::ScreenWrite(1, 1, kAttr, "Łódź 中文");
     Renderer renderer(ColorMode::kAnsi16, {}, set);
     Renderer bytes_only(ColorMode::kAnsi16, {}, set);
@@ -153,7 +154,7 @@ TEST_F(PlaneRenderTest, OtherGlyphSetsSendTheBytes) {
               bytes_only.Encode(CurrentPage(), false));
   }
   Renderer renderer(ColorMode::kAnsi16, {}, GlyphSet::kAscii);
-  Emulator terminal(pc::kRows, pc::kColumns);
+  Emulator terminal(textwin::pc::kRows, textwin::pc::kColumns);
   terminal.Feed(renderer.Encode(CurrentPage(), false, CurrentPlane()));
   EXPECT_EQ(terminal.RowCharacters(1), "?od? ????");  // ó is in the code page, as o in ASCII
 }
