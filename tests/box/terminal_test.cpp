@@ -162,7 +162,7 @@ TEST(BoxInTmux, TextBeyondTheCodePageIsShownAndTypedIn) {
   constexpr const char* kTmux = "/usr/bin/tmux";
   ASSERT_EQ(access(kTmux, X_OK), 0) << kTmux << " is missing: run scripts/install-deps.sh";
   const e2e::ProgramFolder folder{std::nullopt, false};
-  const std::filesystem::path dir = folder.path();
+  const std::filesystem::path& dir = folder.path();
   {
     std::ofstream script(dir / "run");
     script << "#!/bin/sh\nLANG=C.UTF-8 ESCDELAY=25 exec " << TEXTWIN_BOX

@@ -101,8 +101,8 @@ std::vector<ConsoleCell> AreaCells(const Page& page, pc::Rect area, BlinkBit bli
     if (!area.contains(row, col)) {
       continue;
     }
-    ConsoleCell& cell =
-        cells[static_cast<std::size_t>((row - area.top) * area.cols + (col - area.left))];
+    const int offset = (row - area.top) * area.cols + (col - area.left);
+    ConsoleCell& cell = cells[static_cast<std::size_t>(offset)];
     const pc::PlaneKind kind = entry.cell.kind;
     const bool whole = (kind == pc::PlaneKind::kWideLead && area.contains(row, col + 1)) ||
                        (kind == pc::PlaneKind::kWideTail && area.contains(row, col - 1));

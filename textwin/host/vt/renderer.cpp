@@ -306,7 +306,8 @@ int Renderer::EraseRun(const Page& page, int row0, int col0, int cols, const Loo
       break;
     }
     if (plane_active_) {
-      const auto i = static_cast<std::size_t>(row_start + col0 + length);
+      const int index = row_start + col0 + length;
+      const auto i = static_cast<std::size_t>(index);
       if (now_plane_[i].kind != pc::PlaneKind::kNone ||
           (length > 0 && sent_plane_[i].kind == pc::PlaneKind::kWideTail)) {
         break;  // a character of its own, or the half of one sent that the run would cut

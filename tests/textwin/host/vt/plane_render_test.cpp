@@ -30,7 +30,7 @@ class PlaneRenderTest : public ::testing::Test {
   }
   // Renders the machine's page and plane now into the emulator; returns the bytes sent.
   std::string Show() {
-    const std::string bytes = renderer_.Encode(CurrentPage(), false, CurrentPlane());
+    std::string bytes = renderer_.Encode(CurrentPage(), false, CurrentPlane());
     terminal_.Feed(bytes);
     return bytes;
   }
