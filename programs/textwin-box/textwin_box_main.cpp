@@ -123,7 +123,8 @@ Answer RunGauge(const BoxOptions& options, textwin::host::Session& session, text
   const auto show = [&] {
     session.mirror().Show();
     if (!session.mirror().taken()) {
-      textwin::host::WriteAll(text_fd, textwin::host::PageText(textwin::host::CurrentPage()));
+      textwin::host::WriteAll(text_fd, textwin::host::PageText(textwin::host::CurrentPage(),
+                                                               textwin::host::CurrentPlane()));
     }
   };
   show();

@@ -274,6 +274,18 @@ void Dialog::Put(int row, int col, int16_t attr, std::u32string_view text) {
   if (text.empty()) {
     return;
   }
+  // The dialogs lay out their texts in cells; a text that still runs past the box's right
+  // edge (a wide character where a character count was kept) is cut there.
+  const int room = rect_.cols - col;
+  if (room < 1) {
+    return;
+  }
+  if (Cells(text) > room) {
+    std::u32string cut(FirstCells(text, room));
+    cut.append(static_cast<size_t>(room - Cells(cut)), U' ');
+    window_.Print(row, col, attr, Utf8Of(cut));
+    return;
+  }
   window_.Print(row, col, attr, Utf8Of(text));
 }
 
