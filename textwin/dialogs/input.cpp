@@ -146,4 +146,8 @@ void InputBox::DrawBody() {
   }
 }
 
+void InputBox::Relaid() {
+  editor_.Follow(field_width());
+}
+
 }  // namespace textwin::dialogs

@@ -24,7 +24,11 @@ void Run(Dialog& dialog, const NextEvent& next) {
   dialog.Close();
 }
 
+// The box laid out for the display before it opens; each resize lays it out again.
 void Run(Dialog& dialog, host::Session& session) {
+  if (!dialog.is_open()) {
+    dialog.Fit(session.display_size());
+  }
   Run(dialog, EventsOf(session));
 }
 
@@ -76,8 +80,9 @@ Outcome ShowScrollingMessage(const NextEvent& next, const MessageOptions& option
   return box.outcome();
 }
 
-Outcome ShowPause(const TimedNextEvent& next, const PauseOptions& options, const Clock& clock) {
-  Pause pause(options);
+namespace {
+
+Outcome RunPause(Pause& pause, const TimedNextEvent& next, const Clock& clock) {
   pause.Open();
   auto last = clock();
   pause.Elapse(std::chrono::milliseconds(0));  // a pause of 0 seconds ends at once
@@ -92,49 +97,75 @@ Outcome ShowPause(const TimedNextEvent& next, const PauseOptions& options, const
   return pause.outcome();
 }
 
+}  // namespace
+
+Outcome ShowPause(const TimedNextEvent& next, const PauseOptions& options, const Clock& clock) {
+  Pause pause(options);
+  return RunPause(pause, next, clock);
+}
+
 std::unique_ptr<InfoBox> ShowInfo(host::Session& session, const InfoOptions& options) {
   auto box = std::make_unique<InfoBox>(options);
+  box->Fit(session.display_size());
   box->Open();
   session.mirror().Show();
   return box;
 }
 
 Outcome ViewFile(host::Session& session, const ViewerOptions& options) {
-  return ViewFile(EventsOf(session), options);
+  TextViewer viewer(options);
+  Run(viewer, session);
+  return viewer.outcome();
 }
 
 Outcome ShowScrollingMessage(host::Session& session, const MessageOptions& options) {
-  return ShowScrollingMessage(EventsOf(session), options);
+  ScrollingMessage box(options);
+  Run(box, session);
+  return box.outcome();
 }
 
 Outcome ShowPause(host::Session& session, const PauseOptions& options) {
-  return ShowPause(
-      [&session](std::chrono::milliseconds timeout) { return session.WaitEvent(timeout); },
-      options);
+  Pause pause(options);
+  pause.Fit(session.display_size());
+  return RunPause(
+      pause, [&session](std::chrono::milliseconds timeout) { return session.WaitEvent(timeout); },
+      std::chrono::steady_clock::now);
 }
 
 Outcome ShowMessage(host::Session& session, const MessageOptions& options) {
-  return ShowMessage(EventsOf(session), options);
+  MessageBox box(options);
+  Run(box, session);
+  return box.outcome();
 }
 
 Outcome Ask(host::Session& session, const QuestionOptions& options) {
-  return Ask(EventsOf(session), options);
+  Question question(options);
+  Run(question, session);
+  return question.outcome();
 }
 
 MenuResult ChooseItem(host::Session& session, const ListOptions& options) {
-  return ChooseItem(EventsOf(session), options);
+  Menu menu(options);
+  Run(menu, session);
+  return MenuResult{menu.outcome(), menu.item()};
 }
 
 ChecklistResult CheckItems(host::Session& session, const ListOptions& options) {
-  return CheckItems(EventsOf(session), options);
+  Checklist list(options);
+  Run(list, session);
+  return ChecklistResult{list.outcome(), list.checked()};
 }
 
 RadioResult PickOne(host::Session& session, const ListOptions& options) {
-  return PickOne(EventsOf(session), options);
+  RadioList list(options);
+  Run(list, session);
+  return RadioResult{list.outcome(), list.chosen()};
 }
 
 InputResult ReadLine(host::Session& session, const InputOptions& options) {
-  return ReadLine(EventsOf(session), options);
+  InputBox box(options);
+  Run(box, session);
+  return InputResult{box.outcome(), box.text()};
 }
 
 }  // namespace textwin::dialogs
