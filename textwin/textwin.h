@@ -22,6 +22,7 @@
 #pragma once
 
 #include "textwin/dialogs/dialogs.h"
+#include "textwin/host/placement.h"
 #include "textwin/host/session.h"
 #include "textwin/host/settings.h"
 #include "textwin/pc/cp437.h"
@@ -44,6 +45,7 @@ using host::GlyphSet;
 using host::kDefaultEscapeDelayMs;
 using host::Placement;
 using host::Session;
+using host::ShownPart;
 using host::Settings;
 using host::SettingsFromEnvironment;
 
