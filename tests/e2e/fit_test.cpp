@@ -60,6 +60,10 @@ TEST(DialogsFitTheTerminal, EachBoxIsWhollyOnASmallerTerminal) {
       ASSERT_TRUE(run.session().WaitShown()) << run.session().log();
       EXPECT_EQ(ScreenDifferences(run.session().screen(), Fixture(which, size.rows, size.cols)),
                 "");
+      // Laid out for the terminal before it first shows: the title goes out once.
+      EXPECT_EQ(
+          Occurrences(run.session().log(), which == "message" ? " Notice " : " Editor ").size(),
+          1U);
       EXPECT_EQ(run.End(),
                 which == "message" ? "button 0\nstatus 10" : "button 0 item 0\nstatus 10");
     }
