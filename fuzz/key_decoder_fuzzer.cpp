@@ -1,11 +1,13 @@
 // The key decoder for any bytes with any timing. The input is the escape delay, then pairs
-// of (gap in ms, byte); a gap of 255 is "no byte came within the delay" (a timeout). Checks:
-// nothing crashes, every key is one a PC keyboard can give and every mouse report names a
-// button the driver has, a plain byte that ends a sequence or arrives late comes out as its
-// own key (but within a bracketed paste, where it is the paste's), and once the input ends
-// nothing is left pending. Every key's character is a Unicode scalar value that goes with its
-// code (the code page's code of it, or '?'), and the same bytes as text without control
-// codes, where they are well-formed UTF-8, give one key a character, carrying it.
+// of (gap in ms, byte); a gap of 255 is "no byte came within the delay" (a timeout), one of
+// 254 a silence of a paste's limit (kPasteSilenceMs) before the byte. Checks: nothing crashes,
+// every key is one a PC keyboard can give and every mouse report names a button the driver
+// has, a plain byte that ends a sequence or arrives late comes out as its own key (but within
+// a bracketed paste, where it is the paste's, unless the paste's silence ended it: then the
+// paste comes out first), and once the input ends nothing is left pending. Every key's
+// character is a Unicode scalar value that goes with its code (the code page's code of it, or
+// '?'), and the same bytes as text without control codes, where they are well-formed UTF-8,
+// give one key a character, carrying it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -114,6 +116,7 @@ textwin::pc::Key PlainKey(uint8_t byte) {
 }
 
 constexpr uint8_t kTimeoutGap = 255;
+constexpr uint8_t kPasteSilenceGap = 254;
 // Keys one timeout may give at most: ESC ESC [ and ESC ESC O end as Escape and the Alt key.
 constexpr std::size_t kMostKeysPerTimeout = 2;
 // Keys one Feed may give at most: a late sequence flushed, an unfinished one ended by the
@@ -146,22 +149,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const uint8_t byte = data[i + 1];
     const bool was_pending = decoder.Pending();
     const bool in_paste = decoder.InPaste();
-    decoder.Feed(byte, gap, keys);
+    const int ms = gap == kPasteSilenceGap ? textwin::host::kPasteSilenceMs : gap;
+    decoder.Feed(byte, ms, keys);
     CheckKeys(keys, before);
     if (keys.size() - before > kMostKeysPerFeed) {
       Fail("one byte gives too many keys", static_cast<int>(keys.size() - before));
     }
+    // A paste that was silent for its limit has ended, its text the first event.
+    const bool paste_ended = in_paste && ms >= textwin::host::kPasteSilenceMs;
+    if (paste_ended &&
+        (keys.size() == before || keys[before].kind != textwin::pc::Event::Kind::kPaste)) {
+      Fail("a paste silent for its limit does not end", byte);
+    }
     // A plain ASCII byte (not Escape) is a key of its own when nothing was pending or the
     // pending sequence was too old; and then nothing is left pending.
     const bool plain = byte < 0x80 && byte != 0x1B;
-    if (plain && !in_paste && (!was_pending || gap > delay)) {
+    if (plain && (!in_paste || paste_ended) && (!was_pending || ms > delay)) {
       if (keys.size() == before || keys.back().kind != textwin::pc::Event::Kind::kKey ||
           keys.back().key != PlainKey(byte) ||
           keys.back().key.ch != (byte >= 0x20 && byte != 0x7F ? char32_t{byte} : 0) ||
           decoder.Pending()) {
         Fail("a plain byte does not come out as its key", byte);
       }
-      if (!was_pending && keys.size() - before != 1) {
+      if (!was_pending && keys.size() - before != (paste_ended ? 2U : 1U)) {
         Fail("a plain byte with nothing pending gives several keys", byte);
       }
     }

@@ -1,7 +1,8 @@
 // The browser tests' own page (textwin-events.html, tests/browser/events_main.cpp): the events
 // a program is given on a page, each as the program names it: keys with their modifiers,
-// clicks at page cells, a paste, resizes of the component (and the screen repainted after
-// them); and an exception of the typed interface thrown and caught before the first wait.
+// clicks at page cells, a paste (and one whose end never comes), resizes of the component (and
+// the screen repainted after them); and an exception of the typed interface thrown and caught
+// before the first wait.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 
@@ -149,6 +150,23 @@ describe('the events page', () => {
     await settled(page, 'the screen after the paste', waits);
     // The euro sign is not in code page 437: the window shows it as '?'.
     assert.deepEqual(await eventLog(page), ['paste "Grüße, 12 ?"']);
+    await page.close();
+  });
+
+  it('ends a paste whose end mark never comes after a second without a byte', async () => {
+    const page = await openPage(browser, 'textwin-events');
+    // The component sends the paste's start and its text, and then nothing.
+    await page.evaluate(() => window.textwinPage.terminal.input('\x1b[200~Grüße', false));
+    const limit = Date.now() + 20000;
+    let log = await eventLog(page);
+    while (log.length === 0 && Date.now() < limit) {
+      await new Promise((resolve) => setTimeout(resolve, 100));
+      log = await eventLog(page);
+    }
+    assert.deepEqual(log, ['paste "Grüße"'], 'the paste, once its silence has lasted');
+    await settled(page, 'the screen after the paste');
+    await press(page, 'Enter', 'KeyA');
+    assert.deepEqual(await eventLog(page), ['paste "Grüße"', 'key Enter', 'key a']);
     await page.close();
   });
 

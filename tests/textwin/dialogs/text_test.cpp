@@ -47,6 +47,8 @@ TEST(DialogTextTest, WrapsAtBlanksAndLineBreaks) {
       {"cr\r\nx", 20, {"cr", "x"}},
       {"Grüße aus Köln", 6, {"Grüße", "aus", "Köln"}},  // characters, not bytes
       {"€€€ €", 3, {"€€€", "€"}},
+      {"abc d", 1, {"a", "b", "c", "d"}},  // the narrowest box: a character a line
+      {"ab", 0, {"a", "b"}},               // none narrower
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Wrap(c.text, c.width), c.lines) << '"' << c.text << "\" at " << c.width;

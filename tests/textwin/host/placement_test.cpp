@@ -66,7 +66,7 @@ TEST(ShownPart, OfADisplaySizeWhateverThePlacement) {
 
 TEST(CursorAfterGiveBack, AtTheCursorKeptOnTheDisplayOrAfterTheLastRowInUse) {
   Page page = PowerOnPage();
-  page[(10 - 1) * textwin::pc::kColumns] = 0x0741;  // 'A' on row 10
+  page[size_t{9} * textwin::pc::kColumns] = 0x0741;  // 'A' on row 10
   // At a page position, moved by the origin and kept on the display.
   CursorAtGiveBack at = CursorAfterGiveBack(page, {7, 20}, 40, 120, textwin::pc::Position{3, 5});
   EXPECT_EQ(at.row, 10);
@@ -81,7 +81,7 @@ TEST(CursorAfterGiveBack, AtTheCursorKeptOnTheDisplayOrAfterTheLastRowInUse) {
   EXPECT_EQ(at.col, 1);
   EXPECT_FALSE(at.line_feed);
   // The last row in use is the display's last: a line feed makes the line after it.
-  page[(25 - 1) * textwin::pc::kColumns] = 0x0742;
+  page[size_t{24} * textwin::pc::kColumns] = 0x0742;
   at = CursorAfterGiveBack(page, {0, 0}, 25, 80, std::nullopt);
   EXPECT_EQ(at.row, 25);
   EXPECT_TRUE(at.line_feed);

@@ -314,6 +314,9 @@ void KeyDecoder::Feed(uint8_t byte, int ms_since_previous, std::vector<pc::Event
   if (Pending() && ms_since_previous > escape_delay_ms_) {
     Timeout(out);
   }
+  if (state_ == State::kPaste && ms_since_previous >= kPasteSilenceMs) {
+    EndPaste(out);
+  }
   switch (state_) {
     case State::kPaste:
       InPaste(byte, out);
@@ -369,10 +372,28 @@ void KeyDecoder::Finish(std::vector<pc::Event>& out) {
   Timeout(out);
 }
 
+void KeyDecoder::Silence(int ms_silent, std::vector<pc::Event>& out) {
+  if (Pending() && ms_silent >= escape_delay_ms_) {
+    Timeout(out);
+  } else if (state_ == State::kPaste && ms_silent >= kPasteSilenceMs) {
+    EndPaste(out);
+  }
+}
+
+std::optional<int> KeyDecoder::SilenceLimitMs() const {
+  if (Pending()) {
+    return escape_delay_ms_;
+  }
+  if (state_ == State::kPaste) {
+    return kPasteSilenceMs;
+  }
+  return std::nullopt;
+}
+
 void KeyDecoder::Timeout(std::vector<pc::Event>& out) {
   switch (state_) {
     case State::kIdle:
-    case State::kPaste:  // a paste goes on until its end mark, however slowly it comes
+    case State::kPaste:  // a paste outlasts the delay: its end mark or a long Silence ends it
       return;
     case State::kX10Mouse:  // a report cut short
       out.push_back(pc::KeyEvent(key::kUnknown));
