@@ -45,9 +45,9 @@ using host::GlyphSet;
 using host::kDefaultEscapeDelayMs;
 using host::Placement;
 using host::Session;
-using host::ShownPart;
 using host::Settings;
 using host::SettingsFromEnvironment;
+using host::ShownPart;
 
 // Keys and the other events (textwin/pc/events.h); the named keys, the modifiers and KeyName as
 // textwin::key::kEnter, textwin::key::kCtrl, textwin::key::KeyName (textwin/pc/keys.h).
