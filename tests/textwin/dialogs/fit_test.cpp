@@ -135,6 +135,32 @@ TEST_F(DialogFitTest, WhatTheDialogShowsIsKeptAcrossAResize) {
   box.Close();
 }
 
+// An input line of 60 characters, its cursor at the end: the field narrows to 30 cells at
+// 40 x 12 and still shows the cursor after the text's last characters; the text comes back whole.
+TEST_F(DialogFitTest, AnInputLineKeepsItsCursorInTheNarrowerField) {
+  const std::string text = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWX";
+  dialogs::InputBox box({.text = "Name:", .initial = text});
+  box.Open();
+  box.Take(Key(key::kEnd));
+  box.Take(ResizeEvent({12, 40}));
+  const textwin::pc::Rect small = box.rect();
+  EXPECT_EQ(small.cols, 38);
+  const int field_row = small.top + 4;  // the frame, a blank, the text, a blank
+  std::vector<int> cursor;
+  for (int col = small.left; col < small.right(); ++col) {
+    if (dialog_test::AttrAt(field_row, col) == 0x70) {
+      cursor.push_back(col);
+    }
+  }
+  ASSERT_EQ(cursor.size(), 1U);
+  EXPECT_EQ(cursor.front(), small.right() - 4);  // the field's last cell: columns 3 to W - 4
+  EXPECT_EQ(RowText(field_row, cursor.front() - 4, 4), "UVWX");
+  box.Take(ResizeEvent({25, 80}));
+  box.Take(Key(key::kEnter));
+  EXPECT_EQ(box.text(), text);
+  box.Close();
+}
+
 TEST_F(DialogFitTest, ARoomCutToThePartShown) {
   // Under a back title the room is rows 2-25; at 60 x 20 rows 2-20 and columns 1-60.
   dialogs::Backdrop backdrop("Installer");
