@@ -34,6 +34,24 @@ bool HasAny(std::string_view row, std::initializer_list<std::string_view> glyphs
   return false;
 }
 
+// A row without the blanks and the back title's desktop (░) on either side of the box.
+std::string WithoutDesktop(std::string text) {
+  const std::string_view desktop = "░";
+  for (;;) {
+    if (text.starts_with(' ')) {
+      text.erase(0, 1);
+    } else if (text.starts_with(desktop)) {
+      text.erase(0, desktop.size());
+    } else if (text.ends_with(' ')) {
+      text.pop_back();
+    } else if (text.ends_with(desktop)) {
+      text.erase(text.size() - desktop.size());
+    } else {
+      return text;
+    }
+  }
+}
+
 // The box whole on the screen: a top frame with both corners, a bottom one below the row that
 // holds `last` (the buttons), and on each row between them a frame glyph at both ends of the
 // row's text.
@@ -59,8 +77,7 @@ void ExpectWholeBox(const e2e::PtySession& session, std::string_view last, const
   ASSERT_GE(bottom, 0) << at << ": no bottom frame below " << last << "\n"
                        << session.screen().ScreenText();
   for (int row = top + 1; row < bottom; ++row) {
-    std::string text = rows[row];
-    text.erase(0, text.find_first_not_of(' '));
+    const std::string text = WithoutDesktop(rows[row]);
     EXPECT_TRUE(text.rfind("║", 0) == 0 || text.rfind("│", 0) == 0)
         << at << ": row " << row + 1 << " has no left frame: " << rows[row];
     const bool right = text.size() >= 3 && (text.ends_with("║") || text.ends_with("│") ||
@@ -107,6 +124,14 @@ TEST(BoxFitsTheTerminal, AMessageAndAMenuShowWholeAt60By20) {
   ExpectWholeBox(message.session, "OK", "a message box at 60 x 20");
   EXPECT_TRUE(message.session.screen().ShowsText("show its user.")) << "the text wraps, whole";
   EXPECT_EQ(message.Finish("\r"), 0);
+
+  // Under a back title: in rows 2-20, the back title on row 1.
+  Box titled(
+      20, 60,
+      {"--backtitle", "Installer", "--title", "Notice", "--msgbox", std::string(kLong), "0", "0"});
+  ExpectWholeBox(titled.session, "OK", "a message box under a back title at 60 x 20");
+  EXPECT_EQ(titled.session.screen().RowText(1).find("Installer"), 1U);
+  EXPECT_EQ(titled.Finish("\r"), 0);
 
   Box menu(20, 60, Menu(20));  // a list of 20 items: shrunk to the rows shown, scrolling
   ExpectWholeBox(menu.session, "Cancel", "a menu of 20 items at 60 x 20");
