@@ -119,7 +119,6 @@ Answer RunGauge(const BoxOptions& options, textwin::host::Session& session, text
                         .width = Size(options.width),
                         .percent = options.percent,
                         .room = room});
-  gauge.Fit(session.display_size());
   gauge.Open();
   const auto show = [&] {
     session.mirror().Show();

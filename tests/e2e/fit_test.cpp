@@ -51,12 +51,14 @@ class DialogRun {
   PtySession session_;
 };
 
+// "own": the menu opened by the program's own loop, laid out for the terminal all the same.
 TEST(DialogsFitTheTerminal, EachBoxIsWhollyOnASmallerTerminal) {
   const Size sizes[] = {{20, 60}, {12, 40}, {24, 80}};
-  for (const std::string which : {"message", "menu"}) {
+  for (const std::string dialog : {"message", "menu", "own"}) {
+    const std::string which = dialog == "own" ? "menu" : dialog;
     for (const Size size : sizes) {
-      SCOPED_TRACE(which + " at " + std::to_string(size.cols) + " x " + std::to_string(size.rows));
-      DialogRun run(which, size);
+      SCOPED_TRACE(dialog + " at " + std::to_string(size.cols) + " x " + std::to_string(size.rows));
+      DialogRun run(dialog, size);
       ASSERT_TRUE(run.session().WaitShown()) << run.session().log();
       EXPECT_EQ(ScreenDifferences(run.session().screen(), Fixture(which, size.rows, size.cols)),
                 "");

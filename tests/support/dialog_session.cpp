@@ -5,6 +5,7 @@
 //   input  an input line, starting with the text of INITIAL (any bytes) when it is set
 //   message  the message box "Notice" of docs/dialogs.md's displays smaller than the page
 //   menu     the menu "Editor" of eight editors there (the item chosen on standard error)
+//   own      that menu driven by the program's own loop, opened with no Fit before
 //   status   that menu driven by the program, with a status line of its own on the last row
 //            the display shows, as docs/dialogs.md has the pattern
 // It writes what came back to standard error (the button, and the input's text) and ends with
@@ -101,6 +102,16 @@ int main() {
                   .text = "This is a fairly long message line that a script might show its user."});
     std::fprintf(stderr, "button %d\n", outcome.button);
     return StatusOf(outcome);
+  }
+  if (dialog == "own") {
+    dialogs::Menu menu(Editors());
+    menu.Open();
+    while (!menu.done()) {
+      menu.Take(session.WaitEvent());
+    }
+    menu.Close();
+    std::fprintf(stderr, "button %d item %d\n", menu.outcome().button, menu.item().value_or(-1));
+    return StatusOf(menu.outcome());
   }
   if (dialog == "menu" || dialog == "status") {
     const dialogs::MenuResult result =

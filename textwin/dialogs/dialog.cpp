@@ -6,6 +6,7 @@
 
 #include "textwin/dialogs/text.h"
 #include "textwin/host/placement.h"
+#include "textwin/host/session.h"
 #include "textwin/pc/cp437.h"
 #include "textwin/pc/keys.h"
 #include "textwin/window/window.h"
@@ -210,6 +211,7 @@ void Dialog::Fit(pc::Rect shown) {
   if (is_open() && !window_.on_top()) {
     throw std::logic_error("textwin::dialogs: Fit of a dialog with a window opened later on top");
   }
+  fitted_ = true;
   const pc::Rect room = pc::Intersect(room_, shown);
   if (room.empty() || !Layout(room).empty()) {
     Layout(room_);  // laid out so when it was made
@@ -236,6 +238,11 @@ int Dialog::body_top() const {
 }
 
 void Dialog::Open() {
+  if (!fitted_) {
+    if (const std::optional<pc::DisplaySize> size = host::Session::AliveDisplaySize()) {
+      Fit(*size);
+    }
+  }
   window_.Open(rect_.top, rect_.left, rect_.rows, rect_.cols, theme_.box, theme_.frame,
                theme_.shadow, theme_.explode);
   rect_ = window_.rect();

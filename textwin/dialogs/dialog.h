@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,7 +54,8 @@ class Dialog {
   Dialog& operator=(const Dialog&) = delete;
 
   // Opens the box as a window on top (the screen beneath saved, the theme's frame, shadow and
-  // animation) and draws it. A dialog opens once; it needs a session (std::logic_error).
+  // animation) and draws it. While a session is alive, a box not laid out by Fit before is laid
+  // out first for the session's display (Fit(session.display_size())). A dialog opens once.
   void Open();
   // Draws the frame, the title and the contents again; the box must be the top window.
   void Draw();
@@ -181,6 +183,7 @@ class Dialog {
   int asked_width_ = 0;
   TextFit fit_;
   Body body_;
+  bool fitted_ = false;  // laid out by Fit: Open keeps that layout
   std::vector<Button> buttons_;
   std::vector<char32_t> hot_;  // each button's hot letter, folded (0: none)
   std::vector<Shown> shown_;

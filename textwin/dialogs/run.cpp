@@ -24,11 +24,7 @@ void Run(Dialog& dialog, const NextEvent& next) {
   dialog.Close();
 }
 
-// The box laid out for the display before it opens; each resize lays it out again.
 void Run(Dialog& dialog, host::Session& session) {
-  if (!dialog.is_open()) {
-    dialog.Fit(session.display_size());
-  }
   Run(dialog, EventsOf(session));
 }
 
@@ -80,9 +76,8 @@ Outcome ShowScrollingMessage(const NextEvent& next, const MessageOptions& option
   return box.outcome();
 }
 
-namespace {
-
-Outcome RunPause(Pause& pause, const TimedNextEvent& next, const Clock& clock) {
+Outcome ShowPause(const TimedNextEvent& next, const PauseOptions& options, const Clock& clock) {
+  Pause pause(options);
   pause.Open();
   auto last = clock();
   pause.Elapse(std::chrono::milliseconds(0));  // a pause of 0 seconds ends at once
@@ -97,75 +92,49 @@ Outcome RunPause(Pause& pause, const TimedNextEvent& next, const Clock& clock) {
   return pause.outcome();
 }
 
-}  // namespace
-
-Outcome ShowPause(const TimedNextEvent& next, const PauseOptions& options, const Clock& clock) {
-  Pause pause(options);
-  return RunPause(pause, next, clock);
-}
-
 std::unique_ptr<InfoBox> ShowInfo(host::Session& session, const InfoOptions& options) {
   auto box = std::make_unique<InfoBox>(options);
-  box->Fit(session.display_size());
   box->Open();
   session.mirror().Show();
   return box;
 }
 
 Outcome ViewFile(host::Session& session, const ViewerOptions& options) {
-  TextViewer viewer(options);
-  Run(viewer, session);
-  return viewer.outcome();
+  return ViewFile(EventsOf(session), options);
 }
 
 Outcome ShowScrollingMessage(host::Session& session, const MessageOptions& options) {
-  ScrollingMessage box(options);
-  Run(box, session);
-  return box.outcome();
+  return ShowScrollingMessage(EventsOf(session), options);
 }
 
 Outcome ShowPause(host::Session& session, const PauseOptions& options) {
-  Pause pause(options);
-  pause.Fit(session.display_size());
-  return RunPause(
-      pause, [&session](std::chrono::milliseconds timeout) { return session.WaitEvent(timeout); },
-      std::chrono::steady_clock::now);
+  return ShowPause(
+      [&session](std::chrono::milliseconds timeout) { return session.WaitEvent(timeout); },
+      options);
 }
 
 Outcome ShowMessage(host::Session& session, const MessageOptions& options) {
-  MessageBox box(options);
-  Run(box, session);
-  return box.outcome();
+  return ShowMessage(EventsOf(session), options);
 }
 
 Outcome Ask(host::Session& session, const QuestionOptions& options) {
-  Question question(options);
-  Run(question, session);
-  return question.outcome();
+  return Ask(EventsOf(session), options);
 }
 
 MenuResult ChooseItem(host::Session& session, const ListOptions& options) {
-  Menu menu(options);
-  Run(menu, session);
-  return MenuResult{menu.outcome(), menu.item()};
+  return ChooseItem(EventsOf(session), options);
 }
 
 ChecklistResult CheckItems(host::Session& session, const ListOptions& options) {
-  Checklist list(options);
-  Run(list, session);
-  return ChecklistResult{list.outcome(), list.checked()};
+  return CheckItems(EventsOf(session), options);
 }
 
 RadioResult PickOne(host::Session& session, const ListOptions& options) {
-  RadioList list(options);
-  Run(list, session);
-  return RadioResult{list.outcome(), list.chosen()};
+  return PickOne(EventsOf(session), options);
 }
 
 InputResult ReadLine(host::Session& session, const InputOptions& options) {
-  InputBox box(options);
-  Run(box, session);
-  return InputResult{box.outcome(), box.text()};
+  return ReadLine(EventsOf(session), options);
 }
 
 }  // namespace textwin::dialogs
