@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "textwin/dialogs/text.h"
 #include "textwin/pc/keys.h"
@@ -37,12 +38,17 @@ std::vector<Button> Checked(std::string_view call, const ListOptions& options) {
 
 }  // namespace
 
-ListDialog::ListDialog(std::string_view call, const ListOptions& options, Marks marks)
+ListDialog::ListDialog(std::string_view call, const ListOptions& options, Marks marks,
+                       std::vector<std::u32string> prefixes)
     : Dialog(
           call, CommonOf(options), Checked(call, options), options.default_button, TextFit::kCut,
           [&] {
             const int tags = Longest(options.items, &Item::tag);
-            const int texts = Longest(options.items, &Item::text);
+            int texts = Longest(options.items, &Item::text);
+            for (size_t i = 0; i < prefixes.size() && i < options.items.size(); ++i) {
+              texts = std::max(texts, static_cast<int>(prefixes[i].size() +
+                                                       Characters(options.items[i].text).size()));
+            }
             const int inner = 1 + (marks == Marks::kNone ? 0 : kMarkCells) + tags +
                               (tags > 0 && texts > 0 ? kTagGap : 0) + texts + 1;
             const int count = static_cast<int>(options.items.size());
@@ -54,7 +60,8 @@ ListDialog::ListDialog(std::string_view call, const ListOptions& options, Marks 
                 .least_width = 1 + kListFrame};
           }(),
           NeedsButton::kYes),
-      marks_(marks) {
+      marks_(marks),
+      prefixes_(std::move(prefixes)) {
   for (const Item& item : options.items) {
     items_.push_back(Row{Characters(item.tag), Characters(item.text)});
     tag_width_ = std::max(tag_width_, static_cast<int>(items_.back().tag.size()));
@@ -187,6 +194,9 @@ void ListDialog::DrawBody() {
       if (text_width_ > 0) {
         line.append(kTagGap, U' ');
       }
+    }
+    if (static_cast<size_t>(index) < prefixes_.size()) {
+      line += prefixes_[static_cast<size_t>(index)];
     }
     line += item.text;
     if (static_cast<int>(line.size()) > inner) {

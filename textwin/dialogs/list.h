@@ -44,7 +44,9 @@ class ListDialog : public Dialog {
 
  protected:
   enum class Marks { kNone, kCheck, kRadio };
-  ListDialog(std::string_view call, const ListOptions& options, Marks marks);
+  // prefixes: what each item's row shows before its text (a tree's levels); none, or one an item.
+  ListDialog(std::string_view call, const ListOptions& options, Marks marks,
+             std::vector<std::u32string> prefixes = {});
 
   void TakeKey(pc::Key key, unsigned modifiers) override;
   void TakeMouse(const pc::MouseReport& report) override;
@@ -64,6 +66,7 @@ class ListDialog : public Dialog {
 
   Marks marks_;
   std::vector<Row> items_;
+  std::vector<std::u32string> prefixes_;
   int tag_width_ = 0;
   int text_width_ = 0;
   int current_ = -1;
