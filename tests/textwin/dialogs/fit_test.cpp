@@ -161,6 +161,35 @@ TEST_F(DialogFitTest, AnInputLineKeepsItsCursorInTheNarrowerField) {
   box.Close();
 }
 
+// A form of ten fields, one a row, the focus on the last: scrolled to it in the few rows of a
+// 40 x 12 display, and back at its first row when the display grows and every row shows.
+TEST_F(DialogFitTest, AFormKeepsItsFocusedFieldInView) {
+  dialogs::FormOptions options{.title = "Form"};
+  for (int row = 1; row <= 10; ++row) {
+    options.fields.push_back({.label = "Field " + std::to_string(row),
+                              .label_row = row,
+                              .text = "text " + std::to_string(row),
+                              .row = row,
+                              .col = 10,
+                              .width = 10});
+  }
+  dialogs::Form form(options);
+  form.Open();
+  for (int i = 0; i < 9; ++i) {
+    form.Take(Key(key::kDown));
+  }
+  ASSERT_EQ(form.focused_field(), 9);
+  EXPECT_EQ(form.first_row(), 0);
+  form.Take(ResizeEvent({12, 40}));
+  EXPECT_LT(form.form_rows(), 10);
+  EXPECT_EQ(form.first_row(), 10 - form.form_rows());
+  form.Take(ResizeEvent({25, 80}));
+  EXPECT_EQ(form.form_rows(), 10);
+  EXPECT_EQ(form.first_row(), 0);
+  EXPECT_EQ(form.focused_field(), 9);
+  form.Close();
+}
+
 TEST_F(DialogFitTest, ARoomCutToThePartShown) {
   // Under a back title the room is rows 2-25; at 60 x 20 rows 2-20 and columns 1-60.
   dialogs::Backdrop backdrop("Installer");
