@@ -52,7 +52,8 @@ using TimedNextEvent = std::function<pc::Event(std::chrono::milliseconds)>;
 // What time it is now, for the dialogs that count time (the steady clock's).
 using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
-// Opens the dialog (unless it is open), hands it events until it is done, closes it.
+// Opens the dialog (unless it is open), hands it events until it is done, closes it. The box is
+// laid out for the display as it opens and again at each resize (Dialog::Open, Dialog::Fit).
 void Run(Dialog& dialog, const NextEvent& next);
 void Run(Dialog& dialog, host::Session& session);
 

@@ -266,4 +266,10 @@ void Form::DrawBody() {
   }
 }
 
+// The rows scrolled as little as shows the focused field in the new rows.
+void Form::Relaid() {
+  first_row_ = 0;
+  Follow();
+}
+
 }  // namespace textwin::dialogs

@@ -57,6 +57,7 @@ class Form : public Dialog {
   void TakeMouse(const pc::MouseReport& report) override;
   void TakePaste(std::u32string_view text) override;
   void DrawBody() override;
+  void Relaid() override;
 
  private:
   struct Shown {

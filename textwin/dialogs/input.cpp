@@ -153,4 +153,8 @@ void InputBox::DrawBody() {
   }
 }
 
+void InputBox::Relaid() {
+  editor_.Follow(field_width());
+}
+
 }  // namespace textwin::dialogs

@@ -257,4 +257,10 @@ std::optional<int> RadioList::chosen() const {
                             : std::nullopt;
 }
 
+void ListDialog::Relaid() {
+  if (!items_.empty()) {
+    MoveTo(current_);
+  }
+}
+
 }  // namespace textwin::dialogs

@@ -51,6 +51,7 @@ class ListDialog : public Dialog {
   void TakeKey(pc::Key key, unsigned modifiers) override;
   void TakeMouse(const pc::MouseReport& report) override;
   void DrawBody() override;
+  void Relaid() override;
 
   std::vector<bool> on_;  // each item checked (chosen)
 

@@ -36,6 +36,11 @@ bool Mirror::PrepareShow(const Page& page) {
       return false;
     }
     device_->Take(page);
+    // A display that changed its size before the take: the next wait tells it.
+    if (const pc::DisplaySize size = device_->size(); size != size_) {
+      size_ = size;
+      typed_.push_back(pc::ResizeEvent(size));
+    }
   }
   return true;
 }
