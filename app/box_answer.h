@@ -1,6 +1,6 @@
 // What textwin-box gives its caller, in the forms shell scripts expect of the common dialog
 // programs: the exit status of a box's ending, a checklist's tags as one line (each quoted
-// where a shell would need it), and the lines of a gauge's standard input as its updates.
+// where a shell would need it), and the answer written whole.
 #pragma once
 
 #include <optional>
@@ -25,24 +25,8 @@ std::string QuotedTag(std::string_view tag);
 // The checked tags, each quoted as above, a blank between them.
 std::string ChecklistAnswer(const std::vector<std::string>& tags);
 
-// A gauge's standard input, line by line: a line that is a number sets the percentage; a line
-// "XXX" opens a block whose first line, where it is a number, sets the percentage and whose
-// other lines, up to the next "XXX", are the new text (each "\n" in them a line break too).
-class GaugeFeed {
- public:
-  struct Update {
-    std::optional<int> percent{};
-    std::optional<std::string> text{};
-  };
-  // One line, without its line feed; what it changes, if anything.
-  std::optional<Update> Take(std::string_view line);
-
- private:
-  bool in_block_ = false;
-  bool block_started_ = false;  // the block's first line was read
-  std::optional<int> block_percent_;
-  std::string block_text_;
-  bool block_has_text_ = false;
-};
+// Writes all of bytes to fd, going on after an interruption or a short write: whether all
+// were written.
+bool WriteAll(int fd, std::string_view bytes);
 
 }  // namespace app

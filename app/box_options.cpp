@@ -1,5 +1,6 @@
 #include "app/box_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
 #include <string>
@@ -7,28 +8,6 @@
 
 namespace app {
 namespace {
-
-// A box option: its spelling, its kind, its fixed arguments after TEXT HEIGHT WIDTH (a list's
-// height), whether one more argument may follow (INIT, PERCENT), and the arguments an item of
-// its list takes (0: no list).
-struct BoxSpelling {
-  std::string_view option;
-  BoxKind kind;
-  bool list_height;
-  bool optional_last;
-  int item_arguments;
-};
-
-constexpr BoxSpelling kBoxes[] = {
-    {"--msgbox", BoxKind::kMessage, false, false, 0},
-    {"--yesno", BoxKind::kQuestion, false, false, 0},
-    {"--menu", BoxKind::kMenu, true, false, 2},
-    {"--inputbox", BoxKind::kInput, false, true, 0},
-    {"--passwordbox", BoxKind::kPassword, false, true, 0},
-    {"--checklist", BoxKind::kChecklist, true, false, 3},
-    {"--radiolist", BoxKind::kRadioList, true, false, 3},
-    {"--gauge", BoxKind::kGauge, false, true, 0},
-};
 
 // The options that take a string, and where it goes. whiptail's button spellings are aliases.
 struct StringOption {
@@ -68,23 +47,35 @@ bool IsOn(std::string_view status) {
   return (status[0] == 'o' || status[0] == 'O') && (status[1] == 'n' || status[1] == 'N');
 }
 
-const BoxSpelling* BoxNamed(std::string_view option) {
-  for (const BoxSpelling& box : kBoxes) {
-    if (box.option == option) {
-      return &box;
-    }
+std::string_view WordName(ItemWord word) {
+  switch (word) {
+    case ItemWord::kTag:
+      return "TAG";
+    case ItemWord::kText:
+      return "ITEM";
+    case ItemWord::kStatus:
+      return "STATUS";
   }
-  return nullptr;
+  return "";
+}
+
+std::string GroupUsage(std::span<const ItemWord> group) {
+  std::string usage;
+  for (const ItemWord word : group) {
+    usage += (usage.empty() ? "" : " ") + std::string(WordName(word));
+  }
+  return usage;
 }
 
 class Parser {
  public:
-  explicit Parser(std::span<const std::string> args) : args_(args) {}
+  Parser(std::span<const std::string> args, std::span<const BoxKind> kinds)
+      : args_(args), kinds_(kinds) {}
 
   ParsedCommandLine Parse() {
     ParsedCommandLine parsed;
     parsed.action = ParsedCommandLine::Action::kRun;
-    const BoxSpelling* box = nullptr;
+    const BoxKind* box = nullptr;
     while (at_ < args_.size()) {
       const std::string& arg = args_[at_++];
       if (arg == "--help") {
@@ -94,7 +85,7 @@ class Parser {
         parsed.action = ParsedCommandLine::Action::kVersion;
         return parsed;
       }
-      if (const BoxSpelling* named = BoxNamed(arg)) {
+      if (const BoxKind* named = BoxNamed(arg)) {
         if (box != nullptr) {
           return Error("Expected one box option, found a second: " + arg + ".");
         }
@@ -126,7 +117,7 @@ class Parser {
     return error;
   }
   // An error on a command line without a box is only the usage, as with the peers.
-  ParsedCommandLine Failed(const BoxSpelling* box) {
+  ParsedCommandLine Failed(const BoxKind* box) {
     for (size_t i = at_; box == nullptr && i < args_.size(); ++i) {
       box = BoxNamed(args_[i]);
     }
@@ -179,83 +170,110 @@ class Parser {
     return true;
   }
 
-  // The box's arguments: every one up to the next that starts with "--", or the end.
-  bool TakeBox(const BoxSpelling& box, BoxOptions& options) {
+  const BoxKind* BoxNamed(std::string_view option) const {
+    for (const BoxKind& kind : kinds_) {
+      if (kind.option == option) {
+        return &kind;
+      }
+    }
+    return nullptr;
+  }
+
+  // The box's arguments: every one up to the next that starts with "--", or the end, slot by
+  // slot.
+  bool TakeBox(const BoxKind& box, BoxOptions& options) {
     std::vector<std::string_view> own;
     while (at_ < args_.size() && !args_[at_].starts_with("--")) {
       own.push_back(args_[at_++]);
     }
-    const size_t fixed = box.list_height ? 4 : 3;
-    if (own.size() < fixed) {
-      error_ = "Expected " + std::to_string(fixed) + " arguments for " + std::string(box.option) +
-               " (TEXT HEIGHT WIDTH" + (box.list_height ? " LIST-HEIGHT" : "") + "), found " +
-               std::to_string(own.size()) + ".";
+    options.kind = &box;
+    size_t required = 0;
+    size_t single = 0;  // the slots that take one argument each
+    for (const Slot& slot : box.slots) {
+      if (slot.type != Slot::Type::kGroup) {
+        ++single;
+        required += slot.optional ? 0 : 1;
+      }
+    }
+    if (own.size() < required) {
+      std::string names;
+      for (size_t i = 0; i < required; ++i) {
+        names += (i == 0 ? "" : " ") + std::string(box.slots[i].name);
+      }
+      error_ = "Expected " + std::to_string(required) + " arguments for " +
+               std::string(box.option) + " (" + names + "), found " + std::to_string(own.size()) +
+               ".";
       return false;
     }
-    options.kind = box.kind;
-    options.text = ExpandLineBreaks(own[0]);
-    for (size_t i = 1; i < fixed; ++i) {
-      const std::optional<int> number = Number(own[i]);
+    size_t at = 0;
+    for (const Slot& slot : box.slots) {
+      if (slot.type == Slot::Type::kGroup) {
+        return TakeGroups(box, slot, std::span(own).subspan(at), options);
+      }
+      if (at == own.size()) {
+        continue;  // an optional slot left off
+      }
+      const std::string_view word = own[at++];
+      if (slot.type != Slot::Type::kNumber) {
+        options.*slot.text = slot.type == Slot::Type::kText ? ExpandLineBreaks(word) : word;
+        continue;
+      }
+      const std::optional<int> number = Number(word);
       if (!number) {
-        error_ = "Expected a number for token " + std::to_string(i + 1) + " of " +
-                 std::string(box.option) + ", found \"" + std::string(own[i]) + "\".";
+        error_ = "Expected a number for token " + std::to_string(at) + " of " +
+                 std::string(box.option) + ", found \"" + std::string(word) + "\".";
         return false;
       }
-      (i == 1 ? options.height : i == 2 ? options.width : options.list_height) = *number;
+      options.*slot.number = *number;
     }
-    const std::span<const std::string_view> rest(own.begin() + static_cast<ptrdiff_t>(fixed),
-                                                 own.end());
-    if (box.item_arguments > 0) {
-      return TakeItems(box, rest, options);
-    }
-    if (rest.size() > (box.optional_last ? 1U : 0U)) {
-      error_ = "Expected at most " + std::to_string(fixed + (box.optional_last ? 1 : 0)) +
-               " arguments for " + std::string(box.option) + ", found " +
-               std::to_string(own.size()) + ".";
+    if (at < own.size()) {
+      error_ = "Expected at most " + std::to_string(single) + " arguments for " +
+               std::string(box.option) + ", found " + std::to_string(own.size()) + ".";
       return false;
     }
-    if (rest.empty()) {
-      return true;
-    }
-    if (box.kind != BoxKind::kGauge) {
-      options.initial = std::string(rest[0]);
-      return true;
-    }
-    const std::optional<int> percent = Number(rest[0]);
-    if (!percent) {
-      error_ = "Expected a number for token 4 of --gauge, found \"" + std::string(rest[0]) + "\".";
-      return false;
-    }
-    options.percent = *percent;
     return true;
   }
 
-  bool TakeItems(const BoxSpelling& box, std::span<const std::string_view> rest,
-                 BoxOptions& options) {
-    const auto per_item = static_cast<size_t>(box.item_arguments);
+  bool TakeGroups(const BoxKind& box, const Slot& slot, std::span<const std::string_view> rest,
+                  BoxOptions& options) {
+    const size_t per_item = slot.group.size();
     if (rest.empty() || rest.size() % per_item != 0) {
-      error_ = "Expected " + std::string(per_item == 2 ? "TAG ITEM" : "TAG ITEM STATUS") +
-               " for each item of " + std::string(box.option) + ", found " +
-               std::to_string(rest.size()) + " arguments.";
+      error_ = "Expected " + GroupUsage(slot.group) + " for each item of " +
+               std::string(box.option) + ", found " + std::to_string(rest.size()) + " arguments.";
       return false;
     }
     for (size_t i = 0; i < rest.size(); i += per_item) {
-      BoxItem item{.tag = std::string(rest[i]), .text = ExpandLineBreaks(rest[i + 1])};
-      item.on = per_item == 3 && IsOn(rest[i + 2]);
+      BoxItem item;
+      for (size_t w = 0; w < per_item; ++w) {
+        const std::string_view word = rest[i + w];
+        switch (slot.group[w]) {
+          case ItemWord::kTag:
+            item.tag = word;
+            break;
+          case ItemWord::kText:
+            item.text = ExpandLineBreaks(word);
+            break;
+          case ItemWord::kStatus:
+            item.on = IsOn(word);
+            break;
+        }
+      }
       options.items.push_back(std::move(item));
     }
     return true;
   }
 
   std::span<const std::string> args_;
+  std::span<const BoxKind> kinds_;
   size_t at_ = 0;
   std::string error_;
 };
 
 }  // namespace
 
-ParsedCommandLine ParseCommandLine(std::span<const std::string> args) {
-  return Parser(args).Parse();
+ParsedCommandLine ParseCommandLine(std::span<const std::string> args,
+                                   std::span<const BoxKind> kinds) {
+  return Parser(args, kinds).Parse();
 }
 
 std::string ExpandLineBreaks(std::string_view text) {
@@ -272,20 +290,37 @@ std::string ExpandLineBreaks(std::string_view text) {
   return out;
 }
 
-std::string UsageText() {
-  return R"(Usage: textwin-box [OPTION]... BOX
-Dialog boxes for shell scripts, in the look of a PC's text screen.
+std::string SlotsUsage(const BoxKind& kind) {
+  std::string usage;
+  for (const Slot& slot : kind.slots) {
+    usage += usage.empty() ? "" : " ";
+    if (slot.type == Slot::Type::kGroup) {
+      usage += GroupUsage(slot.group) + "...";
+    } else if (slot.optional) {
+      usage += "[" + std::string(slot.name) + "]";
+    } else {
+      usage += slot.name;
+    }
+  }
+  return usage;
+}
 
-Boxes:
-  --msgbox      TEXT HEIGHT WIDTH
-  --yesno       TEXT HEIGHT WIDTH
-  --menu        TEXT HEIGHT WIDTH MENU-HEIGHT TAG ITEM...
-  --inputbox    TEXT HEIGHT WIDTH [INIT]
-  --passwordbox TEXT HEIGHT WIDTH [INIT]
-  --checklist   TEXT HEIGHT WIDTH LIST-HEIGHT TAG ITEM STATUS...
-  --radiolist   TEXT HEIGHT WIDTH LIST-HEIGHT TAG ITEM STATUS...
-  --gauge       TEXT HEIGHT WIDTH [PERCENT]
-A HEIGHT, WIDTH or LIST-HEIGHT of 0 fits the box to its contents; "\n" in a text breaks a line.
+std::string UsageText(std::span<const BoxKind> kinds) {
+  size_t widest = 0;
+  for (const BoxKind& kind : kinds) {
+    widest = std::max(widest, kind.option.size());
+  }
+  std::string boxes;
+  for (const BoxKind& kind : kinds) {
+    boxes += "  " + std::string(kind.option) + std::string(widest + 1 - kind.option.size(), ' ') +
+             SlotsUsage(kind) + "\n";
+  }
+  return "Usage: textwin-box [OPTION]... BOX\n"
+         "Dialog boxes for shell scripts, in the look of a PC's text screen.\n"
+         "\n"
+         "Boxes:\n" +
+         boxes +
+         R"(A HEIGHT, WIDTH or LIST-HEIGHT of 0 fits the box to its contents; "\n" in a text breaks a line.
 
 Options:
   --title TITLE           --backtitle TITLE

@@ -1,6 +1,8 @@
 // textwin-box's command line: the box a shell script asks for and the options around it, in
 // the spelling the common dialog programs take (docs/textwin-box.1), checked and parsed apart
-// from running the box.
+// from running the box. Each box kind is one row (BoxKind): its spelling, its arguments as
+// typed slots and the function that runs it; the usage text and the argument reading follow
+// the rows (app/box_kinds.h holds them).
 #pragma once
 
 #include <optional>
@@ -11,16 +13,7 @@
 
 namespace app {
 
-enum class BoxKind {
-  kMessage,    // --msgbox TEXT HEIGHT WIDTH
-  kQuestion,   // --yesno TEXT HEIGHT WIDTH
-  kMenu,       // --menu TEXT HEIGHT WIDTH MENU-HEIGHT [TAG ITEM]...
-  kInput,      // --inputbox TEXT HEIGHT WIDTH [INIT]
-  kPassword,   // --passwordbox TEXT HEIGHT WIDTH [INIT]
-  kChecklist,  // --checklist TEXT HEIGHT WIDTH LIST-HEIGHT [TAG ITEM STATUS]...
-  kRadioList,  // --radiolist TEXT HEIGHT WIDTH LIST-HEIGHT [TAG ITEM STATUS]...
-  kGauge,      // --gauge TEXT HEIGHT WIDTH [PERCENT]
-};
+struct BoxKind;
 
 struct BoxItem {
   std::string tag{};
@@ -30,7 +23,7 @@ struct BoxItem {
 };
 
 struct BoxOptions {
-  BoxKind kind = BoxKind::kMessage;
+  const BoxKind* kind = nullptr;
   std::string text;  // "\n" (a backslash and an n) already a line break
   int height = 0;    // 0 fits the text; negative: as large as the page allows
   int width = 0;
@@ -48,6 +41,50 @@ struct BoxOptions {
   friend bool operator==(const BoxOptions&, const BoxOptions&) = default;
 };
 
+// One word of a repeated group of a box's arguments, and where it goes in the item it makes.
+enum class ItemWord {
+  kTag,     // TAG: BoxItem::tag
+  kText,    // ITEM: BoxItem::text, each "\n" a line break
+  kStatus,  // STATUS: BoxItem::on
+};
+
+// One argument of a box, in the order of the command line.
+struct Slot {
+  enum class Type {
+    kText,    // the box's text: each "\n" a line break
+    kString,  // a string as given
+    kFile,    // a file's path, as given
+    kNumber,  // a whole number
+    kGroup,   // the rest of the arguments, in groups of the words of group (at least one)
+  };
+  std::string_view name{};  // as the usage names it (TEXT, HEIGHT, LIST-HEIGHT); not for a group
+  Type type = Type::kText;
+  bool optional = false;  // may be left off (only the last before a group or the end)
+  std::string BoxOptions::*text = nullptr;  // kText, kString, kFile: where it goes
+  int BoxOptions::*number = nullptr;        // kNumber
+  std::span<const ItemWord> group{};        // kGroup: one group's words, in order
+};
+
+// What a box gives: its exit status and the answer for the output descriptor.
+struct BoxAnswer {
+  int status = 255;
+  std::string text{};
+};
+
+// Where a box runs (the session, the room the back title leaves): app/box_kinds.h.
+class BoxRun;
+
+// A box kind, all it means: its option, its arguments and the run that builds the dialog's
+// options from BoxOptions, runs it and gives the answer.
+struct BoxKind {
+  std::string_view option;  // "--menu"
+  std::span<const Slot> slots;
+  BoxAnswer (*run)(const BoxOptions& options, BoxRun& where) = nullptr;
+};
+
+// Every box kind textwin-box has, in the order of the usage (app/box_kinds.cpp).
+std::span<const BoxKind> BoxKinds();
+
 // What the command line asks for: a box to run; the usage (--help, or no box named at all) on
 // standard output; the version; or an error, its message for standard error.
 struct ParsedCommandLine {
@@ -57,11 +94,15 @@ struct ParsedCommandLine {
   std::string error;
 };
 
-// args: the arguments after the program's name.
-ParsedCommandLine ParseCommandLine(std::span<const std::string> args);
+// args: the arguments after the program's name; kinds: the boxes it knows.
+ParsedCommandLine ParseCommandLine(std::span<const std::string> args,
+                                   std::span<const BoxKind> kinds = BoxKinds());
 
-// The usage text, for --help and after an error.
-std::string UsageText();
+// A box's arguments as the usage shows them: "TEXT HEIGHT WIDTH [INIT]".
+std::string SlotsUsage(const BoxKind& kind);
+
+// The usage text, for --help and after an error: a line per box from kinds.
+std::string UsageText(std::span<const BoxKind> kinds = BoxKinds());
 
 // The text with each backslash and n as a line break.
 std::string ExpandLineBreaks(std::string_view text);

@@ -51,6 +51,14 @@ void Mirror::Show() {
   }
 }
 
+void Mirror::ShowNow() {
+  if (!device_->present()) {
+    text_.BeforeKeyWait(CurrentPage());
+    return;
+  }
+  Show();
+}
+
 void Mirror::Bell() {
   device_->Bell();
 }

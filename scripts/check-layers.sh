@@ -8,7 +8,7 @@
 #                                               over the shared part)
 #   app, demo -> pictures -> host
 #   dialogs -> window, screen, host (the session), pc     (the ready-made dialogs)
-#   app -> dialogs                             (textwin-box)
+#   app -> textwin                             (textwin-box: the public header only)
 # platform/ and host/ know nothing of each other, nor do the devices. System headers (POSIX's,
 # <windows.h>, <io.h>, emscripten's) only in platform/, the device folders and app/: the shared
 # part of the host builds everywhere. Prints every include that breaks the rule and exits 1 if any.
@@ -28,7 +28,7 @@ declare -A allowed=(
   [pictures]="pictures host pc"
   [dialogs]="dialogs window screen host pc"
   [textwin]="textwin dialogs window screen host pc"
-  [app]="app reporter dialogs window screen platform host host/terminal host/console host/browser pictures pc"
+  [app]="app textwin reporter dialogs window screen platform host host/terminal host/console host/browser pictures pc"
 )
 system='^#include <(unistd|fcntl|termios|signal|poll|pthread|dirent|pty|spawn|windows|io|emscripten)\.h>|^#include <(sys|linux|emscripten)/'
 system_folders="platform host/terminal host/console host/browser app"

@@ -20,7 +20,7 @@ TEST(BoxOptions, EachBoxWithItsArguments) {
   const ParsedCommandLine menu =
       Parse({"--menu", "Pick:", "10", "40", "3", "a", "Apple", "b", "Banana\\nsplit"});
   ASSERT_EQ(menu.action, Action::kRun) << menu.error;
-  EXPECT_EQ(menu.options.kind, BoxKind::kMenu);
+  EXPECT_EQ(menu.options.kind->option, "--menu");
   EXPECT_EQ(menu.options.text, "Pick:");
   EXPECT_EQ(menu.options.height, 10);
   EXPECT_EQ(menu.options.width, 40);
@@ -37,25 +37,25 @@ TEST(BoxOptions, EachBoxWithItsArguments) {
 
   struct Case {
     std::vector<std::string> args;
-    BoxKind kind;
+    std::string_view kind;
     std::string initial;
     int percent;
   };
   const Case cases[] = {
-      {{"--msgbox", "Hi", "0", "0"}, BoxKind::kMessage, "", 0},
-      {{"--yesno", "Hi", "0", "0"}, BoxKind::kQuestion, "", 0},
-      {{"--inputbox", "Hi", "0", "0"}, BoxKind::kInput, "", 0},
-      {{"--inputbox", "Hi", "0", "0", "Grüße"}, BoxKind::kInput, "Grüße", 0},
-      {{"--passwordbox", "Hi", "0", "0", ""}, BoxKind::kPassword, "", 0},
-      {{"--radiolist", "Hi", "0", "0", "0", "a", "A", "off"}, BoxKind::kRadioList, "", 0},
-      {{"--gauge", "Hi", "0", "0"}, BoxKind::kGauge, "", 0},
-      {{"--gauge", "Hi", "0", "0", "45"}, BoxKind::kGauge, "", 45},
+      {{"--msgbox", "Hi", "0", "0"}, "--msgbox", "", 0},
+      {{"--yesno", "Hi", "0", "0"}, "--yesno", "", 0},
+      {{"--inputbox", "Hi", "0", "0"}, "--inputbox", "", 0},
+      {{"--inputbox", "Hi", "0", "0", "Grüße"}, "--inputbox", "Grüße", 0},
+      {{"--passwordbox", "Hi", "0", "0", ""}, "--passwordbox", "", 0},
+      {{"--radiolist", "Hi", "0", "0", "0", "a", "A", "off"}, "--radiolist", "", 0},
+      {{"--gauge", "Hi", "0", "0"}, "--gauge", "", 0},
+      {{"--gauge", "Hi", "0", "0", "45"}, "--gauge", "", 45},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.front() + " with " + std::to_string(c.args.size()) + " arguments");
     const ParsedCommandLine parsed = Parse(c.args);
     ASSERT_EQ(parsed.action, Action::kRun) << parsed.error;
-    EXPECT_EQ(parsed.options.kind, c.kind);
+    EXPECT_EQ(parsed.options.kind->option, c.kind);
     EXPECT_EQ(parsed.options.initial, c.initial);
     EXPECT_EQ(parsed.options.percent, c.percent);
   }
