@@ -38,13 +38,42 @@ std::string QuotedTag(std::string_view tag) {
   return quoted;
 }
 
-std::string ChecklistAnswer(const std::vector<std::string>& tags) {
+std::string SingleQuotedTag(std::string_view tag) {
+  const std::string quoted = QuotedTag(tag);
+  if (!quoted.starts_with('"')) {
+    return quoted;
+  }
+  std::string single = "'";
+  for (const char ch : tag) {
+    single += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+  }
+  single += '\'';
+  return single;
+}
+
+std::string ChecklistAnswer(const std::vector<std::string>& tags, const ChecklistForm& form) {
   std::string answer;
   for (const std::string& tag : tags) {
-    if (!answer.empty()) {
+    if (form.one_a_line) {
+      answer += tag + "\n";
+      continue;
+    }
+    if (form.separator) {
+      answer += *form.separator;
+    } else if (!answer.empty()) {
       answer += ' ';
     }
-    answer += QuotedTag(tag);
+    switch (form.quoting) {
+      case ChecklistForm::Quoting::kWhereNeeded:
+        answer += QuotedTag(tag);
+        break;
+      case ChecklistForm::Quoting::kSingleWhereNeeded:
+        answer += SingleQuotedTag(tag);
+        break;
+      case ChecklistForm::Quoting::kAlways:
+        answer += '"' + tag + '"';
+        break;
+    }
   }
   return answer;
 }

@@ -22,8 +22,23 @@ int StatusOf(std::optional<int> button);
 // else in double quotes with a backslash before each character that is special within them
 // or to a shell (blanks are quoted, not escaped); an empty tag as "".
 std::string QuotedTag(std::string_view tag);
-// The checked tags, each quoted as above, a blank between them.
-std::string ChecklistAnswer(const std::vector<std::string>& tags);
+// A tag as QuotedTag quotes it, but in single quotes (a single quote in it as '\'').
+std::string SingleQuotedTag(std::string_view tag);
+
+// How a checklist's answer is written.
+struct ChecklistForm {
+  enum class Quoting {
+    kWhereNeeded,        // QuotedTag: dialog's way
+    kSingleWhereNeeded,  // SingleQuotedTag: dialog's --single-quoted
+    kAlways,             // every tag in double quotes: whiptail's way
+  };
+  Quoting quoting = Quoting::kWhereNeeded;
+  bool one_a_line = false;               // --separate-output: each tag as it is, and a line feed
+  std::optional<std::string> separator;  // dialog's --output-separator: before each tag
+};
+
+// The checked tags, each quoted as the form says, a blank between them.
+std::string ChecklistAnswer(const std::vector<std::string>& tags, const ChecklistForm& form = {});
 
 // Writes all of bytes to fd, going on after an interruption or a short write: whether all
 // were written.

@@ -22,8 +22,20 @@ int Size(int asked) {
   return asked < 0 ? kLargerThanThePage : asked;
 }
 
+// The look: the PC's, with the rows the common dialog programs give a box (so a box of the
+// size a script computed for them shows all of its text), and without the opening animation
+// where the options turn it off.
+dialogs::Theme ThemeOf(const BoxOptions& options) {
+  dialogs::Theme theme;
+  theme.spaced_text = false;
+  if (!options.animation) {
+    theme.explode = textwin::Explode::kNone;
+  }
+  return theme;
+}
+
 // A dialog's options with what every box takes from the command line: its title, text and
-// size, and the room it is centred in.
+// size, its look, and the room it is centred in.
 template <typename DialogOptions>
 DialogOptions Common(const BoxOptions& options, BoxRun& where) {
   DialogOptions dialog;
@@ -31,6 +43,7 @@ DialogOptions Common(const BoxOptions& options, BoxRun& where) {
   dialog.text = options.text;
   dialog.height = Size(options.height);
   dialog.width = Size(options.width);
+  dialog.theme = ThemeOf(options);
   dialog.room = where.room();
   return dialog;
 }
@@ -39,14 +52,23 @@ std::string LabelOr(const std::optional<std::string>& label, const char* fallbac
   return label.value_or(fallback);
 }
 
-// The buttons of a box that asks for something: OK and Cancel, each as the options name it.
+// The buttons of a box that asks for something: OK and Cancel (OK alone with --no-cancel),
+// each as the options name it.
 std::vector<dialogs::Button> OkCancel(const BoxOptions& options) {
+  if (options.no_cancel) {
+    return dialogs::Buttons({LabelOr(options.ok_label, "OK")});
+  }
   return dialogs::Buttons(
       {LabelOr(options.ok_label, "OK"), LabelOr(options.cancel_label, "Cancel")});
 }
 
-int DefaultButton(const BoxOptions& options) {
-  return options.default_no ? 1 : 0;
+// The button chosen at the start: --defaultno chooses the second; whiptail heeds it in a
+// yes/no question only.
+int DefaultButton(const BoxOptions& options, bool question, size_t buttons) {
+  if (!options.default_no || buttons < 2) {
+    return 0;
+  }
+  return question || options.personality == Personality::kDialog ? 1 : 0;
 }
 
 int StatusOfOutcome(const dialogs::Outcome& outcome) {
@@ -74,8 +96,18 @@ dialogs::ListOptions ListOf(const BoxOptions& options, BoxRun& where) {
   }
   list.default_item = DefaultItem(options);
   list.buttons = OkCancel(options);
-  list.default_button = DefaultButton(options);
+  list.default_button = DefaultButton(options, false, list.buttons.size());
   return list;
+}
+
+ChecklistForm AnswerFormOf(const BoxOptions& options) {
+  ChecklistForm form{.one_a_line = options.separate_output, .separator = options.output_separator};
+  if (options.personality == Personality::kWhiptail) {
+    form.quoting = ChecklistForm::Quoting::kAlways;
+  } else if (options.single_quoted) {
+    form.quoting = ChecklistForm::Quoting::kSingleWhereNeeded;
+  }
+  return form;
 }
 
 // The tag of the item at index, where the box ended with OK.
@@ -91,38 +123,43 @@ BoxAnswer TagAnswer(const BoxOptions& options, const dialogs::Outcome& outcome,
 BoxAnswer RunMessage(const BoxOptions& options, BoxRun& where) {
   auto message = Common<dialogs::MessageOptions>(options, where);
   message.button = dialogs::Button{LabelOr(options.ok_label, "OK")};
-  return {.status = StatusOfOutcome(dialogs::ShowMessage(where.session(), message))};
+  dialogs::MessageBox box(message);
+  where.Run(box);
+  return {.status = StatusOfOutcome(box.outcome())};
 }
 
 BoxAnswer RunQuestion(const BoxOptions& options, BoxRun& where) {
   auto question = Common<dialogs::QuestionOptions>(options, where);
   question.buttons =
       dialogs::Buttons({LabelOr(options.yes_label, "Yes"), LabelOr(options.no_label, "No")});
-  question.default_button = DefaultButton(options);
-  return {.status = StatusOfOutcome(dialogs::Ask(where.session(), question))};
+  question.default_button = DefaultButton(options, true, question.buttons.size());
+  dialogs::Question box(question);
+  where.Run(box);
+  return {.status = StatusOfOutcome(box.outcome())};
 }
 
 BoxAnswer RunMenu(const BoxOptions& options, BoxRun& where) {
-  const dialogs::MenuResult result = dialogs::ChooseItem(where.session(), ListOf(options, where));
-  return TagAnswer(options, result, result.item);
+  dialogs::Menu menu(ListOf(options, where));
+  where.Run(menu);
+  return TagAnswer(options, menu.outcome(), menu.item());
 }
 
 BoxAnswer RunRadioList(const BoxOptions& options, BoxRun& where) {
-  const dialogs::RadioResult result = dialogs::PickOne(where.session(), ListOf(options, where));
-  return TagAnswer(options, result, result.chosen);
+  dialogs::RadioList list(ListOf(options, where));
+  where.Run(list);
+  return TagAnswer(options, list.outcome(), list.chosen());
 }
 
 BoxAnswer RunChecklist(const BoxOptions& options, BoxRun& where) {
-  const dialogs::ChecklistResult result =
-      dialogs::CheckItems(where.session(), ListOf(options, where));
-  BoxAnswer answer{.status = StatusOfOutcome(result)};
+  dialogs::Checklist list(ListOf(options, where));
+  where.Run(list);
+  BoxAnswer answer{.status = StatusOfOutcome(list.outcome())};
   if (answer.status == kStatusOk) {
     std::vector<std::string> tags;
-    tags.reserve(result.checked.size());
-    for (const int index : result.checked) {
+    for (const int index : list.checked()) {
       tags.push_back(options.items[static_cast<size_t>(index)].tag);
     }
-    answer.text = ChecklistAnswer(tags);
+    answer.text = ChecklistAnswer(tags, AnswerFormOf(options));
   }
   return answer;
 }
@@ -132,11 +169,12 @@ BoxAnswer RunLine(const BoxOptions& options, BoxRun& where, dialogs::Echo echo) 
   input.initial = options.initial;
   input.echo = echo;
   input.buttons = OkCancel(options);
-  input.default_button = DefaultButton(options);
-  const dialogs::InputResult result = dialogs::ReadLine(where.session(), input);
-  BoxAnswer answer{.status = StatusOfOutcome(result)};
+  input.default_button = DefaultButton(options, false, input.buttons.size());
+  dialogs::InputBox box(input);
+  where.Run(box);
+  BoxAnswer answer{.status = StatusOfOutcome(box.outcome())};
   if (answer.status == kStatusOk) {
-    answer.text = result.text;
+    answer.text = box.text();
   }
   return answer;
 }
@@ -169,7 +207,7 @@ BoxAnswer RunGauge(const BoxOptions& options, BoxRun& where) {
   common.percent = options.percent;
   dialogs::Gauge gauge(common);
   dialogs::FeedGauge(gauge, where.session(), ReadStandardInput);
-  return {.status = kStatusOk};
+  return {.status = kStatusOk, .rows = gauge.rect().rows, .cols = gauge.rect().cols};
 }
 
 // The slots the boxes share.
@@ -210,6 +248,25 @@ constexpr BoxKind kKinds[] = {
 
 std::span<const BoxKind> BoxKinds() {
   return kKinds;
+}
+
+void BoxRun::Run(textwin::dialogs::Dialog& dialog) {
+  rows_ = dialog.rect().rows;
+  cols_ = dialog.rect().cols;
+  if (timeout_.count() == 0) {
+    dialogs::Run(dialog, session_);
+    return;
+  }
+  // Each event may take the time the timeout gives; none in time ends the box as Escape does.
+  dialogs::Run(dialog, [this] {
+    textwin::Event event = session_.WaitEvent(timeout_);
+    if (event.kind == textwin::Event::Kind::kTimeout) {
+      event = textwin::Event{};
+      event.kind = textwin::Event::Kind::kKey;
+      event.key = textwin::key::kEscape;
+    }
+    return event;
+  });
 }
 
 }  // namespace app

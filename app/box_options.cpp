@@ -3,32 +3,15 @@
 #include <algorithm>
 #include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <system_error>
 
 namespace app {
 namespace {
 
-// The options that take a string, and where it goes. whiptail's button spellings are aliases.
-struct StringOption {
-  std::string_view option;
-  std::optional<std::string> BoxOptions::*label;  // or, when null, one of the strings below
-  std::string BoxOptions::*text;
-};
-
-constexpr StringOption kStringOptions[] = {
-    {"--title", nullptr, &BoxOptions::title},
-    {"--backtitle", nullptr, &BoxOptions::back_title},
-    {"--yes-label", &BoxOptions::yes_label, nullptr},
-    {"--yes-button", &BoxOptions::yes_label, nullptr},
-    {"--no-label", &BoxOptions::no_label, nullptr},
-    {"--no-button", &BoxOptions::no_label, nullptr},
-    {"--ok-label", &BoxOptions::ok_label, nullptr},
-    {"--ok-button", &BoxOptions::ok_label, nullptr},
-    {"--cancel-label", &BoxOptions::cancel_label, nullptr},
-    {"--cancel-button", &BoxOptions::cancel_label, nullptr},
-    {"--default-item", &BoxOptions::default_item, nullptr},
-};
+using Action = ParsedCommandLine::Action;
+using Words = std::span<const std::string_view>;
 
 std::optional<int> Number(std::string_view text) {
   int value = 0;
@@ -47,6 +30,184 @@ bool IsOn(std::string_view status) {
   return (status[0] == 'o' || status[0] == 'O') && (status[1] == 'n' || status[1] == 'N');
 }
 
+// The options around a box, one row each: every option of dialog's --help and of whiptail's
+// manual page. Those with no meaning here are taken with their arguments and do nothing
+// (docs/textwin-box.1 says which).
+enum Peers : uint8_t {
+  kDialogOnly = 1,  // whiptail lacks it: the whiptail personality takes it as dialog does
+  kBoth = 3,        // dialog and whiptail
+};
+enum class Argument : uint8_t {
+  kString,  // any word
+  kNumber,  // a whole number
+};
+struct OptionRow {
+  std::string_view option;
+  Peers peers;
+  int arguments;  // how many words follow it
+  Argument type;
+  void (*take)(BoxOptions& options, Words words);
+};
+
+void Nothing(BoxOptions& /*options*/, Words /*words*/) {}
+
+int NumberOf(std::string_view word) {
+  return Number(word).value_or(0);
+}
+
+// whiptail's "--fb" and the other spellings of one option are rows of their own.
+constexpr OptionRow kOptionRows[] = {
+    // Where the box is and what it says around its text.
+    {"--title", kBoth, 1, Argument::kString,
+     [](BoxOptions& o, Words w) { o.title = std::string(w[0]); }},
+    {"--backtitle", kBoth, 1, Argument::kString,
+     [](BoxOptions& o, Words w) { o.back_title = std::string(w[0]); }},
+    {"--yes-label", kDialogOnly, 1, Argument::kString,
+     [](BoxOptions& o, Words w) { o.yes_label = std::string(w[0]); }},
+    {"--yes-button", kBoth, 1, Argument::kString,
+     [](BoxOptions& o, Words w) { o.yes_label = std::string(w[0]); }},
+    {"--no-label", kDialogOnly, 1, Argument::kString,
+     [](BoxOptions& o, Words w) { o.no_label = std::string(w[0]); }},
+    {"--no-button", kBoth, 1, Argument::kString,
+     [](BoxOptions& o, Words w) { o.no_label = std::string(w[0]); }},
+    {"--ok-label", kDialogOnly, 1, Argument::kString,
+     [](BoxOptions& o, Words w) { o.ok_label = std::string(w[0]); }},
+    {"--ok-button", kBoth, 1, Argument::kString,
+     [](BoxOptions& o, Words w) { o.ok_label = std::string(w[0]); }},
+    {"--cancel-label", kDialogOnly, 1, Argument::kString,
+     [](BoxOptions& o, Words w) { o.cancel_label = std::string(w[0]); }},
+    {"--cancel-button", kBoth, 1, Argument::kString,
+     [](BoxOptions& o, Words w) { o.cancel_label = std::string(w[0]); }},
+    {"--exit-label", kDialogOnly, 1, Argument::kString,
+     [](BoxOptions& o, Words w) { o.ok_label = std::string(w[0]); }},
+    {"--default-item", kBoth, 1, Argument::kString,
+     [](BoxOptions& o, Words w) { o.default_item = std::string(w[0]); }},
+    {"--default-button", kDialogOnly, 1, Argument::kString,
+     [](BoxOptions& o, Words w) { o.default_no = w[0] == "no" || w[0] == "cancel"; }},
+    {"--defaultno", kBoth, 0, Argument::kString,
+     [](BoxOptions& o, Words /*w*/) { o.default_no = true; }},
+    {"--insecure", kDialogOnly, 0, Argument::kString,
+     [](BoxOptions& o, Words /*w*/) { o.insecure = true; }},
+    {"--no-cancel", kDialogOnly, 0, Argument::kString,
+     [](BoxOptions& o, Words /*w*/) { o.no_cancel = true; }},
+    {"--nocancel", kBoth, 0, Argument::kString,
+     [](BoxOptions& o, Words /*w*/) { o.no_cancel = true; }},
+    {"--no-mouse", kDialogOnly, 0, Argument::kString,
+     [](BoxOptions& o, Words /*w*/) { o.mouse = false; }},
+    {"--no-animation", kDialogOnly, 0, Argument::kString,
+     [](BoxOptions& o, Words /*w*/) { o.animation = false; }},
+    // A list's items and the answer.
+    {"--no-items", kDialogOnly, 0, Argument::kString,
+     [](BoxOptions& o, Words /*w*/) { o.no_items = true; }},
+    {"--item-help", kDialogOnly, 0, Argument::kString,
+     [](BoxOptions& o, Words /*w*/) { o.item_help = true; }},
+    {"--separate-output", kBoth, 0, Argument::kString,
+     [](BoxOptions& o, Words /*w*/) { o.separate_output = true; }},
+    {"--quoted", kDialogOnly, 0, Argument::kString, Nothing},  // the tags are quoted anyway
+    {"--single-quoted", kDialogOnly, 0, Argument::kString,
+     [](BoxOptions& o, Words /*w*/) { o.single_quoted = true; }},
+    {"--output-separator", kDialogOnly, 1, Argument::kString,
+     [](BoxOptions& o, Words w) { o.output_separator = std::string(w[0]); }},
+    {"--stdout", kDialogOnly, 0, Argument::kString,
+     [](BoxOptions& o, Words /*w*/) { o.output_fd = 1; }},
+    {"--stderr", kDialogOnly, 0, Argument::kString,
+     [](BoxOptions& o, Words /*w*/) { o.output_fd = 2; }},
+    {"--output-fd", kBoth, 1, Argument::kNumber,
+     [](BoxOptions& o, Words w) { o.output_fd = NumberOf(w[0]); }},
+    // Time.
+    {"--sleep", kDialogOnly, 1, Argument::kNumber,
+     [](BoxOptions& o, Words w) { o.sleep_seconds = std::max(0, NumberOf(w[0])); }},
+    {"--timeout", kDialogOnly, 1, Argument::kNumber,
+     [](BoxOptions& o, Words w) { o.timeout_seconds = std::max(0, NumberOf(w[0])); }},
+    // What is printed besides the box.
+    {"--print-size", kDialogOnly, 0, Argument::kString,
+     [](BoxOptions& o, Words /*w*/) { o.print_size = true; }},
+    {"--print-maxsize", kDialogOnly, 0, Argument::kString,
+     [](BoxOptions& o, Words /*w*/) { o.print_maxsize = true; }},
+    {"--print-version", kDialogOnly, 0, Argument::kString,
+     [](BoxOptions& o, Words /*w*/) { o.print_version = true; }},
+    // Taken, with no meaning here: the look and the text are the PC's own, the keys come from
+    // the terminal, and there is one box a run.
+    {"--clear", kBoth, 0, Argument::kString, Nothing},
+    {"--fb", kBoth, 0, Argument::kString, Nothing},
+    {"--fullbuttons", kBoth, 0, Argument::kString, Nothing},
+    {"--noitem", kBoth, 0, Argument::kString, Nothing},
+    {"--notags", kBoth, 0, Argument::kString, Nothing},
+    {"--no-tags", kDialogOnly, 0, Argument::kString, Nothing},
+    {"--scrolltext", kBoth, 0, Argument::kString, Nothing},
+    {"--topleft", kBoth, 0, Argument::kString, Nothing},
+    {"--ascii-lines", kDialogOnly, 0, Argument::kString, Nothing},
+    {"--aspect", kDialogOnly, 1, Argument::kNumber, Nothing},
+    {"--beep", kDialogOnly, 0, Argument::kString, Nothing},
+    {"--beep-after", kDialogOnly, 0, Argument::kString, Nothing},
+    {"--begin", kDialogOnly, 2, Argument::kNumber, Nothing},
+    {"--colors", kDialogOnly, 0, Argument::kString, Nothing},
+    {"--column-separator", kDialogOnly, 1, Argument::kString, Nothing},
+    {"--cr-wrap", kDialogOnly, 0, Argument::kString, Nothing},
+    {"--create-rc", kDialogOnly, 1, Argument::kString, Nothing},
+    {"--cursor-off-label", kDialogOnly, 0, Argument::kString, Nothing},
+    {"--date-format", kDialogOnly, 1, Argument::kString, Nothing},
+    {"--erase-on-exit", kDialogOnly, 0, Argument::kString, Nothing},
+    {"--extra-button", kDialogOnly, 0, Argument::kString, Nothing},
+    {"--extra-label", kDialogOnly, 1, Argument::kString, Nothing},
+    {"--help-button", kDialogOnly, 0, Argument::kString, Nothing},
+    {"--help-label", kDialogOnly, 1, Argument::kString, Nothing},
+    {"--help-status", kDialogOnly, 0, Argument::kString, Nothing},
+    {"--help-tags", kDialogOnly, 0, Argument::kString, Nothing},
+    {"--hfile", kDialogOnly, 1, Argument::kString, Nothing},
+    {"--hline", kDialogOnly, 1, Argument::kString, Nothing},
+    {"--ignore", kDialogOnly, 0, Argument::kString, Nothing},
+    {"--input-fd", kDialogOnly, 1, Argument::kNumber, Nothing},
+    {"--keep-tite", kDialogOnly, 0, Argument::kString, Nothing},
+    {"--keep-window", kDialogOnly, 0, Argument::kString, Nothing},
+    {"--last-key", kDialogOnly, 0, Argument::kString, Nothing},
+    {"--max-input", kDialogOnly, 1, Argument::kNumber, Nothing},
+    {"--no-collapse", kDialogOnly, 0, Argument::kString, Nothing},
+    {"--no-hot-list", kDialogOnly, 0, Argument::kString, Nothing},
+    {"--no-kill", kDialogOnly, 0, Argument::kString, Nothing},
+    {"--no-lines", kDialogOnly, 0, Argument::kString, Nothing},
+    {"--no-nl-expand", kDialogOnly, 0, Argument::kString, Nothing},
+    {"--no-ok", kDialogOnly, 0, Argument::kString, Nothing},
+    {"--nook", kDialogOnly, 0, Argument::kString, Nothing},
+    {"--no-shadow", kDialogOnly, 0, Argument::kString, Nothing},
+    {"--print-text-only", kDialogOnly, 3, Argument::kString, Nothing},
+    {"--print-text-size", kDialogOnly, 3, Argument::kString, Nothing},
+    {"--reorder", kDialogOnly, 0, Argument::kString, Nothing},
+    {"--scrollbar", kDialogOnly, 0, Argument::kString, Nothing},
+    {"--separate-widget", kDialogOnly, 1, Argument::kString, Nothing},
+    {"--size-err", kDialogOnly, 0, Argument::kString, Nothing},
+    {"--tab-correct", kDialogOnly, 0, Argument::kString, Nothing},
+    {"--tab-len", kDialogOnly, 1, Argument::kNumber, Nothing},
+    {"--time-format", kDialogOnly, 1, Argument::kString, Nothing},
+    {"--trace", kDialogOnly, 1, Argument::kString, Nothing},
+    {"--trim", kDialogOnly, 0, Argument::kString, Nothing},
+    {"--visit-items", kDialogOnly, 0, Argument::kString, Nothing},
+    {"--week-start", kDialogOnly, 1, Argument::kString, Nothing},
+};
+
+// dialog's boxes that textwin-box does not have: refused with a message, never the usage in
+// place of an answer.
+constexpr std::string_view kLackedBoxes[] = {
+    "--buildlist", "--calendar",   "--dselect",     "--editbox",    "--form",         "--fselect",
+    "--infobox",   "--inputmenu",  "--mixedform",   "--mixedgauge", "--passwordform", "--pause",
+    "--prgbox",    "--programbox", "--progressbox", "--rangebox",   "--tailbox",      "--tailboxbg",
+    "--textbox",   "--timebox",    "--treeview",    "--and-widget",
+};
+
+const OptionRow* OptionNamed(std::string_view option) {
+  for (const OptionRow& row : kOptionRows) {
+    if (row.option == option) {
+      return &row;
+    }
+  }
+  return nullptr;
+}
+
+bool IsLackedBox(std::string_view option) {
+  return std::find(std::begin(kLackedBoxes), std::end(kLackedBoxes), option) !=
+         std::end(kLackedBoxes);
+}
+
 std::string_view WordName(ItemWord word) {
   switch (word) {
     case ItemWord::kTag:
@@ -55,6 +216,8 @@ std::string_view WordName(ItemWord word) {
       return "ITEM";
     case ItemWord::kStatus:
       return "STATUS";
+    case ItemWord::kHelp:
+      return "HELP";
   }
   return "";
 }
@@ -67,107 +230,178 @@ std::string GroupUsage(std::span<const ItemWord> group) {
   return usage;
 }
 
+// The words of one group as the options make it: dialog's --no-items leaves ITEM out,
+// --item-help adds HELP.
+std::vector<ItemWord> GroupWords(const Slot& slot, const BoxOptions& options) {
+  std::vector<ItemWord> words;
+  for (const ItemWord word : slot.group) {
+    if (word == ItemWord::kText && options.no_items) {
+      continue;
+    }
+    words.push_back(word);
+  }
+  if (options.item_help) {
+    words.push_back(ItemWord::kHelp);
+  }
+  return words;
+}
+
 class Parser {
  public:
-  Parser(std::span<const std::string> args, std::span<const BoxKind> kinds)
-      : args_(args), kinds_(kinds) {}
+  Parser(std::span<const std::string> args, Personality personality, std::span<const BoxKind> kinds)
+      : args_(args), kinds_(kinds), whiptail_(personality == Personality::kWhiptail) {
+    options_.personality = personality;
+  }
 
-  ParsedCommandLine Parse() {
-    ParsedCommandLine parsed;
-    parsed.action = ParsedCommandLine::Action::kRun;
+  ParsedCommandLine Parse() { return whiptail_ ? ParseAsWhiptail() : ParseAsDialog(); }
+
+ private:
+  // dialog's way: from left to right, each box option followed by its arguments; "--" before
+  // a box's arguments (or among them) makes the rest of them words, whatever they start with.
+  ParsedCommandLine ParseAsDialog() {
     const BoxKind* box = nullptr;
     while (at_ < args_.size()) {
-      const std::string& arg = args_[at_++];
+      const std::string_view arg = args_[at_++];
+      if (arg == "--") {
+        continue;
+      }
       if (arg == "--help") {
-        return Usage();
+        return Ended(Action::kUsage);
       }
       if (arg == "--version") {
-        parsed.action = ParsedCommandLine::Action::kVersion;
-        return parsed;
+        return Ended(Action::kVersion);
+      }
+      if (IsPersonalityOption(arg)) {
+        continue;
+      }
+      if (IsLackedBox(arg)) {
+        return Error(std::string(arg) + " is a box textwin-box does not have.", false);
       }
       if (const BoxKind* named = BoxNamed(arg)) {
         if (box != nullptr) {
-          return Error("Expected one box option, found a second: " + arg + ".");
+          return Error("Expected one box option, found a second: " + std::string(arg) + ".", false);
         }
         box = named;
-        if (!TakeBox(*box, parsed.options)) {
-          return Failed(box);
+        if (!TakeBox(*box, DialogWords(*box))) {
+          return Error(error_, false);
         }
         continue;
       }
-      if (!TakeCommon(arg, parsed.options)) {
-        return Failed(box);
+      if (!TakeOption(arg)) {
+        // A command line without a box is only the usage, as with dialog.
+        return box != nullptr || BoxFollows()
+                   ? Error(error_ + "\nUse --help to list options.", false)
+                   : Ended(Action::kUsage);
+      }
+    }
+    if (box == nullptr && !options_.print_version && !options_.print_maxsize) {
+      return Ended(Action::kUsage);
+    }
+    return Run();
+  }
+
+  // whiptail's way: options anywhere up to "--" (an option's argument after it, or after an
+  // "="), every other word an argument of the box; a word past those the box takes is left.
+  // An option neither program has ends the run with 1, as whiptail's own refusal does; any
+  // other fault is the usage on standard error and 255.
+  ParsedCommandLine ParseAsWhiptail() {
+    const BoxKind* box = nullptr;
+    std::vector<std::string_view> words;
+    bool only_words = false;
+    while (at_ < args_.size()) {
+      std::string_view arg = args_[at_++];
+      if (only_words || !arg.starts_with("-") || arg == "-") {
+        words.push_back(arg);
+        continue;
+      }
+      if (arg == "--") {
+        only_words = true;
+        continue;
+      }
+      if (arg == "--help" || arg == "-h") {
+        return Ended(Action::kUsage);
+      }
+      if (arg == "--version" || arg == "-v") {
+        return Ended(Action::kVersion);
+      }
+      if (IsPersonalityOption(arg)) {
+        continue;
+      }
+      if (IsLackedBox(arg)) {
+        return Error(std::string(arg) + " is a box textwin-box does not have.", false);
+      }
+      if (const BoxKind* named = BoxNamed(arg)) {
+        if (box != nullptr) {
+          return Error("Expected one box option, found a second: " + std::string(arg) + ".", true);
+        }
+        box = named;
+        continue;
+      }
+      std::optional<std::string_view> attached;
+      if (const size_t equals = arg.find('='); equals != std::string_view::npos) {
+        attached = arg.substr(equals + 1);
+        arg = arg.substr(0, equals);
+      }
+      const OptionRow* row = OptionNamed(arg);
+      if (row == nullptr) {
+        ParsedCommandLine refused = Error(std::string(arg) + ": unknown option", false);
+        refused.status = 1;
+        return refused;
+      }
+      if (!TakeOptionRow(*row, arg, attached)) {
+        return Error(error_, true);
       }
     }
     if (box == nullptr) {
-      return Usage();
+      if (options_.print_version || options_.print_maxsize) {
+        return Run();
+      }
+      return Error("Expected a box option.", true);
     }
+    if (!TakeBox(*box, words, true)) {
+      return Error(error_, true);
+    }
+    return Run();
+  }
+
+  ParsedCommandLine Run() {
+    ParsedCommandLine parsed;
+    parsed.action = Action::kRun;
+    parsed.options = std::move(options_);
+    parsed.status = 0;
     return parsed;
   }
-
- private:
-  ParsedCommandLine Usage() const {
-    ParsedCommandLine usage;
-    usage.action = ParsedCommandLine::Action::kUsage;
-    return usage;
+  static ParsedCommandLine Ended(Action action) {
+    ParsedCommandLine ended;
+    ended.action = action;
+    ended.status = 0;
+    return ended;
   }
-  static ParsedCommandLine Error(std::string message) {
+  static ParsedCommandLine Error(std::string message, bool with_usage) {
     ParsedCommandLine error;
     error.error = std::move(message);
+    error.with_usage = with_usage;
     return error;
   }
-  // An error on a command line without a box is only the usage, as with the peers.
-  ParsedCommandLine Failed(const BoxKind* box) {
-    for (size_t i = at_; box == nullptr && i < args_.size(); ++i) {
-      box = BoxNamed(args_[i]);
+
+  bool IsPersonalityOption(std::string_view arg) {
+    if (arg != "--personality") {
+      return false;
     }
-    return box == nullptr ? Usage() : Error(error_);
+    if (at_ < args_.size()) {
+      ++at_;  // read by PersonalityOf
+    }
+    return true;
   }
 
-  bool TakeCommon(const std::string& arg, BoxOptions& options) {
-    for (const StringOption& option : kStringOptions) {
-      if (arg == option.option) {
-        if (at_ >= args_.size()) {
-          error_ = "Expected a string-parameter for " + arg + ".";
-          return false;
-        }
-        const std::string& value = args_[at_++];
-        if (option.label != nullptr) {
-          options.*option.label = value;
-        } else {
-          options.*option.text = value;
-        }
+  // Whether a box option follows the argument being read.
+  bool BoxFollows() const {
+    for (size_t i = at_; i < args_.size(); ++i) {
+      if (BoxNamed(args_[i]) != nullptr || IsLackedBox(args_[i])) {
         return true;
       }
     }
-    if (arg == "--output-fd") {
-      const std::optional<int> fd = at_ < args_.size() ? Number(args_[at_]) : std::nullopt;
-      if (!fd || *fd < 0) {
-        error_ = "Expected a descriptor's number for --output-fd.";
-        return false;
-      }
-      ++at_;
-      options.output_fd = *fd;
-      return true;
-    }
-    if (arg == "--stdout") {
-      options.output_fd = 1;
-    } else if (arg == "--stderr") {
-      options.output_fd = 2;
-    } else if (arg == "--defaultno") {
-      options.default_no = true;
-    } else if (arg == "--insecure") {
-      options.insecure = true;
-    } else if (arg == "--clear") {
-      // The shell's screen comes back at the end in any case.
-    } else if (arg.starts_with("--") && BoxNamed(arg) == nullptr) {
-      error_ = "Unknown option " + arg + ".";
-      return false;
-    } else {
-      error_ = "Expected a box option, found " + arg + ".";
-      return false;
-    }
-    return true;
+    return false;
   }
 
   const BoxKind* BoxNamed(std::string_view option) const {
@@ -179,14 +413,89 @@ class Parser {
     return nullptr;
   }
 
-  // The box's arguments: every one up to the next that starts with "--", or the end, slot by
-  // slot.
-  bool TakeBox(const BoxKind& box, BoxOptions& options) {
-    std::vector<std::string_view> own;
-    while (at_ < args_.size() && !args_[at_].starts_with("--")) {
-      own.push_back(args_[at_++]);
+  // An option of the table with its arguments, from the command line (or attached after
+  // "=").
+  bool TakeOption(std::string_view arg) {
+    const OptionRow* row = OptionNamed(arg);
+    if (row == nullptr) {
+      error_ = (arg.starts_with("--") ? "Unknown option " : "Expected a box option, found ") +
+               std::string(arg) + ".";
+      return false;
     }
-    options.kind = &box;
+    return TakeOptionRow(*row, arg, std::nullopt);
+  }
+
+  bool TakeOptionRow(const OptionRow& row, std::string_view arg,
+                     std::optional<std::string_view> attached) {
+    std::vector<std::string_view> words;
+    if (attached) {
+      words.push_back(*attached);
+    }
+    while (static_cast<int>(words.size()) < row.arguments && at_ < args_.size()) {
+      words.emplace_back(args_[at_++]);
+    }
+    if (static_cast<int>(words.size()) < row.arguments) {
+      error_ = std::string(row.type == Argument::kNumber ? "Expected a number for "
+                                                         : "Expected a string-parameter for ") +
+               std::string(arg) + ".";
+      return false;
+    }
+    if (row.type == Argument::kNumber) {
+      for (const std::string_view word : words) {
+        if (!Number(word)) {
+          error_ = "Expected a number for " + std::string(arg) + ", found \"" + std::string(word) +
+                   "\".";
+          return false;
+        }
+      }
+    }
+    if (row.option == "--output-fd" && NumberOf(words[0]) < 0) {
+      error_ = "Expected a descriptor's number for --output-fd.";
+      return false;
+    }
+    row.take(options_, words);
+    return true;
+  }
+
+  // The words after a box option that are its arguments, dialog's way: every one up to the
+  // next that starts with "--", or the end; after a "--", as many as the box takes, whatever
+  // they start with.
+  std::vector<std::string_view> DialogWords(const BoxKind& box) {
+    size_t single = 0;
+    bool group = false;
+    for (const Slot& slot : box.slots) {
+      if (slot.type == Slot::Type::kGroup) {
+        group = true;
+      } else {
+        ++single;
+      }
+    }
+    std::vector<std::string_view> own;
+    bool literal = false;
+    while (at_ < args_.size()) {
+      const std::string_view word = args_[at_];
+      if (literal && !group && own.size() >= single) {
+        break;
+      }
+      if (!literal && word == "--") {
+        literal = true;
+        ++at_;
+        continue;
+      }
+      if (!literal && word.starts_with("--")) {
+        break;
+      }
+      own.push_back(word);
+      ++at_;
+    }
+    return own;
+  }
+
+  // The box's arguments, slot by slot. extra_left: words past those the box takes are left
+  // (whiptail), else refused.
+  bool TakeBox(const BoxKind& box, const std::vector<std::string_view>& own,
+               bool extra_left = false) {
+    options_.kind = &box;
     size_t required = 0;
     size_t single = 0;  // the slots that take one argument each
     for (const Slot& slot : box.slots) {
@@ -208,14 +517,14 @@ class Parser {
     size_t at = 0;
     for (const Slot& slot : box.slots) {
       if (slot.type == Slot::Type::kGroup) {
-        return TakeGroups(box, slot, std::span(own).subspan(at), options);
+        return TakeGroups(box, slot, std::span(own).subspan(at));
       }
       if (at == own.size()) {
         continue;  // an optional slot left off
       }
       const std::string_view word = own[at++];
       if (slot.type != Slot::Type::kNumber) {
-        options.*slot.text = slot.type == Slot::Type::kText ? ExpandLineBreaks(word) : word;
+        options_.*slot.text = slot.type == Slot::Type::kText ? ExpandLineBreaks(word) : word;
         continue;
       }
       const std::optional<int> number = Number(word);
@@ -224,9 +533,9 @@ class Parser {
                  std::string(box.option) + ", found \"" + std::string(word) + "\".";
         return false;
       }
-      options.*slot.number = *number;
+      options_.*slot.number = *number;
     }
-    if (at < own.size()) {
+    if (at < own.size() && !extra_left) {
       error_ = "Expected at most " + std::to_string(single) + " arguments for " +
                std::string(box.option) + ", found " + std::to_string(own.size()) + ".";
       return false;
@@ -234,19 +543,22 @@ class Parser {
     return true;
   }
 
-  bool TakeGroups(const BoxKind& box, const Slot& slot, std::span<const std::string_view> rest,
-                  BoxOptions& options) {
-    const size_t per_item = slot.group.size();
+  bool TakeGroups(const BoxKind& box, const Slot& slot, std::span<const std::string_view> rest) {
+    // whiptail's --noitem only hides the items: they are still given.
+    BoxOptions as_given = options_;
+    as_given.no_items = options_.no_items && !whiptail_;
+    const std::vector<ItemWord> group = GroupWords(slot, as_given);
+    const size_t per_item = group.size();
     if (rest.empty() || rest.size() % per_item != 0) {
-      error_ = "Expected " + GroupUsage(slot.group) + " for each item of " +
-               std::string(box.option) + ", found " + std::to_string(rest.size()) + " arguments.";
+      error_ = "Expected " + GroupUsage(group) + " for each item of " + std::string(box.option) +
+               ", found " + std::to_string(rest.size()) + " arguments.";
       return false;
     }
     for (size_t i = 0; i < rest.size(); i += per_item) {
       BoxItem item;
       for (size_t w = 0; w < per_item; ++w) {
         const std::string_view word = rest[i + w];
-        switch (slot.group[w]) {
+        switch (group[w]) {
           case ItemWord::kTag:
             item.tag = word;
             break;
@@ -256,24 +568,67 @@ class Parser {
           case ItemWord::kStatus:
             item.on = IsOn(word);
             break;
+          case ItemWord::kHelp:
+            break;
         }
       }
-      options.items.push_back(std::move(item));
+      options_.items.push_back(std::move(item));
     }
     return true;
   }
 
   std::span<const std::string> args_;
   std::span<const BoxKind> kinds_;
+  bool whiptail_;
+  BoxOptions options_;
   size_t at_ = 0;
   std::string error_;
 };
 
 }  // namespace
 
-ParsedCommandLine ParseCommandLine(std::span<const std::string> args,
+Personality PersonalityOf(std::string_view program, const char* personality_variable,
+                          std::span<const std::string> args) {
+  const auto named = [](std::string_view name) -> std::optional<Personality> {
+    if (name == "whiptail") {
+      return Personality::kWhiptail;
+    }
+    if (name == "dialog") {
+      return Personality::kDialog;
+    }
+    return std::nullopt;
+  };
+  for (size_t i = 0; i + 1 < args.size(); ++i) {
+    if (args[i] == "--") {
+      break;
+    }
+    if (args[i] == "--personality") {
+      if (const std::optional<Personality> chosen = named(args[i + 1])) {
+        return *chosen;
+      }
+    }
+  }
+  if (personality_variable != nullptr) {
+    if (const std::optional<Personality> chosen = named(personality_variable)) {
+      return *chosen;
+    }
+  }
+  const size_t slash = program.rfind('/');
+  const std::string_view base =
+      slash == std::string_view::npos ? program : program.substr(slash + 1);
+  return base == "whiptail" ? Personality::kWhiptail : Personality::kDialog;
+}
+
+ParsedCommandLine ParseCommandLine(std::span<const std::string> args, Personality personality,
                                    std::span<const BoxKind> kinds) {
-  return Parser(args, kinds).Parse();
+  return Parser(args, personality, kinds).Parse();
+}
+
+std::string VersionText(Personality personality) {
+  // The version of the program whose command line it takes: clients read it to know which
+  // options they may pass.
+  return personality == Personality::kWhiptail ? "whiptail (newt): 0.52.23\n"
+                                               : "Version: 1.3-20230209\n";
 }
 
 std::string ExpandLineBreaks(std::string_view text) {
@@ -315,25 +670,39 @@ std::string UsageText(std::span<const BoxKind> kinds) {
     boxes += "  " + std::string(kind.option) + std::string(widest + 1 - kind.option.size(), ' ') +
              SlotsUsage(kind) + "\n";
   }
+  // The options, as many to a line as fit.
+  constexpr size_t kLine = 78;
+  std::string options;
+  std::string line = " ";
+  for (const OptionRow& row : kOptionRows) {
+    std::string option = "[" + std::string(row.option);
+    for (int i = 0; i < row.arguments; ++i) {
+      option += row.type == Argument::kNumber ? " N" : " TEXT";
+    }
+    option += "]";
+    if (line.size() + 1 + option.size() > kLine) {
+      options += line + "\n";
+      line = " ";
+    }
+    line += " " + option;
+  }
+  options += line + "\n";
   return "Usage: textwin-box [OPTION]... BOX\n"
          "Dialog boxes for shell scripts, in the look of a PC's text screen.\n"
          "\n"
          "Boxes:\n" +
          boxes +
-         R"(A HEIGHT, WIDTH or LIST-HEIGHT of 0 fits the box to its contents; "\n" in a text breaks a line.
-
-Options:
-  --title TITLE           --backtitle TITLE
-  --yes-label LABEL       --no-label LABEL       (or --yes-button, --no-button)
-  --ok-label LABEL        --cancel-label LABEL   (or --ok-button, --cancel-button)
-  --defaultno             --default-item TAG     --insecure
-  --stdout                --stderr               --output-fd FD
-  --help                  --version
-
-The answer (a tag, the checked tags, the text typed) goes to standard error, unless --stdout
-or --output-fd says otherwise. Exit status: 0 OK or Yes, 1 Cancel or No, 255 Escape or an
-error.
-)";
+         "A HEIGHT, WIDTH or LIST-HEIGHT of 0 fits the box to its contents, -1 makes it as large "
+         "as\nthe page; \"\\n\" in a text breaks a line. \"--\" before a box's arguments makes "
+         "them words\nwhatever they start with.\n"
+         "\n"
+         "Options:\n" +
+         options +
+         "  [--personality dialog|whiptail] [--help] [--version]\n"
+         "\n"
+         "The answer (a tag, the checked tags, the text typed) goes to standard error, unless "
+         "--stdout\nor --output-fd says otherwise. Exit status: 0 OK or Yes, 1 Cancel or No, 255 "
+         "Escape or an\nerror.\n";
 }
 
 }  // namespace app

@@ -15,6 +15,16 @@ namespace app {
 
 struct BoxKind;
 
+// Whose command line textwin-box takes: dialog's (1.3), or whiptail's (0.52) where it is called
+// by that name (the options whiptail lacks are taken as dialog takes them).
+enum class Personality { kDialog, kWhiptail };
+
+// The personality of a program called by name (its path as run) in an environment whose
+// TEXTWIN_BOX_PERSONALITY is personality_variable (nullptr: unset); the option
+// --personality NAME on the command line comes before both.
+Personality PersonalityOf(std::string_view program, const char* personality_variable,
+                          std::span<const std::string> args);
+
 struct BoxItem {
   std::string tag{};
   std::string text{};
@@ -38,6 +48,20 @@ struct BoxOptions {
   bool insecure = false;                    // a password box shows a '*' a character typed
   std::optional<std::string> default_item;  // the tag of the item chosen at the start
   int output_fd = 2;  // where the answer goes: standard error unless --stdout, --output-fd
+  Personality personality = Personality::kDialog;
+  bool no_cancel = false;        // no Cancel button (--no-cancel, --nocancel)
+  bool no_items = false;         // dialog's --no-items: a list's items are their tags alone
+  bool item_help = false;        // --item-help: each item has a help text after it
+  bool separate_output = false;  // a checklist's tags a line each, unquoted
+  bool single_quoted = false;    // --single-quoted: a checklist's tags in single quotes
+  std::optional<std::string> output_separator;  // between a checklist's tags, before each
+  bool mouse = true;                            // --no-mouse: off
+  bool animation = true;       // the boxes open with the PC look's animation (--no-animation: off)
+  int sleep_seconds = 0;       // --sleep: a pause after the box
+  int timeout_seconds = 0;     // --timeout: a box no key ends in time ends as Escape does; 0: none
+  bool print_size = false;     // --print-size: the box's size on the output descriptor
+  bool print_maxsize = false;  // --print-maxsize: the largest box's
+  bool print_version = false;  // --print-version: the version, on the output descriptor
   friend bool operator==(const BoxOptions&, const BoxOptions&) = default;
 };
 
@@ -46,6 +70,7 @@ enum class ItemWord {
   kTag,     // TAG: BoxItem::tag
   kText,    // ITEM: BoxItem::text, each "\n" a line break
   kStatus,  // STATUS: BoxItem::on
+  kHelp,    // HELP, with --item-help: read and not shown
 };
 
 // One argument of a box, in the order of the command line.
@@ -69,6 +94,8 @@ struct Slot {
 struct BoxAnswer {
   int status = 255;
   std::string text{};
+  int rows = 0;  // the box's size, frame included (for --print-size)
+  int cols = 0;
 };
 
 // Where a box runs (the session, the room the back title leaves): app/box_kinds.h.
@@ -85,18 +112,26 @@ struct BoxKind {
 // Every box kind textwin-box has, in the order of the usage (app/box_kinds.cpp).
 std::span<const BoxKind> BoxKinds();
 
-// What the command line asks for: a box to run; the usage (--help, or no box named at all) on
-// standard output; the version; or an error, its message for standard error.
+// What the command line asks for: a box to run (or, with --print-version or --print-maxsize
+// and no box, only those); the usage (--help, or in dialog's way a command line without a box)
+// on standard output; the version; or an error, its message for standard error (followed by
+// the usage where with_usage, whiptail's way) and the status to end with.
 struct ParsedCommandLine {
   enum class Action { kRun, kUsage, kVersion, kError };
   Action action = Action::kError;
   BoxOptions options;
   std::string error;
+  bool with_usage = false;
+  int status = 255;
 };
 
 // args: the arguments after the program's name; kinds: the boxes it knows.
 ParsedCommandLine ParseCommandLine(std::span<const std::string> args,
+                                   Personality personality = Personality::kDialog,
                                    std::span<const BoxKind> kinds = BoxKinds());
+
+// The version line of --version and --print-version, in the personality's form.
+std::string VersionText(Personality personality);
 
 // A box's arguments as the usage shows them: "TEXT HEIGHT WIDTH [INIT]".
 std::string SlotsUsage(const BoxKind& kind);

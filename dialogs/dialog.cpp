@@ -229,8 +229,9 @@ void Dialog::Layout(std::string_view call, const Body& body) {
   // The height: the text's lines and the body's rows, within the largest box and the least.
   lines_ = WrapText(text_, content);
   const int needed = static_cast<int>(lines_.size());
-  gap_rows_ = needed > 0 && body.fixed_rows > 0 ? 1 : 0;
-  const int fixed = 3 + gap_rows_ + body.fixed_rows + (count > 0 ? 2 : 1);
+  text_top_ = theme_.spaced_text ? 2 : 1;
+  gap_rows_ = theme_.spaced_text && needed > 0 && body.fixed_rows > 0 ? 1 : 0;
+  const int fixed = text_top_ + 1 + gap_rows_ + body.fixed_rows + (count > 0 ? 2 : 1);
   const int least_height = fixed + body.least_rows + (needed > 0 ? 1 : 0);
   const int natural_height = fixed + needed + body.wanted_rows;
   if (least_height > largest_height) {
@@ -256,7 +257,7 @@ void Dialog::Layout(std::string_view call, const Body& body) {
 }
 
 int Dialog::body_top() const {
-  return 2 + text_rows_ + gap_rows_;
+  return text_top_ + text_rows_ + gap_rows_;
 }
 
 void Dialog::Open() {
@@ -368,27 +369,28 @@ void Dialog::DrawTitle() {
 void Dialog::DrawText() {
   const int count = static_cast<int>(lines_.size());
   for (int row = 0; row < text_rows_ && first_line_ + row < count; ++row) {
-    Put(2 + row, kMargin, theme_.box, lines_[first_line_ + row]);
+    Put(text_top_ + row, kMargin, theme_.box, lines_[first_line_ + row]);
   }
   if (text_rows_ < 1 || count <= text_rows_) {
     return;
   }
   if (fit_ == TextFit::kCut) {
-    Put(1 + text_rows_, rect_.cols - 1 - kMargin, theme_.box, std::u32string(1, kCutMark));
+    Put(text_top_ - 1 + text_rows_, rect_.cols - 1 - kMargin, theme_.box,
+        std::u32string(1, kCutMark));
     return;
   }
   const bool above = first_line_ > 0;
   const bool below = first_line_ + text_rows_ < count;
   const int side = rect_.cols - 1;
   if (above && below && text_rows_ == 1) {
-    Put(2, side, theme_.title, U"\u2195");  // ↕
+    Put(text_top_, side, theme_.title, U"\u2195");  // ↕
     return;
   }
   if (above) {
-    Put(2, side, theme_.title, U"\u25B2");  // ▲
+    Put(text_top_, side, theme_.title, U"\u25B2");  // ▲
   }
   if (below) {
-    Put(1 + text_rows_, side, theme_.title, U"\u25BC");  // ▼
+    Put(text_top_ - 1 + text_rows_, side, theme_.title, U"\u25BC");  // ▼
   }
 }
 

@@ -133,6 +133,9 @@ class Dialog {
   // A press or release of the left button on the button row; true when it was on a button.
   bool TakeButtonClick(const pc::MouseReport& report);
   void Finish(Ending ending, int button = -1);
+  // Makes index the button Enter takes.
+  void ChooseButton(int index) { chosen_button_ = index; }
+  int button_count() const { return static_cast<int>(buttons_.size()); }
   // A new text in the rows the box has (cut with a mark where it needs more).
   void ReplaceText(std::u32string_view text);
 
@@ -165,6 +168,7 @@ class Dialog {
   std::vector<std::u32string> lines_;
   int text_rows_ = 0;
   int first_line_ = 0;
+  int text_top_ = 2;  // the text's first row: below a blank row, or right below the frame
   int gap_rows_ = 0;
   int body_rows_ = 0;
   pc::Rect rect_;

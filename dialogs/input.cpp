@@ -41,7 +41,8 @@ InputBox::InputBox(const InputOptions& options)
                     options.room},
              Checked(options), options.default_button, TextFit::kCut, BodyOf(options)),
       echo_(options.echo),
-      editor_(Characters(options.initial), options.max_length) {
+      editor_(Characters(options.initial), options.max_length),
+      default_button_(chosen_button()) {
   editor_.Follow(field_width());
 }
 
@@ -49,7 +50,30 @@ std::string InputBox::text() const {
   return Utf8Of(editor_.text());
 }
 
+bool InputBox::TakeFocusKey(pc::Key key, unsigned modifiers) {
+  const int last = button_count() - 1;
+  const bool tab = key == pc::key::kTab && (modifiers & pc::key::kShift) == 0;
+  const bool back = key == pc::key::kShiftTab || (key == pc::key::kTab && !tab);
+  if (!tab && !back) {
+    return false;
+  }
+  if (field_focused_) {
+    field_focused_ = false;
+    ChooseButton(tab ? 0 : last);
+    return true;
+  }
+  if (chosen_button() == (tab ? last : 0)) {
+    field_focused_ = true;
+    ChooseButton(default_button_);
+    return true;
+  }
+  return false;
+}
+
 void InputBox::TakeKey(pc::Key key, unsigned modifiers) {
+  if (TakeFocusKey(key, modifiers)) {
+    return;
+  }
   if (TakeButtonKey(key, modifiers, /*with_arrows=*/false, /*plain_hot_letters=*/false)) {
     return;
   }

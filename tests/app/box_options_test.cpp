@@ -116,7 +116,7 @@ TEST(BoxOptions, RefusedWithAMessage) {
       {{"--checklist", "Hi", "0", "0", "0", "a", "A"},
        "Expected TAG ITEM STATUS for each item of --checklist"},
       {{"--msgbox", "Hi", "0", "0", "--title"}, "Expected a string-parameter for --title."},
-      {{"--output-fd", "x", "--msgbox", "Hi", "0", "0"}, "Expected a descriptor's number"},
+      {{"--output-fd", "x", "--msgbox", "Hi", "0", "0"}, "Expected a number for --output-fd"},
       {{"--msgbox", "Hi", "0", "0", "--yesno", "Go?", "0", "0"}, "Expected one box option"},
       {{"stray", "--msgbox", "Hi", "0", "0"}, "Expected a box option, found stray."},
   };
