@@ -97,6 +97,8 @@ dialogs::ListOptions ListOf(const BoxOptions& options, BoxRun& where) {
   list.default_item = DefaultItem(options);
   list.buttons = OkCancel(options);
   list.default_button = DefaultButton(options, false, list.buttons.size());
+  // whiptail's Tab goes from the list to OK first.
+  list.list_is_tab_stop = options.personality == Personality::kWhiptail;
   return list;
 }
 

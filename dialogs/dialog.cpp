@@ -542,6 +542,26 @@ bool Dialog::TakeButtonClick(const pc::MouseReport& report) {
   return false;
 }
 
+bool Dialog::TakeStopKey(pc::Key key, unsigned modifiers, bool& at_stop, int default_button) {
+  const int last = static_cast<int>(buttons_.size()) - 1;
+  const bool tab = key == pc::key::kTab && (modifiers & pc::key::kShift) == 0;
+  const bool back = key == pc::key::kShiftTab || (key == pc::key::kTab && !tab);
+  if ((!tab && !back) || last < 0) {
+    return false;
+  }
+  if (at_stop) {
+    at_stop = false;
+    chosen_button_ = tab ? 0 : last;
+    return true;
+  }
+  if (chosen_button_ == (tab ? last : 0)) {
+    at_stop = true;
+    chosen_button_ = default_button;
+    return true;
+  }
+  return false;
+}
+
 void Dialog::Finish(Ending ending, int button) {
   outcome_ = Outcome{ending, ending == Ending::kButton ? button : -1};
 }

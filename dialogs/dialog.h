@@ -133,9 +133,10 @@ class Dialog {
   // A press or release of the left button on the button row; true when it was on a button.
   bool TakeButtonClick(const pc::MouseReport& report);
   void Finish(Ending ending, int button = -1);
-  // Makes index the button Enter takes.
-  void ChooseButton(int index) { chosen_button_ = index; }
-  int button_count() const { return static_cast<int>(buttons_.size()); }
+  // A stop of Tab and Shift+Tab before the buttons (an input field, a list): Tab from it goes
+  // to the first button, from the last button back to it, Shift+Tab the other way; while it
+  // has the focus (at_stop), Enter takes default_button. True when key moved the focus so.
+  bool TakeStopKey(pc::Key key, unsigned modifiers, bool& at_stop, int default_button);
   // A new text in the rows the box has (cut with a mark where it needs more).
   void ReplaceText(std::u32string_view text);
 

@@ -50,28 +50,8 @@ std::string InputBox::text() const {
   return Utf8Of(editor_.text());
 }
 
-bool InputBox::TakeFocusKey(pc::Key key, unsigned modifiers) {
-  const int last = button_count() - 1;
-  const bool tab = key == pc::key::kTab && (modifiers & pc::key::kShift) == 0;
-  const bool back = key == pc::key::kShiftTab || (key == pc::key::kTab && !tab);
-  if (!tab && !back) {
-    return false;
-  }
-  if (field_focused_) {
-    field_focused_ = false;
-    ChooseButton(tab ? 0 : last);
-    return true;
-  }
-  if (chosen_button() == (tab ? last : 0)) {
-    field_focused_ = true;
-    ChooseButton(default_button_);
-    return true;
-  }
-  return false;
-}
-
 void InputBox::TakeKey(pc::Key key, unsigned modifiers) {
-  if (TakeFocusKey(key, modifiers)) {
+  if (TakeStopKey(key, modifiers, field_focused_, default_button_)) {
     return;
   }
   if (TakeButtonKey(key, modifiers, /*with_arrows=*/false, /*plain_hot_letters=*/false)) {

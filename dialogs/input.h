@@ -49,15 +49,10 @@ class InputBox : public Dialog {
  private:
   int field_width() const { return width() - 6; }
 
-  // The field is a stop of Tab and Shift+Tab with the buttons: Tab from it goes to the first
-  // button, from the last button back to it. While it has the focus, Enter takes the default
-  // button.
-  bool TakeFocusKey(pc::Key key, unsigned modifiers);
-
   Echo echo_;
   LineEditor editor_;
   int default_button_ = 0;
-  bool field_focused_ = true;
+  bool field_focused_ = true;  // the field is a stop of Tab with the buttons, as it starts
 };
 
 }  // namespace textwin::dialogs

@@ -65,7 +65,10 @@ ListDialog::ListDialog(std::string_view call, const ListOptions& options, Marks 
                            .natural_width = inner + kListFrame,
                            .least_width = 1 + kListFrame};
              }()),
-      marks_(marks) {
+      marks_(marks),
+      tab_stop_(options.list_is_tab_stop),
+      list_focused_(options.list_is_tab_stop),
+      default_button_(options.default_button) {
   for (const Item& item : options.items) {
     items_.push_back(Row{Characters(item.tag), Characters(item.text)});
     tag_width_ = std::max(tag_width_, static_cast<int>(items_.back().tag.size()));
@@ -125,6 +128,9 @@ void ListDialog::FindLetter(char32_t ch) {
 }
 
 void ListDialog::TakeKey(pc::Key key, unsigned modifiers) {
+  if (tab_stop_ && TakeStopKey(key, modifiers, list_focused_, default_button_)) {
+    return;
+  }
   if (TakeButtonKey(key, modifiers, /*with_arrows=*/true, /*plain_hot_letters=*/false)) {
     return;
   }
