@@ -8,8 +8,8 @@
 
 #include "bench/quiet_host.h"
 #include "bench/ratio.h"
-#include "pc/machine.h"
-#include "window/window.h"
+#include "textwin/pc/machine.h"
+#include "textwin/window/window.h"
 
 namespace bench {
 
@@ -18,14 +18,14 @@ QuietHost quiet_host;
 }  // namespace
 
 void FreshMachine() {
-  pc::TheMachine().Attach(&quiet_host);
-  pc::TheMachine().PowerOn(3);
+  textwin::pc::TheMachine().Attach(&quiet_host);
+  textwin::pc::TheMachine().PowerOn(3);
   textwin::ResetLibrary();
 }
 
 namespace {
 
-using Page = std::array<textwin::Cell, pc::kPageCells>;
+using Page = std::array<textwin::Cell, textwin::pc::kPageCells>;
 
 constexpr textwin::Cell MakeCell(uint8_t character, uint8_t attr) {
   return static_cast<textwin::Cell>(character | (attr << 8));
@@ -74,10 +74,10 @@ Page TextScreen() {
       "The ZIPfile included the file 'SETUP.EXE'. Records are kept in alphabetical order, "
       "and each sort rewrites the index; a full disk leaves the old order in place. ";
   Page page{};
-  for (int row = 0; row < pc::kRows; ++row) {
-    const bool status = row == pc::kRows - 1;
-    for (int col = 0; col < pc::kColumns; ++col) {
-      const int i = row * pc::kColumns + col;
+  for (int row = 0; row < textwin::pc::kRows; ++row) {
+    const bool status = row == textwin::pc::kRows - 1;
+    for (int col = 0; col < textwin::pc::kColumns; ++col) {
+      const int i = row * textwin::pc::kColumns + col;
       const char ch = kProse[static_cast<size_t>(i * 7 + row * 13) % kProse.size()];
       page[static_cast<size_t>(i)] = MakeCell(static_cast<uint8_t>(ch), status ? 0x70 : 0x07);
     }
@@ -87,7 +87,7 @@ Page TextScreen() {
 
 Page BlankPage() {
   Page page;
-  page.fill(MakeCell(pc::kBlankChar, pc::kBlankAttr));
+  page.fill(MakeCell(textwin::pc::kBlankChar, textwin::pc::kBlankAttr));
   return page;
 }
 
@@ -116,7 +116,7 @@ void Pack(benchmark::State& state, const PageCase& pc) {
   const Page page = pc.make();
   textwin::PackResult sizes;
   for (auto _ : state) {
-    sizes = textwin::PackBlock(page, pc::kPageCells, 0);
+    sizes = textwin::PackBlock(page, textwin::pc::kPageCells, 0);
     benchmark::DoNotOptimize(sizes);
     benchmark::ClobberMemory();
   }
@@ -126,7 +126,7 @@ void Pack(benchmark::State& state, const PageCase& pc) {
 void Unpack(benchmark::State& state, const PageCase& pc) {
   FreshMachine();
   const Page page = pc.make();
-  const textwin::PackResult sizes = textwin::PackBlock(page, pc::kPageCells, 0);
+  const textwin::PackResult sizes = textwin::PackBlock(page, textwin::pc::kPageCells, 0);
   textwin::RegionBuffer cells{};
   for (auto _ : state) {
     textwin::UnpackBlock(0, cells, sizes.attr_bytes, sizes.char_bytes);
@@ -147,7 +147,7 @@ void FillPage(benchmark::State& state) {
   FreshMachine();
   int16_t character = 0xB0;
   for (auto _ : state) {
-    textwin::ScreenFill(1, 1, pc::kRows, pc::kColumns, 0x1E, character, 0);
+    textwin::ScreenFill(1, 1, textwin::pc::kRows, textwin::pc::kColumns, 0x1E, character, 0);
     character = static_cast<int16_t>(character ^ 1);  // a fresh value each time
   }
 }
@@ -172,13 +172,13 @@ void WriteLine(benchmark::State& state) {
     }
   }
   for (const PageCase& p : kPages) {
-    Compare({std::string("PackBlock/") + p.name, Baseline::kMemcpy, pc::kPageCells * 2},
+    Compare({std::string("PackBlock/") + p.name, Baseline::kMemcpy, textwin::pc::kPageCells * 2},
             [p](benchmark::State& state) { Pack(state, p); });
-    Compare({std::string("UnpackBlock/") + p.name, Baseline::kMemcpy, pc::kPageCells * 2},
+    Compare({std::string("UnpackBlock/") + p.name, Baseline::kMemcpy, textwin::pc::kPageCells * 2},
             [p](benchmark::State& state) { Unpack(state, p); });
   }
-  Compare({"ScreenFill/page", Baseline::kMemset, pc::kPageCells * 2}, FillPage);
-  Compare({"ScreenWrite/80", Baseline::kMemcpy, pc::kColumns * 2}, WriteLine);
+  Compare({"ScreenFill/page", Baseline::kMemset, textwin::pc::kPageCells * 2}, FillPage);
+  Compare({"ScreenWrite/80", Baseline::kMemcpy, textwin::pc::kColumns * 2}, WriteLine);
   return true;
 }();
 

@@ -5,18 +5,18 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "pc/machine.h"
+#include "textwin/pc/machine.h"
 
 namespace bench {
 
-class QuietHost final : public pc::Host {
+class QuietHost final : public textwin::pc::Host {
  public:
   void Show() override {}
   void Bell() override {}
   void Tone(int, int) override {}
   void SpeakerPort(uint8_t) override {}
   void FramePause() override {}
-  pc::KeyWait WaitForKey(int) override { return pc::kInputEnded; }
+  textwin::pc::KeyWait WaitForKey(int) override { return textwin::pc::kInputEnded; }
   void ConsoleOutput(std::string_view) override {}
   [[noreturn]] void Exit(int status) override { std::_Exit(status); }
 };

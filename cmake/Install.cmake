@@ -3,12 +3,13 @@
 #   -host, -pc
 #   include/textwin/...                            the interface headers in their folders as in
 #                                                  this tree: <textwin/textwin.h>, and the
-#                                                  "window/window.h" and the rest it includes
+#                                                  "textwin/window/window.h" and the rest it
+#                                                  includes (include/ is the include path)
 #   lib/cmake/textwin/                             the CMake package: textwin::textwin
 #   lib/pkgconfig/textwin.pc                       the same for pkg-config
-#   bin/textwin-demo                               the tour of the library (demo/)
-#   bin/textwin-box                                dialog boxes for shell scripts (app/,
-#   share/man/man1/textwin-box.1                   installed there), and its manual page
+#   bin/textwin-demo                               the tour of the library (programs/demo/)
+#   bin/textwin-box                                dialog boxes for shell scripts
+#   share/man/man1/textwin-box.1                   (programs/textwin-box/), and its manual page
 # A CMake program writes
 #   find_package(textwin REQUIRED)
 #   target_link_libraries(app PRIVATE textwin::textwin)   # or textwin::dialogs, ::window, ::host
@@ -16,7 +17,7 @@
 include(GNUInstallDirs)
 
 set(TEXTWIN_VERSION 1.0.0)
-set(textwin_include_dir ${CMAKE_INSTALL_INCLUDEDIR}/textwin)
+set(textwin_include_dir ${CMAKE_INSTALL_INCLUDEDIR})
 set(textwin_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/textwin)
 set(textwin_pkgconfig_dir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 # The installed libraries in link order: each before the ones it needs.
@@ -38,7 +39,7 @@ install(TARGETS ${textwin_libraries} textwin
 # platform layer (the reporter's services).
 install(CODE "set(TEXTWIN_SOURCE_DIR \"${PROJECT_SOURCE_DIR}\")
 set(TEXTWIN_HEADER_DESTINATION \"${textwin_include_dir}\")
-set(TEXTWIN_HEADER_ROOTS textwin/textwin.h pc/*.h screen/*.h window/*.h dialogs/*.h host/session.h)")
+set(TEXTWIN_HEADER_ROOTS textwin/textwin.h textwin/pc/*.h textwin/screen/*.h textwin/window/*.h textwin/dialogs/*.h textwin/host/session.h)")
 install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/InstallHeaders.cmake)
 
 install(EXPORT textwinTargets
@@ -54,7 +55,7 @@ configure_file(${PROJECT_SOURCE_DIR}/cmake/textwinConfig.cmake.in
 install(FILES ${PROJECT_BINARY_DIR}/textwinConfig.cmake
               ${PROJECT_BINARY_DIR}/textwinConfigVersion.cmake
         DESTINATION ${textwin_package_dir})
-# textwin-box's manual page, beside the program (app/CMakeLists.txt installs it).
+# textwin-box's manual page, beside the program (programs/textwin-box/ installs it).
 if(NOT WIN32 AND NOT EMSCRIPTEN)
   install(FILES ${PROJECT_SOURCE_DIR}/docs/textwin-box.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()

@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "host/key_decoder.h"
-#include "pc/keys.h"
+#include "textwin/host/vt/key_decoder.h"
+#include "textwin/pc/keys.h"
 
 namespace {
 
@@ -20,38 +20,38 @@ namespace {
   std::abort();
 }
 
-// Every key must be one pc/keys.h names (kUnknown among them): a character key has scan
+// Every key must be one textwin/pc/keys.h names (kUnknown among them): a character key has scan
 // code 0, an extended key a scan code the PC keyboard gives.
-void CheckKeys(const std::vector<pc::Event>& events, std::size_t from) {
+void CheckKeys(const std::vector<textwin::pc::Event>& events, std::size_t from) {
   for (std::size_t i = from; i < events.size(); ++i) {
-    const pc::Event& event = events[i];
-    if (event.kind == pc::Event::Kind::kMouse) {
-      if (event.mouse.button > pc::MouseReport::kMiddle || event.mouse.buttons_down > 7) {
+    const textwin::pc::Event& event = events[i];
+    if (event.kind == textwin::pc::Event::Kind::kMouse) {
+      if (event.mouse.button > textwin::pc::MouseReport::kMiddle || event.mouse.buttons_down > 7) {
         Fail("malformed mouse report, button", event.mouse.button);
       }
       continue;
     }
-    if (event.kind != pc::Event::Kind::kKey) {
+    if (event.kind != textwin::pc::Event::Kind::kKey) {
       continue;
     }
-    const pc::Key key = event.key;
-    if (key.extended() ? pc::key::KeyName(key).starts_with("Scan ") : key.scan != 0) {
+    const textwin::pc::Key key = event.key;
+    if (key.extended() ? textwin::pc::key::KeyName(key).starts_with("Scan ") : key.scan != 0) {
       Fail("malformed key, scan", key.scan);
     }
   }
 }
 
 // The key a byte types when it arrives with nothing pending.
-pc::Key PlainKey(uint8_t byte) {
+textwin::pc::Key PlainKey(uint8_t byte) {
   switch (byte) {
     case 0x00:
-      return pc::ExtendedKey(0x03);
+      return textwin::pc::ExtendedKey(0x03);
     case '\n':
-      return pc::CharKey('\r');
+      return textwin::pc::CharKey('\r');
     case 0x7F:
-      return pc::CharKey(0x08);
+      return textwin::pc::CharKey(0x08);
     default:
-      return pc::CharKey(byte);
+      return textwin::pc::CharKey(byte);
   }
 }
 
@@ -68,9 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size == 0) {
     return 0;
   }
-  host::KeyDecoder decoder(data[0] % 101);
+  textwin::host::KeyDecoder decoder(data[0] % 101);
   const int delay = decoder.escape_delay_ms();
-  std::vector<pc::Event> keys;
+  std::vector<textwin::pc::Event> keys;
   for (std::size_t i = 1; i < size; i += 2) {
     const uint8_t gap = data[i];
     const std::size_t before = keys.size();
@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     // pending sequence was too old; and then nothing is left pending.
     const bool plain = byte < 0x80 && byte != 0x1B;
     if (plain && !in_paste && (!was_pending || gap > delay)) {
-      if (keys.size() == before || keys.back().kind != pc::Event::Kind::kKey ||
+      if (keys.size() == before || keys.back().kind != textwin::pc::Event::Kind::kKey ||
           keys.back().key != PlainKey(byte) || decoder.Pending()) {
         Fail("a plain byte does not come out as its key", byte);
       }

@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "window/window.h"
+#include "textwin/window/window.h"
 
 namespace pack_block_checks {
 

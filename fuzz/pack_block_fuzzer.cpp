@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "fuzz/pack_block_checks.h"
-#include "window/window.h"
+#include "textwin/window/window.h"
 
 namespace {
 

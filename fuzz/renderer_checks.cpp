@@ -151,11 +151,11 @@ void Terminal::Feed(const std::string& bytes) {
   state_->emulator->Feed(state_->bce ? bytes : state_->own_colours(bytes));
 }
 
-void Terminal::CheckShows(const host::Page& page, host::ColorMode mode, bool mono_adapter, int rows,
-                          int cols) const {
+void Terminal::CheckShows(const textwin::host::Page& page, textwin::host::ColorMode mode,
+                          bool mono_adapter, int rows, int cols) const {
   const Emulator& emulator = *state_->emulator;
-  const int shown_rows = std::min({rows, pc::kRows, state_->rows});
-  const int shown_cols = std::min({cols, pc::kColumns, state_->cols});
+  const int shown_rows = std::min({rows, textwin::pc::kRows, state_->rows});
+  const int shown_cols = std::min({cols, textwin::pc::kColumns, state_->cols});
   for (int row = 0; row < state_->rows; ++row) {
     const int inside = row < shown_rows ? shown_cols : 0;
     // The cell to the left whose pen was checked, and the look its page cell must have.
@@ -167,7 +167,7 @@ void Terminal::CheckShows(const host::Page& page, host::ColorMode mode, bool mon
     for (int col = 0; col < inside; ++col) {
       VTermScreenCell got;
       emulator.RawCell(row + 1, col + 1, got);
-      const uint16_t cell = page.data()[row * pc::kColumns + col];
+      const uint16_t cell = page.data()[row * textwin::pc::kColumns + col];
       if (cell != last_cell) {
         want = ExpectedLook(cell, mode, mono_adapter);
         last_cell = cell;
@@ -205,13 +205,13 @@ void Terminal::CheckShows(const host::Page& page, host::ColorMode mode, bool mon
   }
 }
 
-void FillRect(host::Page& page, int top, int left, int bottom, int right, uint16_t cell,
+void FillRect(textwin::host::Page& page, int top, int left, int bottom, int right, uint16_t cell,
               bool varied) {
   uint16_t* const cells = page.data();
   for (int row = top; row <= bottom; ++row) {
     for (int col = left; col <= right; ++col) {
       const int step = varied ? row * 7 + col : 0;
-      cells[row * pc::kColumns + col] =
+      cells[row * textwin::pc::kColumns + col] =
           static_cast<uint16_t>((cell & 0xFF00) | ((cell + step) & 0xFF));
     }
   }

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "host/attribute_look.h"
-#include "host/page.h"
+#include "textwin/host/page.h"
+#include "textwin/host/vt/attribute_look.h"
 
 namespace renderer_checks {
 
@@ -34,8 +34,8 @@ class Terminal {
   void Feed(const std::string& bytes);
   // The terminal shows page inside rows x cols (the renderer's terminal size, cut to the
   // page) and nothing beyond it: glyph, colours, bold, underline, blink and reverse.
-  void CheckShows(const host::Page& page, host::ColorMode mode, bool mono_adapter, int rows,
-                  int cols) const;
+  void CheckShows(const textwin::host::Page& page, textwin::host::ColorMode mode, bool mono_adapter,
+                  int rows, int cols) const;
 
  private:
   struct State;
@@ -44,7 +44,7 @@ class Terminal {
 
 // Cells (row, col), 0-based, of top..bottom and left..right (inside the page) set to cell;
 // varied: the characters run on from the cell's, by 7 a row and 1 a column.
-void FillRect(host::Page& page, int top, int left, int bottom, int right, uint16_t cell,
+void FillRect(textwin::host::Page& page, int top, int left, int bottom, int right, uint16_t cell,
               bool varied);
 
 }  // namespace renderer_checks

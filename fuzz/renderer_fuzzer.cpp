@@ -12,14 +12,14 @@
 #include <string>
 
 #include "fuzz/renderer_checks.h"
-#include "host/renderer.h"
-#include "host/terminal_capabilities.h"
+#include "textwin/host/vt/renderer.h"
+#include "textwin/host/vt/terminal_capabilities.h"
 
 namespace {
 
-using host::ColorMode;
-using host::Page;
 using renderer_checks::Fail;
+using textwin::host::ColorMode;
+using textwin::host::Page;
 
 // A page from the input: a background cell, then rectangles and single cells.
 void PaintFromInput(FuzzedDataProvider& input, Page& page) {
@@ -30,10 +30,10 @@ void PaintFromInput(FuzzedDataProvider& input, Page& page) {
       page[input.ConsumeIntegralInRange<std::size_t>(0, page.size() - 1)] = cell;
       continue;
     }
-    const int top = input.ConsumeIntegralInRange<int>(0, pc::kRows - 1);
-    const int left = input.ConsumeIntegralInRange<int>(0, pc::kColumns - 1);
-    const int bottom = input.ConsumeIntegralInRange<int>(top, pc::kRows - 1);
-    const int right = input.ConsumeIntegralInRange<int>(left, pc::kColumns - 1);
+    const int top = input.ConsumeIntegralInRange<int>(0, textwin::pc::kRows - 1);
+    const int left = input.ConsumeIntegralInRange<int>(0, textwin::pc::kColumns - 1);
+    const int bottom = input.ConsumeIntegralInRange<int>(top, textwin::pc::kRows - 1);
+    const int right = input.ConsumeIntegralInRange<int>(left, textwin::pc::kColumns - 1);
     const bool varied = input.ConsumeBool();  // the characters run on from the cell's
     renderer_checks::FillRect(page, top, left, bottom, right, cell, varied);
   }
@@ -44,7 +44,7 @@ void PaintFromInput(FuzzedDataProvider& input, Page& page) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   FuzzedDataProvider input(data, size);
   const auto mode = static_cast<ColorMode>(input.ConsumeIntegralInRange<int>(0, 3));
-  host::TerminalCapabilities caps;
+  textwin::host::TerminalCapabilities caps;
   caps.bce = input.ConsumeBool();
   caps.ech = input.ConsumeBool();
   const bool mono_first = input.ConsumeBool();
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   PaintFromInput(input, page);
 
-  host::Renderer renderer(mode, caps);
+  textwin::host::Renderer renderer(mode, caps);
   renderer.SetTerminalSize(rows, cols);
   static renderer_checks::Terminal terminal;
   terminal.Start(emulator_rows, emulator_cols, caps.bce, caps.ech);

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "pc/recording_host.h"  // pc::ProgramExit
-#include "window/window.h"
+#include "textwin/pc/recording_host.h"  // textwin::pc::ProgramExit
+#include "textwin/window/window.h"
 
 namespace window_ops_checks {
 namespace {
@@ -69,39 +69,40 @@ void Fail(const char* what, int detail) {
 }
 
 QuietHost::QuietHost() {
-  pc::TheMachine().Attach(this);
+  textwin::pc::TheMachine().Attach(this);
 }
 
 QuietHost::~QuietHost() {
-  pc::TheMachine().Attach(nullptr);
+  textwin::pc::TheMachine().Attach(nullptr);
 }
 
 void QuietHost::Exit(int status) {
-  throw pc::ProgramExit{status};
+  throw textwin::pc::ProgramExit{status};
 }
 
 void FillVariedPage(uint32_t seed, Page& page) {
   uint16_t* const cells = page.data();
-  for (uint32_t i = 0; i < pc::kPageCells; ++i) {
+  for (uint32_t i = 0; i < textwin::pc::kPageCells; ++i) {
     const uint32_t mixed = (i * 2654435761U) ^ seed;
     const bool blank = (mixed >> 7) % 3 != 0;
     cells[i] = static_cast<uint16_t>(blank ? 0x0720 : mixed >> 11);
   }
 }
 
-int ChangedOutside(const Page& before, const Page& after, std::span<const pc::Rect> areas) {
+int ChangedOutside(const Page& before, const Page& after,
+                   std::span<const textwin::pc::Rect> areas) {
   const uint16_t* const was = before.data();
   const uint16_t* const is = after.data();
   // Row by row: an unchanged row in one comparison; in a changed one, each changed cell
   // against the columns of the areas that reach the row, from the top window down (a change
   // is most often in the top one).
   std::array<Columns, textwin::kWindowTableEntries> spans{};
-  for (int row = 0; row < pc::kRows; ++row) {
-    const std::ptrdiff_t row_start = std::ptrdiff_t{row} * pc::kColumns;
+  for (int row = 0; row < textwin::pc::kRows; ++row) {
+    const std::ptrdiff_t row_start = std::ptrdiff_t{row} * textwin::pc::kColumns;
     const uint16_t* const row_was = was + row_start;
     const uint16_t* const row_is = is + row_start;
     if (SameBytes(reinterpret_cast<const uint8_t*>(row_was),
-                  reinterpret_cast<const uint8_t*>(row_is), pc::kRowBytes)) {
+                  reinterpret_cast<const uint8_t*>(row_is), textwin::pc::kRowBytes)) {
       continue;
     }
     std::size_t reaching = 0;
@@ -111,7 +112,7 @@ int ChangedOutside(const Page& before, const Page& after, std::span<const pc::Re
         spans.data()[reaching++] = {area->left - 1, area->left - 1 + area->cols};
       }
     }
-    for (int col = 0; col < pc::kColumns; ++col) {
+    for (int col = 0; col < textwin::pc::kColumns; ++col) {
       if (row_was[col] == row_is[col]) {
         continue;
       }
@@ -129,7 +130,7 @@ int ChangedOutside(const Page& before, const Page& after, std::span<const pc::Re
 }
 
 void MemoryOutsideVideo::Take() {
-  const pc::Machine& machine = pc::TheMachine();
+  const textwin::pc::Machine& machine = textwin::pc::TheMachine();
   const uint8_t* const memory = machine.Memory().data();
   bool* const kept = kept_.data();
   for (uint32_t piece = 0; piece < kPieces; ++piece) {
@@ -142,7 +143,7 @@ void MemoryOutsideVideo::Take() {
 }
 
 void MemoryOutsideVideo::CheckRange(uint32_t first, uint32_t end) const {
-  const pc::Machine& machine = pc::TheMachine();
+  const textwin::pc::Machine& machine = textwin::pc::TheMachine();
   const uint8_t* const memory = machine.Memory().data();
   while (first < end) {
     const uint32_t piece = first / kPieceBytes;
@@ -165,7 +166,7 @@ void MemoryOutsideVideo::CheckRange(uint32_t first, uint32_t end) const {
 }
 
 void MemoryOutsideVideo::CheckUnchanged(bool firmware_may_change) const {
-  const uint32_t video = uint32_t{pc::TheMachine().ActiveSegment()} << 4;
+  const uint32_t video = uint32_t{textwin::pc::TheMachine().ActiveSegment()} << 4;
   if (firmware_may_change) {
     CheckRange(0, kFirmwareFirst);
     CheckRange(kFirmwareEnd, video);

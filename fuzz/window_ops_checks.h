@@ -10,19 +10,19 @@
 #include <string>
 #include <string_view>
 
-#include "pc/machine.h"
-#include "pc/rect.h"
+#include "textwin/pc/machine.h"
+#include "textwin/pc/rect.h"
 
 namespace window_ops_checks {
 
-using Page = std::array<uint16_t, pc::kPageCells>;
+using Page = std::array<uint16_t, textwin::pc::kPageCells>;
 
 [[noreturn]] void Fail(const char* what, int detail);
 
 // The host the runs need: it keeps the console's text and ends the program by throwing
-// pc::ProgramExit, as pc::RecordingHost does, and ignores the rest (shows, sounds, pauses)
-// instead of recording each. Attached while it lives.
-class QuietHost : public pc::Host {
+// textwin::pc::ProgramExit, as textwin::pc::RecordingHost does, and ignores the rest (shows,
+// sounds, pauses) instead of recording each. Attached while it lives.
+class QuietHost : public textwin::pc::Host {
  public:
   QuietHost();
   ~QuietHost() override;
@@ -36,7 +36,7 @@ class QuietHost : public pc::Host {
   void Tone(int /*frequency_hz*/, int /*duration_us*/) override {}
   void SpeakerPort(uint8_t /*value*/) override {}
   void FramePause() override {}
-  pc::KeyWait WaitForKey(int /*timeout_ms*/) override { return pc::kInputEnded; }
+  textwin::pc::KeyWait WaitForKey(int /*timeout_ms*/) override { return textwin::pc::kInputEnded; }
   void ConsoleOutput(std::string_view bytes) override { console_text_ += bytes; }
   [[noreturn]] void Exit(int status) override;
 
@@ -50,7 +50,7 @@ void FillVariedPage(uint32_t seed, Page& page);
 
 // The first cell of the page that differs between before and after and lies in none of
 // areas (1-based rectangles of the page), or -1.
-int ChangedOutside(const Page& before, const Page& after, std::span<const pc::Rect> areas);
+int ChangedOutside(const Page& before, const Page& after, std::span<const textwin::pc::Rect> areas);
 
 // The machine's memory as it was when taken, for the check that nothing outside the video
 // segment changed since. The machine records which pieces of memory were stored into since
@@ -65,7 +65,7 @@ class MemoryOutsideVideo {
   void CheckUnchanged(bool firmware_may_change) const;
 
  private:
-  static constexpr uint32_t kPieceBytes = pc::Machine::kStorePieceBytes;
+  static constexpr uint32_t kPieceBytes = textwin::pc::Machine::kStorePieceBytes;
   static constexpr uint32_t kPieces = 0x100000 / kPieceBytes;
   // The bytes [first, end), none of them in the video segment, are as taken.
   void CheckRange(uint32_t first, uint32_t end) const;

@@ -18,10 +18,10 @@
 #include <string>
 
 #include "fuzz/window_ops_checks.h"
-#include "pc/machine.h"
-#include "pc/recording_host.h"  // pc::ProgramExit
-#include "screen/screen.h"
-#include "window/window.h"
+#include "textwin/pc/machine.h"
+#include "textwin/pc/recording_host.h"  // textwin::pc::ProgramExit
+#include "textwin/screen/screen.h"
+#include "textwin/window/window.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ constexpr std::size_t kMostOperations = 64;
 
 Page ReadPage() {
   Page page{};
-  pc::TheMachine().CopyPage(page);
+  textwin::pc::TheMachine().CopyPage(page);
   return page;
 }
 
@@ -116,7 +116,7 @@ class Interpreter {
           Text(op);
           break;
       }
-    } catch (const pc::ProgramExit& exit) {
+    } catch (const textwin::pc::ProgramExit& exit) {
       if (exit.status != 0 && exit.status != 1) {
         Fail("a fatal stop with an odd status", exit.status);
       }
@@ -218,7 +218,7 @@ class Interpreter {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   FuzzedDataProvider input(data, size);
   window_ops_checks::QuietHost host;
-  pc::TheMachine().PowerOn(input.ConsumeBool() ? 7 : 3);
+  textwin::pc::TheMachine().PowerOn(input.ConsumeBool() ? 7 : 3);
   textwin::ResetLibrary();
   textwin::LibraryState& lib = textwin::Library();
   lib.SnowCheck = input.ConsumeIntegralInRange<int>(0, 7) == 0 ? 1 : 0;
@@ -228,7 +228,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   // A page of varied cells, so a restore that gives back the wrong cells shows.
   Page varied{};
   window_ops_checks::FillVariedPage(input.ConsumeIntegral<uint32_t>(), varied);
-  pc::TheMachine().StoreWords(pc::TheMachine().ActiveSegment(), 0, varied);
+  textwin::pc::TheMachine().StoreWords(textwin::pc::TheMachine().ActiveSegment(), 0, varied);
   const Page start = ReadPage();
   // Kept from run to run (it holds a copy of every piece of memory that is not zero).
   static window_ops_checks::MemoryOutsideVideo memory;

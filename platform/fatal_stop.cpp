@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "pc/machine.h"
 #include "platform/pause.h"
+#include "textwin/pc/machine.h"
 
 namespace platform {
 
 void FatalStop(std::string_view message, std::string_view module, int line, bool interactive,
-               pc::HandOver* display) {
-  pc::Machine& machine = pc::TheMachine();
+               textwin::pc::HandOver* display) {
+  textwin::pc::Machine& machine = textwin::pc::TheMachine();
   std::string text(message);
   text += " in module ";
   text += module;

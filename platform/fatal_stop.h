@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "pc/hand_over.h"
+#include "textwin/pc/hand_over.h"
 
 namespace platform {
 
@@ -18,7 +18,7 @@ inline constexpr int kFatalPauseMs = 500;
 // buffer) and waits for one key (end of input ends the wait too). Ends with the machine's
 // Exit(1).
 [[noreturn]] void FatalStop(std::string_view message, std::string_view module, int line,
-                            bool interactive, pc::HandOver* display = nullptr);
+                            bool interactive, textwin::pc::HandOver* display = nullptr);
 
 // True when keyboard and screen are both terminals (standard input and output; on Windows
 // both the console), the condition for the key wait of a fatal stop. platform/posix_terminals.cpp,

@@ -8,7 +8,7 @@
 
 namespace platform {
 
-OsResult StartProgram(std::string_view name, pc::HandOver* display) {
+OsResult StartProgram(std::string_view name, textwin::pc::HandOver* display) {
   if (name.empty() || name.find('\0') != std::string_view::npos) {
     return OsResult{OsStatus::kNotFound, ENOENT};
   }

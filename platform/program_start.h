@@ -8,8 +8,8 @@
 
 #include <string_view>
 
-#include "pc/hand_over.h"
 #include "platform/status.h"
+#include "textwin/pc/hand_over.h"
 
 namespace platform {
 
@@ -17,6 +17,6 @@ namespace platform {
 // "name") and the inherited environment, in this process's place. display (if any) gives the
 // display back just before and takes it back after a failed start. Returns only when the
 // start failed, with the status of the system's error (StatusForErrno, StatusForWindowsError).
-OsResult StartProgram(std::string_view name, pc::HandOver* display = nullptr);
+OsResult StartProgram(std::string_view name, textwin::pc::HandOver* display = nullptr);
 
 }  // namespace platform

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "pc/utf8.h"
+#include "textwin/pc/utf8.h"
 
 namespace platform {
 
@@ -60,7 +60,7 @@ OsResult LastWindowsError() {
 }
 
 std::wstring Widen(std::string_view utf8) {
-  const std::u16string text = pc::Utf8ToUtf16(utf8);
+  const std::u16string text = textwin::pc::Utf8ToUtf16(utf8);
   return {text.begin(), text.end()};
 }
 

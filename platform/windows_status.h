@@ -32,7 +32,7 @@ OsStatus StatusForWindowsError(uint32_t error);
 // The status of the calling thread's last error, its code kept in OsResult::error.
 OsResult LastWindowsError();
 
-// UTF-8 as UTF-16 (pc/utf8.h), for the system's wide calls.
+// UTF-8 as UTF-16 (textwin/pc/utf8.h), for the system's wide calls.
 std::wstring Widen(std::string_view utf8);
 
 }  // namespace platform

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "reporter/reporter.h"
-#include "screen/screen.h"
-#include "window/window.h"
+#include "textwin/screen/screen.h"
+#include "textwin/window/window.h"
 
 namespace reporter {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "pc/machine.h"
+#include "textwin/pc/machine.h"
 
 namespace reporter {
 
@@ -87,7 +87,7 @@ class Platform {
   virtual std::optional<Fault> DeleteFile(std::string_view name) = 0;
   virtual void Bell() = 0;
   // Takes the next key, waiting for one; never returns without a key.
-  virtual pc::Key ReadKey() = 0;
+  virtual textwin::pc::Key ReadKey() = 0;
   // Runs the program in place of this one; returns only when that failed.
   virtual Fault RunProgram(std::string_view name) = 0;
   [[noreturn]] virtual void FatalStop(Fault fault, SourcePlace where) = 0;

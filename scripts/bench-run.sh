@@ -29,9 +29,9 @@ echo "=== Library and renderer, against memcpy/memset of the same bytes"
 "$build/bench/library_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 echo "=== Whole runs in a pseudo-terminal, against dialog and whiptail"
-python3 bench/whole_run.py --reporter "$build/app/error-reporter" --rb "$build/bench/bench_rb_stub" \
+python3 bench/whole_run.py --reporter "$build/programs/error-reporter/error-reporter" --rb "$build/bench/bench_rb_stub" \
   --launcher "$build/bench/measured_run" --runs "$runs"
 
 echo "=== textwin-box in a pseudo-terminal, against dialog and whiptail"
-python3 bench/whole_run.py --boxes "$build/app/textwin-box" --launcher "$build/bench/measured_run" \
+python3 bench/whole_run.py --boxes "$build/programs/textwin-box/textwin-box" --launcher "$build/bench/measured_run" \
   --runs "$runs"

@@ -40,11 +40,14 @@ done
 [[ -x $prefix/bin/textwin-box ]] || fail "textwin-box is not installed"
 [[ -f $prefix/share/man/man1/textwin-box.1 ]] || fail "textwin-box's manual page is not installed"
 "$prefix/bin/textwin-box" --version | grep -q '^textwin-box ' || fail "textwin-box does not run"
-include=$prefix/include/textwin
-# The same headers on every system: none of a device's own, nor of the reporter's layers.
-for folder in host/terminal host/console platform pictures reporter app; do
+include=$prefix/include
+# The same headers on every system: none of a device's own, nor of the reporter's layers, and
+# all of them under textwin/.
+for folder in textwin/host/terminal textwin/host/console textwin/host/browser platform pictures \
+  reporter programs; do
   [[ ! -e $include/$folder ]] || fail "$folder/ is installed"
 done
+[[ -z $(ls "$include" | grep -vx textwin) ]] || fail "headers installed outside include/textwin/"
 export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
 read -ra cflags <<<"$(pkg-config --cflags textwin)"
 headers=0
@@ -67,6 +70,47 @@ for file in "$app/CMakeLists.txt" "$src"/examples/*/CMakeLists.txt; do
 done
 run_doc_block consumer-build "$app"
 run_doc_block consumer-pkg-config "$app"
+
+# A program with headers of its own named as the library's (window/window.h, host/session.h,
+# pc/keys.h), first on its include path: the library's headers, reaching each other by paths
+# that start with textwin/, never take the program's for theirs. Built by CMake and by
+# pkg-config.
+echo "=== a program whose own headers share the library's names"
+shadow=$work/shadow
+mkdir -p "$shadow/src/window" "$shadow/src/host" "$shadow/src/pc"
+for header in window/window.h host/session.h pc/keys.h; do
+  printf '#pragma once\n// The program'"'"'s own %s.\ninline int Own%s() { return 1; }\n' \
+    "$header" "$(basename "${header%.h}")" >"$shadow/src/$header"
+done
+cat >"$shadow/main.cpp" <<'PROGRAM'
+#include "host/session.h"
+#include "pc/keys.h"
+#include "window/window.h"
+#include <textwin/textwin.h>
+
+int main() {
+  textwin::RecordingHost host;
+  int16_t fg = 15, bg = 1, frame = 1, shadow = 0, explode = 0;
+  textwin::WinOpen(5, 10, 5, 30, textwin::ColorAttr(fg, bg), frame, shadow, explode);
+  textwin::WinRemove();
+  return Ownwindow() + Ownsession() + Ownkeys() - 3 + (textwin::key::kEnter.code == 13 ? 0 : 1);
+}
+PROGRAM
+cat >"$shadow/CMakeLists.txt" <<'CMAKE'
+cmake_minimum_required(VERSION 3.25)
+project(shadow LANGUAGES CXX)
+find_package(textwin REQUIRED)
+add_executable(shadow main.cpp)
+target_include_directories(shadow BEFORE PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(shadow PRIVATE textwin::textwin)
+CMAKE
+cmake -S "$shadow" -B "$shadow/build" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+cmake --build "$shadow/build" >/dev/null || fail "the program with its own window/window.h does not build by CMake"
+"$shadow/build/shadow" || fail "the program with its own window/window.h built by CMake fails"
+read -ra shadow_flags <<<"$(pkg-config --cflags --libs textwin)"
+g++ -I"$shadow/src" -o "$shadow/shadow-pc" "$shadow/main.cpp" "${shadow_flags[@]}" ||
+  fail "the program with its own window/window.h does not build by pkg-config"
+"$shadow/shadow-pc" || fail "the program with its own window/window.h built by pkg-config fails"
 
 for example in hello confirm; do
   echo "=== examples/$example against the installed package"

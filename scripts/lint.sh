@@ -19,7 +19,7 @@ clang-format --dry-run --Werror "${files[@]}"
 echo "=== clang-tidy: the sources of $build/compile_commands.json"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-folders='pc|screen|window|reporter|platform|host|dialogs|pictures|app|demo|tests|bench|examples'
+folders='textwin|reporter|platform|programs|tests|bench|examples'
 run-clang-tidy -p "$build" -j "$(nproc)" -quiet "^$PWD/($folders)/.*\.cpp$" >"$log" 2>&1 || {
   cat "$log"
   echo "lint: clang-tidy failed" >&2

@@ -14,11 +14,11 @@ fi
 build=build/pictures
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
   -DTEXTWIN_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build "$build" --target screen-pictures demo-pictures
+cmake --build "$build" --target pictures-program
 out=docs/pictures
 mkdir -p "$out"
-"$build/app/screen-pictures" "$out"
-"$build/demo/demo-pictures" "$out" frames shadows explode dialog_message dialog_question \
+"$build/programs/pictures/pictures" "$out"
+"$build/programs/pictures/pictures" "$out" frames shadows explode dialog_message dialog_question \
   dialog_menu dialog_checklist dialog_input dialog_gauge dialog_backdrop
 
 profile=$(mktemp -d)

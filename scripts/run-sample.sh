@@ -14,4 +14,4 @@ echo "RB.EXE started (the main application would run now)."
 STANDIN
 chmod +x "$scratch/RB.EXE"
 cd "$scratch"
-exec "$OLDPWD/build/default/app/error-reporter"
+exec "$OLDPWD/build/default/programs/error-reporter/error-reporter"

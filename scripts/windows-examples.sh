@@ -15,8 +15,8 @@ cd "$(dirname "$0")/.."
 cmake --build "$build"
 rm -rf "$build/package"
 cmake --install "$build" --prefix "$build/package" >/dev/null
-include=$build/package/include/textwin
-[[ ! -e $include/host/terminal && ! -e $include/host/console ]] || {
+include=$build/package/include
+[[ ! -e $include/textwin/host/terminal && ! -e $include/textwin/host/console ]] || {
   echo "windows-examples: a device's own headers are in the Windows package" >&2
   exit 1
 }

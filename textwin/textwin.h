@@ -1,8 +1,9 @@
 // The window library as a program uses it, in one header and one namespace: the session that
-// runs the modelled PC mirrored onto the terminal (the Windows console) and its settings, the
-// keys and the other events a wait comes to, the exact routines (window/window.h,
-// screen/screen.h) and their checked forms in textwin::typed (window/typed.h), and the ready-made
-// dialogs (textwin::dialogs, dialogs/dialogs.h).
+// runs the modelled PC mirrored onto a display (a terminal, the Windows console, a web page's
+// terminal component) and its settings, the keys and the other events a wait comes to, the
+// exact routines (textwin/window/window.h, textwin/screen/screen.h) and their checked forms in
+// textwin::typed (textwin/window/typed.h), and the ready-made dialogs (textwin::dialogs,
+// textwin/dialogs/dialogs.h).
 //
 //   #include <textwin/textwin.h>
 //
@@ -14,25 +15,28 @@
 //   if (session.WaitKey() == textwin::key::kEscape) { ... }
 //
 // The names are those of the layers below, by using-declarations and a namespace alias: a
-// textwin::Session is a host::Session, a textwin::Key a pc::Key.
+// textwin::Session is a textwin::host::Session, a textwin::Key a textwin::pc::Key. Each layer
+// has its namespace inside textwin: textwin::pc (the modelled PC), textwin (the screen and the
+// window library), textwin::typed, textwin::dialogs, textwin::host (the session and the devices).
 #pragma once
 
-#include "dialogs/dialogs.h"
-#include "host/session.h"
-#include "host/settings.h"
-#include "pc/cp437.h"
-#include "pc/events.h"
-#include "pc/keys.h"
-#include "pc/machine.h"
-#include "pc/mouse.h"
-#include "pc/recording_host.h"
-#include "pc/rect.h"
-#include "screen/screen.h"
-#include "window/window.h"
+#include "textwin/dialogs/dialogs.h"
+#include "textwin/host/session.h"
+#include "textwin/host/settings.h"
+#include "textwin/pc/cp437.h"
+#include "textwin/pc/events.h"
+#include "textwin/pc/keys.h"
+#include "textwin/pc/machine.h"
+#include "textwin/pc/mouse.h"
+#include "textwin/pc/recording_host.h"
+#include "textwin/pc/rect.h"
+#include "textwin/screen/screen.h"
+#include "textwin/window/window.h"
 
 namespace textwin {
 
-// The session and what a program may choose of it (host/session.h, host/settings.h).
+// The session and what a program may choose of it (textwin/host/session.h,
+// textwin/host/settings.h).
 using host::BlinkBit;
 using host::ColorMode;
 using host::GlyphSet;
@@ -42,8 +46,8 @@ using host::Session;
 using host::Settings;
 using host::SettingsFromEnvironment;
 
-// Keys and the other events (pc/events.h); the named keys, the modifiers and KeyName as
-// textwin::key::kEnter, textwin::key::kCtrl, textwin::key::KeyName (pc/keys.h).
+// Keys and the other events (textwin/pc/events.h); the named keys, the modifiers and KeyName as
+// textwin::key::kEnter, textwin::key::kCtrl, textwin::key::KeyName (textwin/pc/keys.h).
 using pc::CharKey;
 using pc::DisplaySize;
 using pc::Event;
@@ -53,8 +57,8 @@ using pc::KeyWait;
 using pc::MouseReport;
 namespace key = pc::key;
 
-// The page: its size and its cells' places (pc/rect.h; textwin::Rect and the rest come with
-// window/window.h).
+// The page: its size and its cells' places (textwin/pc/rect.h; textwin::Rect and the rest come with
+// textwin/textwin/window/window.h).
 using pc::kColumns;
 using pc::kRows;
 using pc::Position;
@@ -65,7 +69,7 @@ using pc::MouseDriver;
 using pc::TheMachine;
 
 // For a program's tests: a host that runs the same code with no display, records what the
-// machine asks of it and types keys from a script (pc/recording_host.h).
+// machine asks of it and types keys from a script (textwin/pc/recording_host.h).
 using pc::HostEvent;
 using pc::ProgramExit;
 using pc::RecordingHost;

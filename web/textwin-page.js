@@ -1,7 +1,7 @@
 // The page side of a program built for the browser (host/browser/): a terminal component
 // (@xterm/xterm) of 80 x 25 cells that the program draws its screen on and takes its keys and
 // mouse reports from, handed to the program's module as Module.textwinTerminal (the object
-// host/browser/page_terminal.js calls), and the program's standard output and standard error
+// textwin/host/browser/page_terminal.js calls), and the program's standard output and standard error
 // as lines below it. A page loads xterm.js, this file and the program's module (PROGRAM.js,
 // which defines TextwinProgram), then calls
 //

@@ -8,9 +8,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/session.h"
-#include "pc/keys.h"
-#include "window/window.h"
+#include "textwin/host/session.h"
+#include "textwin/pc/keys.h"
+#include "textwin/window/window.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ std::string Padded(std::string text) {
   return text;
 }
 
-std::string MouseText(const pc::MouseReport& mouse) {
+std::string MouseText(const textwin::pc::MouseReport& mouse) {
   static constexpr const char* kActions[] = {"press", "release", "move", "wheel up", "wheel down"};
   static constexpr const char* kButtons[] = {"left", "right", "middle"};
   return std::string("mouse ") + kActions[static_cast<int>(mouse.action)] + " " +
@@ -35,20 +35,20 @@ std::string MouseText(const pc::MouseReport& mouse) {
          std::to_string(mouse.cell.col);
 }
 
-std::string EventText(const pc::Event& event) {
+std::string EventText(const textwin::pc::Event& event) {
   switch (event.kind) {
-    case pc::Event::Kind::kKey:
-      return "key " + pc::key::KeyName(event.key, event.modifiers);
-    case pc::Event::Kind::kMouse:
+    case textwin::pc::Event::Kind::kKey:
+      return "key " + textwin::pc::key::KeyName(event.key, event.modifiers);
+    case textwin::pc::Event::Kind::kMouse:
       return MouseText(event.mouse);
-    case pc::Event::Kind::kResize:
+    case textwin::pc::Event::Kind::kResize:
       return "resize to " + std::to_string(event.size.rows) + " x " +
              std::to_string(event.size.cols);
-    case pc::Event::Kind::kPaste:
+    case textwin::pc::Event::Kind::kPaste:
       return "paste \"" + event.text + "\"";
-    case pc::Event::Kind::kTimeout:
+    case textwin::pc::Event::Kind::kTimeout:
       return "timeout";
-    case pc::Event::Kind::kEnded:
+    case textwin::pc::Event::Kind::kEnded:
       break;
   }
   return "end of input";
@@ -58,10 +58,10 @@ std::string EventText(const pc::Event& event) {
 
 // What goes wrong besides is written below the screen (standard error), for the test to see.
 int main() try {
-  host::Settings settings = host::SettingsFromEnvironment();
+  textwin::host::Settings settings = textwin::host::SettingsFromEnvironment();
   settings.mouse = true;
   settings.paste = true;
-  host::Session session(settings);
+  textwin::host::Session session(settings);
 
   std::string caught = "nothing";
   try {
@@ -78,11 +78,11 @@ int main() try {
   textwin::typed::WinPrintText(3, 2, "Escape ends the program.");
   std::deque<std::string> log;
   for (;;) {
-    const pc::DisplaySize size = session.display_size();
+    const textwin::pc::DisplaySize size = session.display_size();
     textwin::typed::WinPrintText(
         22, 2, Padded("Display " + std::to_string(size.rows) + " x " + std::to_string(size.cols)));
-    const pc::Event event = session.WaitEvent();
-    if (event.kind == pc::Event::Kind::kKey && event.key == pc::key::kEscape) {
+    const textwin::pc::Event event = session.WaitEvent();
+    if (event.kind == textwin::pc::Event::Kind::kKey && event.key == textwin::pc::key::kEscape) {
       break;
     }
     log.push_back(EventText(event));

@@ -52,10 +52,11 @@ TEST(Harness, ColoursOfAPcAttribute) {
   }
   vterm_emulator::Emulator emulator(1, 4);
   emulator.Feed("\x1b[91;41;5mA\x1b[0;38;2;255;85;85;48;2;170;0;0mB");
-  EXPECT_EQ(LookDifference(emulator.Cell(1, 1), U'A', 0xCC, host::ColorMode::kAnsi16), "");
-  EXPECT_NE(LookDifference(emulator.Cell(1, 1), U'A', 0x4C, host::ColorMode::kAnsi16), "");
-  EXPECT_EQ(LookDifference(emulator.Cell(1, 2), U'B', 0x4C, host::ColorMode::kTrueColor), "");
-  EXPECT_NE(LookDifference(emulator.Cell(1, 2), U'B', 0x4C, host::ColorMode::kAnsi16), "");
+  EXPECT_EQ(LookDifference(emulator.Cell(1, 1), U'A', 0xCC, textwin::host::ColorMode::kAnsi16), "");
+  EXPECT_NE(LookDifference(emulator.Cell(1, 1), U'A', 0x4C, textwin::host::ColorMode::kAnsi16), "");
+  EXPECT_EQ(LookDifference(emulator.Cell(1, 2), U'B', 0x4C, textwin::host::ColorMode::kTrueColor),
+            "");
+  EXPECT_NE(LookDifference(emulator.Cell(1, 2), U'B', 0x4C, textwin::host::ColorMode::kAnsi16), "");
 }
 
 TEST(Harness, ScreenComparisonSeesGlyphsColoursAndTheCut) {
@@ -71,7 +72,7 @@ TEST(Harness, ScreenComparisonSeesGlyphsColoursAndTheCut) {
   const auto window = screen_fixture::LoadNamed("config_missing.txt");
   EXPECT_NE(ScreenDifferences(painted, window), "");
   // Only rows 1-3 are compared, and they are blank in the fixture.
-  EXPECT_EQ(ScreenDifferences(painted, window, host::ColorMode::kAnsi16, 1, 3), "");
+  EXPECT_EQ(ScreenDifferences(painted, window, textwin::host::ColorMode::kAnsi16, 1, 3), "");
   // Only the cells a small terminal has are compared.
   vterm_emulator::Emulator small(3, 10);
   small.Feed("\x1b[37;40m\x1b[2J");

@@ -31,7 +31,8 @@ TEST(KeyWaits, AnyKeyWaitEndsWithPlainExtendedAndFunctionKeys) {
     const size_t before_key = session.log().size();
     session.Type(bytes);
     ASSERT_TRUE(ExpectHandedOver(session, before_key).has_value());
-    EXPECT_EQ(ScreenDifferences(session.screen(), notice, host::ColorMode::kAnsi16, 2), "");
+    EXPECT_EQ(ScreenDifferences(session.screen(), notice, textwin::host::ColorMode::kAnsi16, 2),
+              "");
   }
 }
 
@@ -58,7 +59,8 @@ TEST(KeyWaits, EscapeWaitIgnoresEveryOtherKeyUntilALoneEscape) {
   ASSERT_TRUE(report.has_value());
   EXPECT_EQ(report->error_dat, "gone");
   // No restart notice after the Escape wait: the screen beneath the window is back.
-  EXPECT_EQ(ScreenDifferences(session.screen(), BlankScreen(), host::ColorMode::kAnsi16, 2), "");
+  EXPECT_EQ(
+      ScreenDifferences(session.screen(), BlankScreen(), textwin::host::ColorMode::kAnsi16, 2), "");
 }
 
 TEST(KeyWaits, EscapeDelayComesFromTheEnvironment) {

@@ -60,8 +60,9 @@ TEST(FatalStops, AreReadableAndLeaveTheTerminalAsItWas) {
       if (c.error_dat != "62") {
         // The restart notice stays on the screen.
         const auto notice = screen_fixture::LoadNamed("restart_notice.txt");
-        EXPECT_EQ(ScreenDifferences(session.screen(), notice, host::ColorMode::kAnsi16, 12, 14),
-                  "");
+        EXPECT_EQ(
+            ScreenDifferences(session.screen(), notice, textwin::host::ColorMode::kAnsi16, 12, 14),
+            "");
       }
     } else {
       // Nothing had been shown: the stop is an ordinary error line, no control sequence.
@@ -132,7 +133,8 @@ TEST(Signals, DuringAWaitRestoreTheTerminalAndKillByTheSameSignal) {
     // The window stays, and the cursor ends at the start of the line after the last row
     // used: below the shadow on row 22.
     const auto window = screen_fixture::LoadNamed("config_missing.txt");
-    EXPECT_EQ(ScreenDifferences(session.screen(), window, host::ColorMode::kAnsi16, 1, 22), "");
+    EXPECT_EQ(ScreenDifferences(session.screen(), window, textwin::host::ColorMode::kAnsi16, 1, 22),
+              "");
     EXPECT_EQ(session.screen().CursorRow(), 23);
     EXPECT_EQ(session.screen().CursorCol(), 1);
   }

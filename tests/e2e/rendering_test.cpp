@@ -52,7 +52,7 @@ TEST(Rendering, AfterAResizeTheNextShowRepaintsEverything) {
   FinishRun(session, "x");
   // Rows 21-25 and columns 61-80 were never sent before the resize.
   EXPECT_EQ(ScreenDifferences(session.screen(), screen_fixture::LoadNamed("restart_notice.txt"),
-                              host::ColorMode::kAnsi16, 2),
+                              textwin::host::ColorMode::kAnsi16, 2),
             "");
 }
 
@@ -61,18 +61,21 @@ TEST(Rendering, ColourFollowsTheEnvironment) {
     const char* name;
     EnvChanges env;
     bool colour;
-    host::ColorMode palette;
+    textwin::host::ColorMode palette;
   };
   const Case cases[] = {
-      {"16 colours", {}, true, host::ColorMode::kAnsi16},
-      {"NO_COLOR empty", {{"NO_COLOR", ""}}, true, host::ColorMode::kAnsi16},
-      {"COLORTERM=truecolor", {{"COLORTERM", "truecolor"}}, true, host::ColorMode::kTrueColor},
-      {"COLORTERM=24bit", {{"COLORTERM", "24bit"}}, true, host::ColorMode::kTrueColor},
-      {"NO_COLOR=1", {{"NO_COLOR", "1"}}, false, host::ColorMode::kAnsi16},
+      {"16 colours", {}, true, textwin::host::ColorMode::kAnsi16},
+      {"NO_COLOR empty", {{"NO_COLOR", ""}}, true, textwin::host::ColorMode::kAnsi16},
+      {"COLORTERM=truecolor",
+       {{"COLORTERM", "truecolor"}},
+       true,
+       textwin::host::ColorMode::kTrueColor},
+      {"COLORTERM=24bit", {{"COLORTERM", "24bit"}}, true, textwin::host::ColorMode::kTrueColor},
+      {"NO_COLOR=1", {{"NO_COLOR", "1"}}, false, textwin::host::ColorMode::kAnsi16},
       {"NO_COLOR wins over truecolor",
        {{"NO_COLOR", "1"}, {"COLORTERM", "truecolor"}},
        false,
-       host::ColorMode::kAnsi16},
+       textwin::host::ColorMode::kAnsi16},
   };
   // 61: grey and magenta, a title on the frame; 24: bright colours, blinking.
   for (const auto& [code, fixture] : {std::pair{"61", "disk_full.txt"}, {"24", "timeout.txt"}}) {

@@ -6,10 +6,10 @@
 
 #include <iostream>
 
-#include "pc/utf8.h"
 #include "support/paint_cost.h"
 #include "support/pty_session.h"
 #include "support/run_end.h"
+#include "textwin/pc/utf8.h"
 
 namespace e2e {
 namespace {
@@ -89,7 +89,7 @@ TEST(MessageScreens, EachCodeShowsItsWindowRingsInPlaceAndHandsOver) {
     EXPECT_TRUE(session.screen().RowText(1).starts_with("RB.EXE started"))
         << session.screen().ScreenText();
     EXPECT_EQ(ScreenDifferences(session.screen(), c.escape_only ? BlankScreen() : notice,
-                                host::ColorMode::kAnsi16, 2),
+                                textwin::host::ColorMode::kAnsi16, 2),
               "");
     EXPECT_EQ(session.screen().scrolled_lines(), 0);
     EXPECT_EQ(session.screen().replies(), "") << "the program queried the terminal";
@@ -117,7 +117,7 @@ TEST(MessageScreens, ErrorNumberTextOverprintsTheFixedLineBlinking) {
     std::string row;
     for (int col = 22; col <= 58; ++col) {
       const vterm_emulator::TermCell cell = session.screen().Cell(21, col);
-      row += pc::Utf8(cell.glyph);
+      row += textwin::pc::Utf8(cell.glyph);
       EXPECT_EQ(cell.blink, col >= c.first_blink && col <= c.last_blink) << "column " << col;
     }
     EXPECT_EQ(row, c.row21);

@@ -104,7 +104,7 @@ TEST(SessionExits, UnsupportedModeIsRefusedBeforeTheTerminalIsTouched) {
   ASSERT_TRUE(exit.has_value());
   EXPECT_EQ(exit->exit_status(), 0) << exit->Describe() << "\n" << session.log();
   EXPECT_EQ(session.log().find('\x1b'), std::string::npos) << session.log();
-  EXPECT_NE(session.log().find("refused: host::Session: video mode 5"), std::string::npos)
+  EXPECT_NE(session.log().find("refused: textwin::Session: video mode 5"), std::string::npos)
       << session.log();
   EXPECT_TRUE(pty::SameModes(session.modes_before(), session.ModesNow()));
 }

@@ -15,7 +15,7 @@
 namespace e2e {
 namespace {
 
-using host::ColorMode;
+using textwin::host::ColorMode;
 
 // Character erases (CSI n X) in the log.
 int CharacterErases(std::string_view log) {

@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
-#include "pc/machine.h"
-#include "pc/utf8.h"
 #include "support/look_differences.h"
 #include "support/screen_fixture.h"
 #include "support/vterm_emulator.h"
+#include "textwin/pc/machine.h"
+#include "textwin/pc/utf8.h"
 
 namespace e2e {
 
@@ -22,7 +22,7 @@ inline constexpr std::string_view kLatin1Locale = "en_US.ISO-8859-1";
 // A terminal that reads its input as 8-bit characters (ISO-8859-1), not UTF-8.
 class EightBitTerminal {
  public:
-  EightBitTerminal() : vt_(vterm_new(pc::kRows, pc::kColumns)) {
+  EightBitTerminal() : vt_(vterm_new(textwin::pc::kRows, textwin::pc::kColumns)) {
     vterm_set_utf8(vt_, 0);
     screen_ = vterm_obtain_screen(vt_);
     vterm_screen_reset(screen_, 1);
@@ -50,8 +50,8 @@ class EightBitTerminal {
   }
   std::string RowText(int row) const {
     std::string text;
-    for (int col = 1; col <= pc::kColumns; ++col) {
-      pc::AppendUtf8(text, Cell(row, col).glyph);
+    for (int col = 1; col <= textwin::pc::kColumns; ++col) {
+      textwin::pc::AppendUtf8(text, Cell(row, col).glyph);
     }
     return text;
   }
@@ -75,7 +75,7 @@ inline screen_fixture::Screen WithoutUtf8(screen_fixture::Screen screen, Shown s
     if (at != std::u32string_view::npos) {
       glyph = shown == Shown::kLines ? kSingle[at] : static_cast<char32_t>(kAscii[at]);
     } else if (glyph < 0x20 || glyph > 0x7E) {
-      ADD_FAILURE() << "no look for '" << pc::Utf8(glyph) << "' in this test";
+      ADD_FAILURE() << "no look for '" << textwin::pc::Utf8(glyph) << "' in this test";
     }
   }
   return screen;
@@ -86,10 +86,10 @@ inline screen_fixture::Screen WithoutUtf8(screen_fixture::Screen screen, Shown s
 inline std::string EightBitDifferences(const EightBitTerminal& seen,
                                        const screen_fixture::Screen& want, int first_row = 1) {
   return screen_fixture::ListDifferences(
-      first_row, pc::kRows, pc::kColumns,
+      first_row, textwin::pc::kRows, textwin::pc::kColumns,
       [&](int row, int col) {
         return LookDifference(seen.Cell(row, col), want.glyph(row, col), want.attr(row, col),
-                              host::ColorMode::kAnsi16);
+                              textwin::host::ColorMode::kAnsi16);
       },
       12);
 }

@@ -37,7 +37,7 @@ std::string ExampleProgram() {
 
 // A cell as a 16-colour terminal shows it.
 std::string AnsiDifference(const vterm_emulator::TermCell& seen, char32_t glyph, uint8_t attr) {
-  return LookDifference(seen, glyph, attr, host::ColorMode::kAnsi16);
+  return LookDifference(seen, glyph, attr, textwin::host::ColorMode::kAnsi16);
 }
 
 std::string TextDifferences(const vterm_emulator::Emulator& screen, int row, int col,

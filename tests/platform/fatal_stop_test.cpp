@@ -11,17 +11,17 @@
 #include <utility>
 #include <vector>
 
-#include "pc/recording_host.h"
 #include "support/forked_child.h"
 #include "support/pty_pair.h"
+#include "textwin/pc/recording_host.h"
 
 namespace platform {
 namespace {
 
-using pc::HostEvent;
+using textwin::pc::HostEvent;
 
 // A terminal whose input flush runs a check.
-class FlushingTerminal final : public pc::HandOver {
+class FlushingTerminal final : public textwin::pc::HandOver {
  public:
   explicit FlushingTerminal(std::function<void()> on_flush) : on_flush_(std::move(on_flush)) {}
   void BeforeStart() override {}
@@ -34,14 +34,14 @@ class FlushingTerminal final : public pc::HandOver {
 
 class FatalStopTest : public ::testing::Test {
  protected:
-  void SetUp() override { pc::TheMachine().PowerOn(3); }
+  void SetUp() override { textwin::pc::TheMachine().PowerOn(3); }
 
   // Runs the stop and gives the exit status the host was asked for.
   int Stop(bool interactive, const std::function<void()>& flush = {}) {
     FlushingTerminal terminal(flush);
     try {
       FatalStop("File not found", "run", 42, interactive, flush ? &terminal : nullptr);
-    } catch (const pc::ProgramExit& exit) {
+    } catch (const textwin::pc::ProgramExit& exit) {
       return exit.status;
     }
   }
@@ -49,18 +49,18 @@ class FatalStopTest : public ::testing::Test {
   // The row of the screen as text, without trailing blanks.
   std::string Row(int row) const {
     std::string text;
-    for (int col = 0; col < pc::kColumns; ++col) {
-      text += static_cast<char>(machine.PageCell((row - 1) * pc::kColumns + col) & 0xFF);
+    for (int col = 0; col < textwin::pc::kColumns; ++col) {
+      text += static_cast<char>(machine.PageCell((row - 1) * textwin::pc::kColumns + col) & 0xFF);
     }
     return text.substr(0, text.find_last_not_of(' ') + 1);
   }
 
-  pc::Machine& machine = pc::TheMachine();
-  pc::RecordingHost host;
+  textwin::pc::Machine& machine = textwin::pc::TheMachine();
+  textwin::pc::RecordingHost host;
 };
 
 TEST_F(FatalStopTest, WritesOneLineAndEndsWithStatusOneWhenNobodyWatches) {
-  machine.PushKey(pc::CharKey('x'));  // left alone: there is no key wait
+  machine.PushKey(textwin::pc::CharKey('x'));  // left alone: there is no key wait
   EXPECT_EQ(Stop(false), 1);
   EXPECT_EQ(host.ConsoleText(), "File not found in module run at line 42\r\n");
   EXPECT_EQ(host.Count(HostEvent::kKeyWait), 0);
@@ -72,8 +72,8 @@ TEST_F(FatalStopTest, WritesOneLineAndEndsWithStatusOneWhenNobodyWatches) {
 }
 
 TEST_F(FatalStopTest, InteractiveStopEmptiesTheKeyboardAndWaitsForANewKey) {
-  machine.PushKey(pc::CharKey('x'));  // typed before the stop: must not dismiss it
-  host.Type(pc::CharKey('y'));
+  machine.PushKey(textwin::pc::CharKey('x'));  // typed before the stop: must not dismiss it
+  host.Type(textwin::pc::CharKey('y'));
   std::vector<std::string> order;
   const int status = Stop(true, [&] {
     order.push_back(host.ConsoleText());
@@ -97,7 +97,7 @@ TEST_F(FatalStopTest, EndOfInputEndsTheInteractiveWait) {
 }
 
 // A host whose Exit really ends the process with the status, as a program's host does.
-class ExitingHost : public pc::RecordingHost {
+class ExitingHost : public textwin::pc::RecordingHost {
  public:
   [[noreturn]] void Exit(int status) override { _exit(status); }
 };
@@ -106,7 +106,7 @@ TEST(FatalStopExitTest, TheProcessEndsWithStatusOne) {
   const pid_t pid = fork();
   if (pid == 0) {
     ExitingHost host;
-    pc::TheMachine().PowerOn(3);
+    textwin::pc::TheMachine().PowerOn(3);
     FatalStop("Overflow", "intake", 7, false);
   }
   int status = 0;

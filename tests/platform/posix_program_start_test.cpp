@@ -25,7 +25,7 @@ void Say(const std::string& text) {
 }
 
 // A terminal whose hooks report themselves on standard output.
-class ReportingTerminal final : public pc::HandOver {
+class ReportingTerminal final : public textwin::pc::HandOver {
  public:
   void BeforeStart() override { Say("before\n"); }
   void AfterFailedStart() override { Say("after\n"); }

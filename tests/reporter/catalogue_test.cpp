@@ -11,24 +11,24 @@
 #include <utility>
 #include <vector>
 
-#include "pc/machine.h"
-#include "pc/recording_host.h"
 #include "reporter/reporter.h"
 #include "support/screen_fixture.h"
-#include "window/window.h"
+#include "textwin/pc/machine.h"
+#include "textwin/pc/recording_host.h"
+#include "textwin/window/window.h"
 
 namespace reporter {
 namespace {
 
-using PageCells = std::array<uint16_t, pc::kPageCells>;
+using PageCells = std::array<uint16_t, textwin::pc::kPageCells>;
 
 // A recording host that also keeps the page as it stood at every frame pause.
-class PageRecorder : public pc::RecordingHost {
+class PageRecorder : public textwin::pc::RecordingHost {
  public:
   void FramePause() override {
-    pc::RecordingHost::FramePause();
+    textwin::pc::RecordingHost::FramePause();
     PageCells page{};
-    pc::TheMachine().CopyPage(page);
+    textwin::pc::TheMachine().CopyPage(page);
     pages.push_back(page);
   }
   std::vector<PageCells> pages;
@@ -37,10 +37,12 @@ class PageRecorder : public pc::RecordingHost {
 class CatalogueTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    pc::TheMachine().PowerOn(3);
+    textwin::pc::TheMachine().PowerOn(3);
     textwin::ResetLibrary();
   }
-  screen_fixture::Screen Page() const { return screen_fixture::FromPage(pc::TheMachine()); }
+  screen_fixture::Screen Page() const {
+    return screen_fixture::FromPage(textwin::pc::TheMachine());
+  }
 
   PageRecorder host_;
   MessageCatalogue catalogue_;
@@ -125,10 +127,10 @@ TEST_F(CatalogueTest, RemoveMessageGivesBackTheScreenBeneath) {
   for (const ScreenCase& c : kScreens) {
     SCOPED_TRACE(c.fixture);
     SetUp();
-    pc::Machine& machine = pc::TheMachine();
-    for (int i = 0; i < pc::kPageCells; ++i) {
+    textwin::pc::Machine& machine = textwin::pc::TheMachine();
+    for (int i = 0; i < textwin::pc::kPageCells; ++i) {
       const auto cell = static_cast<uint16_t>(((i * 7 % 251 + 1) << 8) | (0x21 + i % 90));
-      machine.WriteWord(pc::kColorSegment, static_cast<uint16_t>(2 * i), cell);
+      machine.WriteWord(textwin::pc::kColorSegment, static_cast<uint16_t>(2 * i), cell);
     }
     const screen_fixture::Screen before = Page();
     catalogue_.ShowMessage(c.kind, c.code);
@@ -162,9 +164,9 @@ std::vector<Rect> FramesOutOfTheCentre(int row, int col, int height, int width) 
 // The cells of page in attribute attr: their bounds, and whether they fill them.
 Rect CellsInAttr(const PageCells& page, uint8_t attr, bool& solid) {
   int top = 99, left = 99, bottom = 0, right = 0, count = 0;
-  for (int i = 0; i < pc::kPageCells; ++i) {
+  for (int i = 0; i < textwin::pc::kPageCells; ++i) {
     if (page[static_cast<size_t>(i)] >> 8 == attr) {
-      const int row = i / pc::kColumns + 1, col = i % pc::kColumns + 1;
+      const int row = i / textwin::pc::kColumns + 1, col = i % textwin::pc::kColumns + 1;
       top = std::min(top, row);
       left = std::min(left, col);
       bottom = std::max(bottom, row);
@@ -209,7 +211,7 @@ TEST_F(CatalogueTest, EveryWindowGrowsOutOfItsCentre) {
       EXPECT_EQ(CellsInAttr(page, attr, solid), want);
       EXPECT_TRUE(solid);
       auto cell = [&](int row, int col) {
-        return page[static_cast<size_t>((row - 1) * pc::kColumns + col - 1)];
+        return page[static_cast<size_t>((row - 1) * textwin::pc::kColumns + col - 1)];
       };
       for (int r = 0; r < want.rows; ++r) {
         EXPECT_EQ(cell(want.top + 1 + r, want.left - 1), 0x8820) << "side shadow row " << r;
@@ -225,10 +227,10 @@ TEST_F(CatalogueTest, EveryWindowGrowsOutOfItsCentre) {
 // message is shown without any sound (the library's sound setting stays off).
 TEST_F(CatalogueTest, ShowMessageDrawsTheWholeWindowSilently) {
   catalogue_.ShowMessage(MessageKind::TimeoutMessage, 24);
-  EXPECT_EQ(host_.Count(pc::HostEvent::kBell), 0);
-  EXPECT_EQ(host_.Count(pc::HostEvent::kTone), 0);
-  EXPECT_EQ(host_.Count(pc::HostEvent::kSpeakerPort), 0);
-  EXPECT_GT(host_.Count(pc::HostEvent::kFramePause), 0);  // it grows out of its centre
+  EXPECT_EQ(host_.Count(textwin::pc::HostEvent::kBell), 0);
+  EXPECT_EQ(host_.Count(textwin::pc::HostEvent::kTone), 0);
+  EXPECT_EQ(host_.Count(textwin::pc::HostEvent::kSpeakerPort), 0);
+  EXPECT_GT(host_.Count(textwin::pc::HostEvent::kFramePause), 0);  // it grows out of its centre
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ class FakePlatform : public Platform {
   FileItem file;
   std::optional<Fault> delete_fault;
   Fault run_fault = Fault::kFileNotFound;
-  std::deque<pc::Key> keys;
+  std::deque<textwin::pc::Key> keys;
 
   FileItem ReadFirstItem(std::string_view name) override {
     log_.push_back("read " + std::string(name));
@@ -93,12 +93,12 @@ class FakePlatform : public Platform {
     return delete_fault;
   }
   void Bell() override { log_.push_back("bell"); }
-  pc::Key ReadKey() override {
+  textwin::pc::Key ReadKey() override {
     if (keys.empty()) {
       log_.push_back("no key left");
       throw KeysExhausted{};
     }
-    const pc::Key key = keys.front();
+    const textwin::pc::Key key = keys.front();
     keys.pop_front();
     log_.push_back("key");
     return key;
@@ -116,9 +116,10 @@ class FakePlatform : public Platform {
   Log& log_;
 };
 
-constexpr pc::Key kPlain = pc::CharKey('x');
-constexpr pc::Key kF1 = pc::ExtendedKey(0x3B);
-constexpr pc::Key kEscape = pc::Key{27, 0x01};  // as the keyboard buffer holds Escape
+constexpr textwin::pc::Key kPlain = textwin::pc::CharKey('x');
+constexpr textwin::pc::Key kF1 = textwin::pc::ExtendedKey(0x3B);
+constexpr textwin::pc::Key kEscape =
+    textwin::pc::Key{27, 0x01};  // as the keyboard buffer holds Escape
 
 struct Runner {
   Log log;
@@ -170,7 +171,7 @@ TEST(Run, EachCodeShowsItsMessageWithItsBellWaitAndHandBack) {
     runner.platform.file.item = c.item;
     // Pre-typed keys: an any-key wait takes the first only; the Escape wait uses up the
     // plain key, the function key and an extended key whose scan code is 27 before Escape.
-    runner.platform.keys = {kPlain, kF1, pc::ExtendedKey(27), kEscape, kPlain};
+    runner.platform.keys = {kPlain, kF1, textwin::pc::ExtendedKey(27), kEscape, kPlain};
     runner.RunIt();
     const Log want = with({"read ERROR.DAT", "delete ERROR.DAT"}, c.shown);
     EXPECT_EQ(runner.log, want) << Join(runner.log);
@@ -180,13 +181,17 @@ TEST(Run, EachCodeShowsItsMessageWithItsBellWaitAndHandBack) {
 TEST(Run, WhichKeysEndTheWait) {
   struct Case {
     const char* item;
-    pc::Key key;
+    textwin::pc::Key key;
     bool ends;
   };
   const Case cases[] = {
-      {"53", kPlain, true},          {"53", kF1, true},  {"53", kEscape, true},
-      {"62", kPlain, false},         {"62", kF1, false}, {"62", kEscape, true},
-      {"62", pc::CharKey(27), true},
+      {"53", kPlain, true},
+      {"53", kF1, true},
+      {"53", kEscape, true},
+      {"62", kPlain, false},
+      {"62", kF1, false},
+      {"62", kEscape, true},
+      {"62", textwin::pc::CharKey(27), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("item ") + c.item + " key " + std::to_string(c.key.code) + "/" +

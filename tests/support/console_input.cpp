@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "host/session.h"
-#include "pc/keys.h"
-#include "window/window.h"
+#include "textwin/host/session.h"
+#include "textwin/pc/keys.h"
+#include "textwin/window/window.h"
 
 namespace {
 
@@ -32,41 +32,41 @@ using std::chrono::milliseconds;
 
 std::string Modifiers(unsigned modifiers) {
   std::string held;
-  if ((modifiers & pc::key::kShift) != 0) {
+  if ((modifiers & textwin::pc::key::kShift) != 0) {
     held += " Shift";
   }
-  if ((modifiers & pc::key::kCtrl) != 0) {
+  if ((modifiers & textwin::pc::key::kCtrl) != 0) {
     held += " Ctrl";
   }
-  if ((modifiers & pc::key::kAlt) != 0) {
+  if ((modifiers & textwin::pc::key::kAlt) != 0) {
     held += " Alt";
   }
   return held;
 }
 
-std::string Describe(const pc::Event& event) {
+std::string Describe(const textwin::pc::Event& event) {
   switch (event.kind) {
-    case pc::Event::Kind::kKey:
-      return "key " + pc::key::KeyName(event.key) + " held" +
+    case textwin::pc::Event::Kind::kKey:
+      return "key " + textwin::pc::key::KeyName(event.key) + " held" +
              (event.modifiers == 0 ? std::string(" nothing") : Modifiers(event.modifiers));
-    case pc::Event::Kind::kMouse: {
+    case textwin::pc::Event::Kind::kMouse: {
       static constexpr const char* kActions[] = {"press", "release", "move", "wheel up",
                                                  "wheel down"};
       static constexpr const char* kButtons[] = {"left", "right", "middle"};
-      const pc::MouseReport& report = event.mouse;
+      const textwin::pc::MouseReport& report = event.mouse;
       std::string text = std::string(kActions[static_cast<int>(report.action)]) + " " +
                          kButtons[report.button] + " at " + std::to_string(report.cell.row) + "," +
                          std::to_string(report.cell.col) + " holding " +
                          std::to_string(report.buttons_down);
       return report.modifiers == 0 ? text : text + " with" + Modifiers(report.modifiers);
     }
-    case pc::Event::Kind::kResize:
+    case textwin::pc::Event::Kind::kResize:
       return "resize " + std::to_string(event.size.rows) + "x" + std::to_string(event.size.cols);
-    case pc::Event::Kind::kPaste:
+    case textwin::pc::Event::Kind::kPaste:
       return "paste " + event.text;
-    case pc::Event::Kind::kTimeout:
+    case textwin::pc::Event::Kind::kTimeout:
       return "timeout";
-    case pc::Event::Kind::kEnded:
+    case textwin::pc::Event::Kind::kEnded:
       break;
   }
   return "ended";
@@ -113,13 +113,14 @@ void ShrinkConsole(int rows, int cols) {
 
 // Writes the session's events to log until one for which last holds; false when a wait came
 // to nothing first.
-bool LogUntil(host::Session& session, FILE* log,
-              const std::function<bool(const pc::Event&)>& last) {
+bool LogUntil(textwin::host::Session& session, FILE* log,
+              const std::function<bool(const textwin::pc::Event&)>& last) {
   for (;;) {
-    const pc::Event event = session.WaitEvent(milliseconds(10000));
+    const textwin::pc::Event event = session.WaitEvent(milliseconds(10000));
     std::fprintf(log, "%s\n", Describe(event).c_str());
     std::fflush(log);
-    if (event.kind == pc::Event::Kind::kTimeout || event.kind == pc::Event::Kind::kEnded) {
+    if (event.kind == textwin::pc::Event::Kind::kTimeout ||
+        event.kind == textwin::pc::Event::Kind::kEnded) {
       return false;
     }
     if (last(event)) {
@@ -128,18 +129,18 @@ bool LogUntil(host::Session& session, FILE* log,
   }
 }
 
-bool IsKey(const pc::Event& event, pc::Key key) {
-  return event.kind == pc::Event::Kind::kKey && event.key == key;
+bool IsKey(const textwin::pc::Event& event, textwin::pc::Key key) {
+  return event.kind == textwin::pc::Event::Kind::kKey && event.key == key;
 }
 
 }  // namespace
 
 int main() {
-  host::Settings settings = host::SettingsFromEnvironment();
+  textwin::host::Settings settings = textwin::host::SettingsFromEnvironment();
   settings.mouse = true;
-  settings.placement = host::Placement::kCentered;
+  settings.placement = textwin::host::Placement::kCentered;
   settings.alternate_screen = true;
-  host::Session session(settings);
+  textwin::host::Session session(settings);
   FILE* log = std::fopen("events.txt", "wb");
   if (log == nullptr) {
     return 1;
@@ -150,7 +151,7 @@ int main() {
   textwin::WinOpen(1, 1, 25, 80, textwin::ColorAttr(fg, bg), frame, 0, 0);
   textwin::WinCenter(2, "EVENTS");
   session.PollEvent();  // the page is on the console
-  const pc::DisplaySize size = session.display_size();
+  const textwin::pc::DisplaySize size = session.display_size();
   std::fprintf(log, "size %dx%d\n", size.rows, size.cols);
 
   // The page's cell row r, column c lies at the buffer's row r + 1 and column c + 9 (counted
@@ -168,23 +169,26 @@ int main() {
        Mouse(1, 10, left), Mouse(1, 10, 0), Mouse(2, 9, left), Mouse(2, 9, 0),  // outside
        Key(true, VK_UP, 0x48, SHIFT_PRESSED | ENHANCED_KEY),
        Key(false, VK_UP, 0x48, SHIFT_PRESSED | ENHANCED_KEY)});
-  if (!LogUntil(session, log, [](const pc::Event& event) { return IsKey(event, pc::key::kUp); })) {
+  if (!LogUntil(session, log, [](const textwin::pc::Event& event) {
+        return IsKey(event, textwin::pc::key::kUp);
+      })) {
     return 1;
   }
 
   // In 90 x 28 the page's corner is the buffer's row 1, column 5.
   ShrinkConsole(28, 90);
   Put({Mouse(1, 5, left), Mouse(1, 5, 0)});
-  if (!LogUntil(session, log, [](const pc::Event& event) {
-        return event.kind == pc::Event::Kind::kMouse &&
-               event.mouse.action == pc::MouseReport::Action::kRelease;
+  if (!LogUntil(session, log, [](const textwin::pc::Event& event) {
+        return event.kind == textwin::pc::Event::Kind::kMouse &&
+               event.mouse.action == textwin::pc::MouseReport::Action::kRelease;
       })) {
     return 1;
   }
 
   textwin::WinCenter(4, "TYPE NOW");
-  if (!LogUntil(session, log,
-                [](const pc::Event& event) { return IsKey(event, pc::CharKey('q')); })) {
+  if (!LogUntil(session, log, [](const textwin::pc::Event& event) {
+        return IsKey(event, textwin::pc::CharKey('q'));
+      })) {
     return 1;
   }
   std::fclose(log);

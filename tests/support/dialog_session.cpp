@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "dialogs/dialogs.h"
-#include "host/session.h"
+#include "textwin/dialogs/dialogs.h"
+#include "textwin/host/session.h"
 
 namespace {
 
@@ -35,10 +35,10 @@ int StatusOf(const dialogs::Outcome& outcome) {
 int main() {
   const char* named = std::getenv("DIALOG");
   const std::string dialog = named != nullptr ? named : "ask";
-  host::Settings settings = host::SettingsFromEnvironment();
+  textwin::host::Settings settings = textwin::host::SettingsFromEnvironment();
   settings.mouse = true;
   settings.paste = true;
-  host::Session session(settings);
+  textwin::host::Session session(settings);
   if (dialog == "input") {
     const dialogs::InputResult result = dialogs::ReadLine(session, {.text = "Name:"});
     std::fprintf(stderr, "button %d text %s\n", result.button, result.text.c_str());

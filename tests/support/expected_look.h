@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-#include "host/attribute_look.h"
-#include "pc/cp437.h"
+#include "textwin/host/vt/attribute_look.h"
+#include "textwin/pc/cp437.h"
 
 namespace expected_look {
 
@@ -43,7 +43,7 @@ struct Expected {
 
 // The look of glyph in attribute attr in a colour mode (in eight colours, the bright
 // foregrounds bold over the eight base colours), or under the monochrome adapter's rules.
-inline Expected ExpectedLookOf(char32_t glyph, uint8_t attr, host::ColorMode mode,
+inline Expected ExpectedLookOf(char32_t glyph, uint8_t attr, textwin::host::ColorMode mode,
                                bool mono_adapter) {
   const int fg = attr & 15;
   const int bg = (attr >> 4) & 7;
@@ -60,7 +60,7 @@ inline Expected ExpectedLookOf(char32_t glyph, uint8_t attr, host::ColorMode mod
     e.underline = (attr & 0x77) == 0x01;
     return e;
   }
-  if (mode == host::ColorMode::kMonochrome) {
+  if (mode == textwin::host::ColorMode::kMonochrome) {
     if (fg == bg) {
       e.ch = U' ';
       e.reverse = bg != 0;
@@ -74,7 +74,7 @@ inline Expected ExpectedLookOf(char32_t glyph, uint8_t attr, host::ColorMode mod
   e.fg = fg;
   e.bg = bg;
   e.blink = (attr & 0x80) != 0;
-  if (mode == host::ColorMode::kAnsi8) {
+  if (mode == textwin::host::ColorMode::kAnsi8) {
     e.fg = fg & 7;  // the bright foregrounds as bold over the base colours
     e.bold = fg >= 8;
   }
@@ -82,18 +82,19 @@ inline Expected ExpectedLookOf(char32_t glyph, uint8_t attr, host::ColorMode mod
 }
 
 // The look of a page cell (code low byte, attribute high byte): its code's PC glyph.
-inline Expected ExpectedLook(uint16_t cell, host::ColorMode mode, bool mono_adapter) {
-  return ExpectedLookOf(pc::Cp437ToUnicode(static_cast<uint8_t>(cell)),
+inline Expected ExpectedLook(uint16_t cell, textwin::host::ColorMode mode, bool mono_adapter) {
+  return ExpectedLookOf(textwin::pc::Cp437ToUnicode(static_cast<uint8_t>(cell)),
                         static_cast<uint8_t>(cell >> 8), mode, mono_adapter);
 }
 
 // The emulator's colour is CGA colour cga as the mode sends it (cga < 0: the default colour;
 // the default colour is never a CGA colour, even where its value is the same).
-inline bool ColorMatches(const VTermColor& color, int cga, host::ColorMode mode, bool foreground) {
+inline bool ColorMatches(const VTermColor& color, int cga, textwin::host::ColorMode mode,
+                         bool foreground) {
   if (cga < 0) {
     return foreground ? VTERM_COLOR_IS_DEFAULT_FG(&color) : VTERM_COLOR_IS_DEFAULT_BG(&color);
   }
-  if (mode == host::ColorMode::kTrueColor) {
+  if (mode == textwin::host::ColorMode::kTrueColor) {
     return VTERM_COLOR_IS_RGB(&color) && !VTERM_COLOR_IS_DEFAULT_FG(&color) &&
            !VTERM_COLOR_IS_DEFAULT_BG(&color) && color.rgb.red == kVga[cga][0] &&
            color.rgb.green == kVga[cga][1] && color.rgb.blue == kVga[cga][2];

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "pc/utf8.h"
 #include "support/expected_look.h"
+#include "textwin/pc/utf8.h"
 
 namespace e2e {
 namespace {
@@ -15,11 +15,11 @@ std::string Hex(uint8_t byte) {
 }
 
 // CGA colour cga (negative: the default) as the mode sends it, as DescribeColour shows it.
-std::string DescribeWanted(int cga, host::ColorMode mode) {
+std::string DescribeWanted(int cga, textwin::host::ColorMode mode) {
   if (cga < 0) {
     return "default";
   }
-  if (mode == host::ColorMode::kTrueColor) {
+  if (mode == textwin::host::ColorMode::kTrueColor) {
     const uint8_t(&rgb)[3] = expected_look::kVga[cga];
     return "rgb " + Hex(rgb[0]) + Hex(rgb[1]) + Hex(rgb[2]);
   }
@@ -45,11 +45,12 @@ std::string DescribeColour(const VTermColor& colour) {
 }
 
 std::string LookDifference(const vterm_emulator::TermCell& seen, char32_t glyph, uint8_t attr,
-                           host::ColorMode mode) {
+                           textwin::host::ColorMode mode) {
   const expected_look::Expected look = expected_look::ExpectedLookOf(glyph, attr, mode, false);
   std::string difference;
   if (seen.glyph != look.ch) {
-    difference += "glyph '" + pc::Utf8(seen.glyph) + "' want '" + pc::Utf8(look.ch) + "'; ";
+    difference +=
+        "glyph '" + textwin::pc::Utf8(seen.glyph) + "' want '" + textwin::pc::Utf8(look.ch) + "'; ";
   }
   if (!expected_look::ColorMatches(seen.fg, look.fg, mode, true)) {
     difference += "fg " + DescribeColour(seen.fg) + " want " + DescribeWanted(look.fg, mode) + "; ";

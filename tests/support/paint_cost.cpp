@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "pc/utf8.h"
+#include "textwin/pc/utf8.h"
 namespace e2e {
 namespace {
 
@@ -109,7 +109,7 @@ size_t MinimumPaint(const std::vector<vterm_emulator::TermCell>& before,
         bytes += MoveCost(state, row, col);
       }
       bytes += PenChange(state.known ? &state.pen : nullptr, cell);
-      bytes += pc::Utf8(cell.glyph).size();
+      bytes += textwin::pc::Utf8(cell.glyph).size();
       state.known = true;
       state.pen = cell;
       state.row = row;

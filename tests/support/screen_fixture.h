@@ -20,24 +20,28 @@
 #include <string_view>
 #include <vector>
 
-#include "pc/cp437.h"
-#include "pc/machine.h"
-#include "pc/utf8.h"
+#include "textwin/pc/cp437.h"
+#include "textwin/pc/machine.h"
+#include "textwin/pc/utf8.h"
 
 namespace screen_fixture {
 
 struct Screen {
-  std::array<char32_t, pc::kPageCells> glyphs{};
-  std::array<uint8_t, pc::kPageCells> attrs{};
-  char32_t glyph(int row, int col) const { return glyphs[(row - 1) * pc::kColumns + col - 1]; }
-  uint8_t attr(int row, int col) const { return attrs[(row - 1) * pc::kColumns + col - 1]; }
+  std::array<char32_t, textwin::pc::kPageCells> glyphs{};
+  std::array<uint8_t, textwin::pc::kPageCells> attrs{};
+  char32_t glyph(int row, int col) const {
+    return glyphs[(row - 1) * textwin::pc::kColumns + col - 1];
+  }
+  uint8_t attr(int row, int col) const {
+    return attrs[(row - 1) * textwin::pc::kColumns + col - 1];
+  }
 };
 
 // The characters of UTF-8 text; throws std::runtime_error on a malformed piece.
 inline std::u32string DecodeUtf8(std::string_view text) {
   std::u32string out;
   while (!text.empty()) {
-    const pc::Utf8Char first = pc::FirstUtf8Char(text);
+    const textwin::pc::Utf8Char first = textwin::pc::FirstUtf8Char(text);
     if (!first.valid) {
       throw std::runtime_error("malformed UTF-8");
     }
@@ -88,13 +92,14 @@ inline Screen Load(const std::string& path) {
     } catch (const std::runtime_error& error) {
       fail(error.what());
     }
-    if (cells.size() != pc::kColumns + 2 || cells.front() != U'|' || cells.back() != U'|') {
+    if (cells.size() != textwin::pc::kColumns + 2 || cells.front() != U'|' ||
+        cells.back() != U'|') {
       fail("a row is 80 cells between two bars");
     }
-    if (section == Section::kNone || row >= pc::kRows) fail("row outside a section of 25");
-    for (int col = 0; col < pc::kColumns; ++col) {
+    if (section == Section::kNone || row >= textwin::pc::kRows) fail("row outside a section of 25");
+    for (int col = 0; col < textwin::pc::kColumns; ++col) {
       const char32_t cell = cells[col + 1];
-      const int index = row * pc::kColumns + col;
+      const int index = row * textwin::pc::kColumns + col;
       if (section == Section::kGlyphs) {
         screen.glyphs[index] = cell;
       } else {
@@ -106,7 +111,7 @@ inline Screen Load(const std::string& path) {
     ++row;
     (section == Section::kGlyphs ? glyph_rows : attr_rows) = row;
   }
-  if (glyph_rows != pc::kRows || attr_rows != pc::kRows)
+  if (glyph_rows != textwin::pc::kRows || attr_rows != textwin::pc::kRows)
     fail("need 25 glyph and 25 attribute rows");
   return screen;
 }
@@ -117,11 +122,11 @@ inline Screen LoadNamed(const std::string& name) {
 }
 
 // Page 0 of the machine's active video segment, its codes shown as their PC glyphs.
-inline Screen FromPage(const pc::Machine& machine) {
+inline Screen FromPage(const textwin::pc::Machine& machine) {
   Screen screen;
-  for (int i = 0; i < pc::kPageCells; ++i) {
+  for (int i = 0; i < textwin::pc::kPageCells; ++i) {
     const uint16_t cell = machine.PageCell(i);
-    screen.glyphs[i] = pc::Cp437ToUnicode(static_cast<uint8_t>(cell & 0xFF));
+    screen.glyphs[i] = textwin::pc::Cp437ToUnicode(static_cast<uint8_t>(cell & 0xFF));
     screen.attrs[i] = static_cast<uint8_t>(cell >> 8);
   }
   return screen;
@@ -157,14 +162,15 @@ inline std::string Differences(const Screen& want, const Screen& got, int limit 
     return std::string{kDigits[value >> 4], kDigits[value & 0xF]};
   };
   return ListDifferences(
-      1, pc::kRows, pc::kColumns,
+      1, textwin::pc::kRows, textwin::pc::kColumns,
       [&](int row, int col) -> std::string {
         if (want.glyph(row, col) == got.glyph(row, col) &&
             want.attr(row, col) == got.attr(row, col)) {
           return {};
         }
-        return "want '" + pc::Utf8(want.glyph(row, col)) + "' " + hex(want.attr(row, col)) +
-               ", got '" + pc::Utf8(got.glyph(row, col)) + "' " + hex(got.attr(row, col));
+        return "want '" + textwin::pc::Utf8(want.glyph(row, col)) + "' " +
+               hex(want.attr(row, col)) + ", got '" + textwin::pc::Utf8(got.glyph(row, col)) +
+               "' " + hex(got.attr(row, col));
       },
       limit);
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <sstream>
 
-#include "pc/utf8.h"
 #include "support/look_differences.h"
+#include "textwin/pc/utf8.h"
 namespace e2e {
 
 screen_fixture::Screen BlankScreen() {
@@ -15,7 +15,7 @@ screen_fixture::Screen BlankScreen() {
 }
 
 std::string ScreenDifferences(const vterm_emulator::Emulator& seen,
-                              const screen_fixture::Screen& want, host::ColorMode mode,
+                              const screen_fixture::Screen& want, textwin::host::ColorMode mode,
                               int first_row, int last_row, int limit) {
   return ScreenDifferences(
       seen, want,
@@ -29,7 +29,8 @@ std::string ScreenDifferences(const vterm_emulator::Emulator& seen,
                               const screen_fixture::Screen& want, const CellJudge& differs,
                               int first_row, int last_row, int limit) {
   return screen_fixture::ListDifferences(
-      first_row, std::min({last_row, seen.rows(), pc::kRows}), std::min(seen.cols(), pc::kColumns),
+      first_row, std::min({last_row, seen.rows(), textwin::pc::kRows}),
+      std::min(seen.cols(), textwin::pc::kColumns),
       [&](int row, int col) {
         return differs(seen.Cell(row, col), want.glyph(row, col), want.attr(row, col));
       },
@@ -38,10 +39,10 @@ std::string ScreenDifferences(const vterm_emulator::Emulator& seen,
 
 std::vector<std::string> GlyphRows(const screen_fixture::Screen& screen) {
   std::vector<std::string> rows;
-  for (int row = 1; row <= pc::kRows; ++row) {
+  for (int row = 1; row <= textwin::pc::kRows; ++row) {
     std::string text;
-    for (int col = 1; col <= pc::kColumns; ++col) {
-      text += pc::Utf8(screen.glyph(row, col));
+    for (int col = 1; col <= textwin::pc::kColumns; ++col) {
+      text += textwin::pc::Utf8(screen.glyph(row, col));
     }
     while (!text.empty() && text.back() == ' ') {
       text.pop_back();

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "host/attribute_look.h"
 #include "support/screen_fixture.h"
 #include "support/vterm_emulator.h"
+#include "textwin/host/vt/attribute_look.h"
 
 namespace e2e {
 
@@ -22,8 +22,8 @@ screen_fixture::Screen BlankScreen();
 // line each, at most `limit` and then a count of the rest; empty when they agree.
 std::string ScreenDifferences(const vterm_emulator::Emulator& seen,
                               const screen_fixture::Screen& want,
-                              host::ColorMode mode = host::ColorMode::kAnsi16, int first_row = 1,
-                              int last_row = 25, int limit = 12);
+                              textwin::host::ColorMode mode = textwin::host::ColorMode::kAnsi16,
+                              int first_row = 1, int last_row = 25, int limit = 12);
 
 // What differs between the cell seen and glyph in attr, as a display shows it by rules of its
 // own (the Windows console under wine); empty when nothing does.

@@ -22,35 +22,35 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/session.h"
-#include "pc/machine.h"
-#include "window/window.h"
+#include "textwin/host/session.h"
+#include "textwin/pc/machine.h"
+#include "textwin/window/window.h"
 
 int main() {  // NOLINT(bugprone-exception-escape): one way out is an uncaught exception
   const char* named = std::getenv("SESSION_END");
   const std::string way = named != nullptr ? named : "return";
   if (way == "mode") {
     try {
-      host::Session refused(5);
+      textwin::host::Session refused(5);
     } catch (const std::invalid_argument& refusal) {
       std::printf("refused: %s\n", refusal.what());
       return 0;
     }
     return 1;
   }
-  host::Settings settings = host::SettingsFromEnvironment();
+  textwin::host::Settings settings = textwin::host::SettingsFromEnvironment();
   if (std::getenv("SESSION_MODES") != nullptr) {
     settings.mouse = true;
     settings.paste = true;
     settings.alternate_screen = true;
   }
-  host::Session session(settings);
+  textwin::host::Session session(settings);
   int16_t fg = 15;
   int16_t bg = 1;
   int16_t frame = 2;
   textwin::WinOpen(5, 10, 7, 40, textwin::ColorAttr(fg, bg), frame, 0, 0);
   textwin::WinCenter(2, "SHOWN AT THE WAIT");
-  const pc::KeyWait looked = session.WaitKey(std::chrono::milliseconds(0));
+  const textwin::pc::KeyWait looked = session.WaitKey(std::chrono::milliseconds(0));
   if (way == "poll") {
     return looked.has_key() && looked.key.code == 'k' ? 0 : 4;
   }
@@ -68,7 +68,7 @@ int main() {  // NOLINT(bugprone-exception-escape): one way out is an uncaught e
   } else if (way == "abort") {
     std::abort();
   } else if (way == "fatal") {
-    pc::TheMachine().WriteByte(0, 0x449, 5);
+    textwin::pc::TheMachine().WriteByte(0, 0x449, 5);
     textwin::WinRemove();
   } else if (way == "end") {
     session.End(3);

@@ -7,34 +7,35 @@
 #include <optional>
 #include <string>
 
-#include "host/mirror.h"
-#include "host/terminal/terminal_device.h"
-#include "pc/machine.h"
 #include "support/forked_child.h"
 #include "support/pty_pair.h"
+#include "textwin/host/mirror.h"
+#include "textwin/host/terminal/terminal_device.h"
+#include "textwin/pc/machine.h"
 
 namespace host_test {
 
 // A terminal device's options with fd as its display and keyboard.
-inline host::TerminalOptions TerminalOn(int fd, bool handle_signals) {
-  host::TerminalOptions options;
+inline textwin::host::TerminalOptions TerminalOn(int fd, bool handle_signals) {
+  textwin::host::TerminalOptions options;
   options.channel.display_fd = fd;
   options.channel.key_fd = fd;
   options.handle_signals = handle_signals;
   return options;
 }
 
-inline std::unique_ptr<host::Device> TerminalDeviceOn(int fd, bool handle_signals) {
-  return std::make_unique<host::TerminalDevice>(TerminalOn(fd, handle_signals));
+inline std::unique_ptr<textwin::host::Device> TerminalDeviceOn(int fd, bool handle_signals) {
+  return std::make_unique<textwin::host::TerminalDevice>(TerminalOn(fd, handle_signals));
 }
 
 // A mirror on a terminal device with these options, writing text as `text` says.
-inline host::Mirror MirrorWith(const host::TerminalOptions& options, host::TextOutput text = {}) {
-  return host::Mirror(std::make_unique<host::TerminalDevice>(options), text);
+inline textwin::host::Mirror MirrorWith(const textwin::host::TerminalOptions& options,
+                                        textwin::host::TextOutput text = {}) {
+  return textwin::host::Mirror(std::make_unique<textwin::host::TerminalDevice>(options), text);
 }
 
 // A mirror on the terminal fd.
-inline host::Mirror MirrorOn(int fd, bool handle_signals) {
+inline textwin::host::Mirror MirrorOn(int fd, bool handle_signals) {
   return MirrorWith(TerminalOn(fd, handle_signals));
 }
 
@@ -51,15 +52,16 @@ template <typename GlyphOf>
 ResizeRun ResizeDuringAKeyWait(const pty::Pair& pty, int rows, int cols, GlyphOf glyph_of) {
   const pid_t pid = forked_child::Start([&] {
     pty.BecomeControllingTerminal();
-    pc::Machine& machine = pc::TheMachine();
+    textwin::pc::Machine& machine = textwin::pc::TheMachine();
     machine.PowerOn(3);
-    host::Mirror host = MirrorOn(pty.slave(), true);
-    for (int cell = 0; cell < pc::kPageCells; ++cell) {
+    textwin::host::Mirror host = MirrorOn(pty.slave(), true);
+    for (int cell = 0; cell < textwin::pc::kPageCells; ++cell) {
       if (const int glyph = glyph_of(cell); glyph != 0) {
-        machine.WriteWord(pc::kColorSegment, static_cast<uint16_t>(cell * 2), 0x1F00 + glyph);
+        machine.WriteWord(textwin::pc::kColorSegment, static_cast<uint16_t>(cell * 2),
+                          0x1F00 + glyph);
       }
     }
-    const std::optional<pc::Key> key = machine.ReadKey();
+    const std::optional<textwin::pc::Key> key = machine.ReadKey();
     _exit(key && key->code == 'x' ? 0 : 1);
   });
   ResizeRun run;

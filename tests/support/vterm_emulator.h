@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pc/utf8.h"
+#include "textwin/pc/utf8.h"
 
 namespace vterm_emulator {
 
@@ -113,7 +113,7 @@ class Emulator {
   std::string RowText(int row) const {
     std::string text;
     for (int col = 1; col <= cols_; ++col) {
-      pc::AppendUtf8(text, Cell(row, col).glyph);
+      textwin::pc::AppendUtf8(text, Cell(row, col).glyph);
     }
     return text.substr(0, text.find_last_not_of(' ') + 1);
   }

@@ -4,22 +4,22 @@
 #include <array>
 #include <cstdint>
 
-#include "pc/machine.h"
+#include "textwin/pc/machine.h"
 
 namespace window_test {
 
-using Page = std::array<uint16_t, pc::kPageCells>;
+using Page = std::array<uint16_t, textwin::pc::kPageCells>;
 
 // The whole page as it stands.
 inline Page CurrentPage() {
   Page page{};
-  pc::TheMachine().CopyPage(page);
+  textwin::pc::TheMachine().CopyPage(page);
   return page;
 }
 
 // The cell at 1-based (row, col).
 inline uint16_t CellAt(int row, int col) {
-  return pc::TheMachine().PageCell((row - 1) * pc::kColumns + (col - 1));
+  return textwin::pc::TheMachine().PageCell((row - 1) * textwin::pc::kColumns + (col - 1));
 }
 
 }  // namespace window_test

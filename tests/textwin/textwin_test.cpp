@@ -103,16 +103,17 @@ TEST_F(TextwinHeaderTest, SettingsByTextwinNames) {
 }
 
 // Each textwin name is the layer's own entity: a program may mix the spellings.
-static_assert(std::is_same_v<textwin::Session, host::Session>);
-static_assert(std::is_same_v<textwin::Settings, host::Settings>);
-static_assert(std::is_same_v<textwin::Placement, host::Placement>);
-static_assert(std::is_same_v<textwin::GlyphSet, host::GlyphSet>);
-static_assert(std::is_same_v<textwin::Event, pc::Event>);
-static_assert(std::is_same_v<textwin::Key, pc::Key>);
-static_assert(std::is_same_v<textwin::KeyWait, pc::KeyWait>);
-static_assert(std::is_same_v<textwin::MouseReport, pc::MouseReport>);
-static_assert(std::is_same_v<textwin::DisplaySize, pc::DisplaySize>);
-static_assert(textwin::key::kEnter == pc::key::kEnter && textwin::key::kShift == pc::key::kShift);
+static_assert(std::is_same_v<textwin::Session, textwin::host::Session>);
+static_assert(std::is_same_v<textwin::Settings, textwin::host::Settings>);
+static_assert(std::is_same_v<textwin::Placement, textwin::host::Placement>);
+static_assert(std::is_same_v<textwin::GlyphSet, textwin::host::GlyphSet>);
+static_assert(std::is_same_v<textwin::Event, textwin::pc::Event>);
+static_assert(std::is_same_v<textwin::Key, textwin::pc::Key>);
+static_assert(std::is_same_v<textwin::KeyWait, textwin::pc::KeyWait>);
+static_assert(std::is_same_v<textwin::MouseReport, textwin::pc::MouseReport>);
+static_assert(std::is_same_v<textwin::DisplaySize, textwin::pc::DisplaySize>);
+static_assert(textwin::key::kEnter == textwin::pc::key::kEnter &&
+              textwin::key::kShift == textwin::pc::key::kShift);
 static_assert(std::is_same_v<
               decltype(std::declval<textwin::Session&>().WaitEvent(std::chrono::milliseconds(0))),
               textwin::Event>);

@@ -1,9 +1,9 @@
 #include "wine/console_look.h"
 
-#include "pc/utf8.h"
 #include "support/expected_look.h"
 #include "support/look_differences.h"
 #include "support/screens.h"
+#include "textwin/pc/utf8.h"
 
 namespace wine {
 namespace {
@@ -23,7 +23,8 @@ std::string ConsoleCellDifference(const vterm_emulator::TermCell& seen, char32_t
                                   uint8_t attr) {
   std::string difference;
   if (seen.glyph != glyph) {
-    difference += "glyph '" + pc::Utf8(seen.glyph) + "' want '" + pc::Utf8(glyph) + "'; ";
+    difference +=
+        "glyph '" + textwin::pc::Utf8(seen.glyph) + "' want '" + textwin::pc::Utf8(glyph) + "'; ";
   }
   const int fg = attr & 0x0F;
   const int bg = attr >> 4;

@@ -208,8 +208,8 @@ TEST(WineFaults, StopWithTheirTextAWaitForAKeyAndStatusOne) {
 
 // The last row (1-based) of a screen that holds anything but power-on blanks.
 int LastRowInUse(const screen_fixture::Screen& screen) {
-  for (int row = pc::kRows; row >= 1; --row) {
-    for (int col = 1; col <= pc::kColumns; ++col) {
+  for (int row = textwin::pc::kRows; row >= 1; --row) {
+    for (int col = 1; col <= textwin::pc::kColumns; ++col) {
       if (screen.glyph(row, col) != U' ' || screen.attr(row, col) != 0x07) {
         return row;
       }

@@ -70,7 +70,7 @@ int RunDetached(std::vector<std::string> argv) {
 class WinePrefix : public ::testing::Environment {
  public:
   void SetUp() override {
-    ASSERT_TRUE(fs::exists(BuildFolder() / "app/error-reporter.exe"))
+    ASSERT_TRUE(fs::exists(BuildFolder() / "programs/error-reporter/error-reporter.exe"))
         << "no Windows build in " << BuildFolder()
         << " (cmake --preset windows && cmake --build --preset windows)";
     ASSERT_EQ(access(kWine, X_OK), 0) << "wine is missing (scripts/windows-deps.sh installs it)";

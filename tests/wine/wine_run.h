@@ -14,12 +14,13 @@
 namespace wine {
 
 // The Windows build's programs.
-std::string WindowsProgram(std::string_view relative_path);  // e.g. "app/error-reporter.exe"
+std::string WindowsProgram(
+    std::string_view relative_path);  // e.g. "programs/error-reporter/error-reporter.exe"
 inline std::string ErrorReporterExe() {
-  return WindowsProgram("app/error-reporter.exe");
+  return WindowsProgram("programs/error-reporter/error-reporter.exe");
 }
 inline std::string DemoExe() {
-  return WindowsProgram("demo/textwin-demo.exe");
+  return WindowsProgram("programs/demo/textwin-demo.exe");
 }
 
 // What wine's programs need in their environment: the prefix, no debug output, a UTF-8

@@ -1,0 +1,100 @@
+#include "programs/pictures/dialog_scenes.h"
+
+#include <array>
+#include <vector>
+
+#include "textwin/dialogs/dialogs.h"
+#include "textwin/pc/keys.h"
+
+namespace demo {
+namespace {
+
+namespace dialogs = textwin::dialogs;
+
+// Opens dialog, hands it the keys, takes the picture and closes it.
+void Picture(dialogs::Dialog& dialog, const std::vector<textwin::pc::Key>& keys,
+             const std::function<void()>& picture) {
+  dialog.Open();
+  for (const textwin::pc::Key key : keys) {
+    dialog.Take(textwin::pc::KeyEvent(key));
+  }
+  picture();
+  dialog.Close();
+}
+
+void Message(const std::function<void()>& picture) {
+  dialogs::MessageBox box({.title = "Saved", .text = "The file was written to disk."});
+  Picture(box, {}, picture);
+}
+
+void Question(const std::function<void()>& picture) {
+  dialogs::Question question({.title = "Confirm",
+                              .text = "Delete «Café menu.txt»?\nIt cannot be brought back.",
+                              .default_button = 1});
+  Picture(question, {}, picture);
+}
+
+void Menu(const std::function<void()>& picture) {
+  dialogs::Menu menu({.title = "Editor",
+                      .text = "Choose an editor:",
+                      .list_height = 4,
+                      .items = {{"ed", "line editor"},
+                                {"nano", "small and simple"},
+                                {"vi", "modal editor"},
+                                {"joe", "Joe's own editor"},
+                                {"mg", "micro emacs"},
+                                {"jed", "programmer's editor"},
+                                {"ne", "nice editor"},
+                                {"zile", "lightweight"}}});
+  const textwin::pc::Key down = textwin::pc::key::kDown;
+  Picture(menu, {down, down, down, down, down}, picture);
+}
+
+void Checklist(const std::function<void()>& picture) {
+  dialogs::Checklist list({.title = "Packages",
+                           .text = "Install:",
+                           .items = {{"curl", "URL fetcher", true},
+                                     {"git", "version control", false},
+                                     {"jq", "JSON filter", true}}});
+  Picture(list, {textwin::pc::key::kDown, textwin::pc::key::kSpace}, picture);
+}
+
+void Input(const std::function<void()>& picture) {
+  dialogs::InputBox input(
+      {.title = "Name", .text = "Your name:", .width = 20, .initial = "Ångström-Zürich"});
+  Picture(input,
+          {textwin::pc::key::kHome, textwin::pc::key::kRight, textwin::pc::key::kRight,
+           textwin::pc::key::kIns},
+          picture);
+}
+
+void Gauge(const std::function<void()>& picture) {
+  dialogs::Gauge gauge({.title = "Copying", .text = "Copying the files...", .percent = 50});
+  Picture(gauge, {}, picture);
+}
+
+void Backdrop(const std::function<void()>& picture) {
+  dialogs::Backdrop backdrop("Setup");
+  backdrop.Open();
+  dialogs::MessageBox box({.text = "Ready.", .room = backdrop.room()});
+  Picture(box, {}, picture);
+  backdrop.Close();
+}
+
+constexpr std::array<DialogScene, 7> kScenes = {{
+    {"dialog_message", "A message box", Message},
+    {"dialog_question", "A question, No chosen", Question},
+    {"dialog_menu", "A menu scrolled", Menu},
+    {"dialog_checklist", "A checklist", Checklist},
+    {"dialog_input", "An input line in overwrite mode", Input},
+    {"dialog_gauge", "A gauge at 50%", Gauge},
+    {"dialog_backdrop", "A back title and a message box", Backdrop},
+}};
+
+}  // namespace
+
+std::span<const DialogScene> DialogScenes() {
+  return kScenes;
+}
+
+}  // namespace demo

@@ -1,0 +1,159 @@
+// textwin-box's command line: each box with its arguments, the options around it, and what is
+// refused (an error for standard error) or only the usage (no box named at all).
+#include "programs/textwin-box/box_options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace app {
+namespace {
+
+using Action = ParsedCommandLine::Action;
+
+ParsedCommandLine Parse(const std::vector<std::string>& args) {
+  return ParseCommandLine(args);
+}
+
+TEST(BoxOptions, EachBoxWithItsArguments) {
+  const ParsedCommandLine menu =
+      Parse({"--menu", "Pick:", "10", "40", "3", "a", "Apple", "b", "Banana\\nsplit"});
+  ASSERT_EQ(menu.action, Action::kRun) << menu.error;
+  EXPECT_EQ(menu.options.kind->option, "--menu");
+  EXPECT_EQ(menu.options.text, "Pick:");
+  EXPECT_EQ(menu.options.height, 10);
+  EXPECT_EQ(menu.options.width, 40);
+  EXPECT_EQ(menu.options.list_height, 3);
+  EXPECT_EQ(menu.options.items,
+            (std::vector<BoxItem>{{"a", "Apple", false}, {"b", "Banana\nsplit", false}}));
+
+  const ParsedCommandLine checklist = Parse({"--checklist", "T", "0", "0", "0", "a", "A", "on", "b",
+                                             "B", "off", "c", "C", "ON", "d", "D", "yes"});
+  ASSERT_EQ(checklist.action, Action::kRun) << checklist.error;
+  EXPECT_EQ(checklist.options.items,
+            (std::vector<BoxItem>{
+                {"a", "A", true}, {"b", "B", false}, {"c", "C", true}, {"d", "D", false}}));
+
+  struct Case {
+    std::vector<std::string> args;
+    std::string_view kind;
+    std::string initial;
+    int percent;
+  };
+  const Case cases[] = {
+      {{"--msgbox", "Hi", "0", "0"}, "--msgbox", "", 0},
+      {{"--yesno", "Hi", "0", "0"}, "--yesno", "", 0},
+      {{"--inputbox", "Hi", "0", "0"}, "--inputbox", "", 0},
+      {{"--inputbox", "Hi", "0", "0", "Grüße"}, "--inputbox", "Grüße", 0},
+      {{"--passwordbox", "Hi", "0", "0", ""}, "--passwordbox", "", 0},
+      {{"--radiolist", "Hi", "0", "0", "0", "a", "A", "off"}, "--radiolist", "", 0},
+      {{"--gauge", "Hi", "0", "0"}, "--gauge", "", 0},
+      {{"--gauge", "Hi", "0", "0", "45"}, "--gauge", "", 45},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front() + " with " + std::to_string(c.args.size()) + " arguments");
+    const ParsedCommandLine parsed = Parse(c.args);
+    ASSERT_EQ(parsed.action, Action::kRun) << parsed.error;
+    EXPECT_EQ(parsed.options.kind->option, c.kind);
+    EXPECT_EQ(parsed.options.initial, c.initial);
+    EXPECT_EQ(parsed.options.percent, c.percent);
+  }
+}
+
+TEST(BoxOptions, TheOptionsAroundTheBox) {
+  const ParsedCommandLine parsed = Parse({"--title",     "T",          "--backtitle",    "B",
+                                          "--yes-label", "Sure",       "--no-button",    "Never",
+                                          "--ok-button", "Take",       "--cancel-label", "Leave",
+                                          "--defaultno", "--insecure", "--default-item", "b",
+                                          "--clear",     "--stdout",   "--yesno",        "Go?",
+                                          "-1",          "-1"});
+  ASSERT_EQ(parsed.action, Action::kRun) << parsed.error;
+  const BoxOptions& o = parsed.options;
+  EXPECT_EQ(o.title, "T");
+  EXPECT_EQ(o.back_title, "B");
+  EXPECT_EQ(o.yes_label, "Sure");
+  EXPECT_EQ(o.no_label, "Never");
+  EXPECT_EQ(o.ok_label, "Take");
+  EXPECT_EQ(o.cancel_label, "Leave");
+  EXPECT_TRUE(o.default_no);
+  EXPECT_TRUE(o.insecure);
+  EXPECT_EQ(o.default_item, "b");
+  EXPECT_EQ(o.output_fd, 1);
+  EXPECT_EQ(o.height, -1);
+  EXPECT_EQ(o.width, -1);
+
+  // Where the answer goes: the last of --stdout, --stderr and --output-fd.
+  struct Case {
+    std::vector<std::string> options;
+    int fd;
+  };
+  for (const Case& c : {Case{{}, 2}, Case{{"--stdout"}, 1}, Case{{"--stdout", "--stderr"}, 2},
+                        Case{{"--output-fd", "3"}, 3}, Case{{"--output-fd", "4", "--stdout"}, 1}}) {
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), {"--msgbox", "Hi", "0", "0"});
+    EXPECT_EQ(Parse(args).options.output_fd, c.fd) << args.front();
+  }
+}
+
+TEST(BoxOptions, RefusedWithAMessage) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--bogus", "--msgbox", "Hi", "0", "0"}, "Unknown option --bogus."},
+      {{"--msgbox", "Hi", "0"}, "Expected 3 arguments for --msgbox"},
+      {{"--menu", "Hi", "0", "0"}, "Expected 4 arguments for --menu"},
+      {{"--msgbox", "Hi", "x", "0"}, "Expected a number for token 2 of --msgbox"},
+      {{"--msgbox", "Hi", "0", "12a"}, "Expected a number for token 3 of --msgbox"},
+      {{"--menu", "Hi", "0", "0", "z"}, "Expected a number for token 4 of --menu"},
+      {{"--gauge", "Hi", "0", "0", "half"}, "Expected a number for token 4 of --gauge"},
+      {{"--msgbox", "Hi", "0", "0", "extra"}, "Expected at most 3 arguments for --msgbox"},
+      {{"--inputbox", "Hi", "0", "0", "a", "b"}, "Expected at most 4 arguments for --inputbox"},
+      {{"--menu", "Hi", "0", "0", "0"}, "Expected TAG ITEM for each item of --menu"},
+      {{"--menu", "Hi", "0", "0", "0", "a"}, "Expected TAG ITEM for each item of --menu"},
+      {{"--checklist", "Hi", "0", "0", "0", "a", "A"},
+       "Expected TAG ITEM STATUS for each item of --checklist"},
+      {{"--msgbox", "Hi", "0", "0", "--title"}, "Expected a string-parameter for --title."},
+      {{"--output-fd", "x", "--msgbox", "Hi", "0", "0"}, "Expected a number for --output-fd"},
+      {{"--msgbox", "Hi", "0", "0", "--yesno", "Go?", "0", "0"}, "Expected one box option"},
+      {{"stray", "--msgbox", "Hi", "0", "0"}, "Expected a box option, found stray."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    const ParsedCommandLine parsed = Parse(c.args);
+    EXPECT_EQ(parsed.action, Action::kError);
+    EXPECT_NE(parsed.error.find(c.message), std::string::npos) << parsed.error;
+  }
+}
+
+TEST(BoxOptions, UsageHelpAndVersion) {
+  // No box named at all is the usage, even where an option is wrong, as with the peers.
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{},
+                                             {"--help"},
+                                             {"--title"},
+                                             {"--bogus"},
+                                             {"--title", "T"},
+                                             {"--help", "--msgbox", "Hi", "0", "0"}}) {
+    EXPECT_EQ(Parse(args).action, Action::kUsage) << args.size();
+  }
+  EXPECT_EQ(Parse({"--version"}).action, Action::kVersion);
+  EXPECT_NE(UsageText().find("--checklist   TEXT HEIGHT WIDTH LIST-HEIGHT TAG ITEM STATUS..."),
+            std::string::npos);
+}
+
+TEST(BoxOptions, LineBreaks) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  for (const Case c : {Case{"", ""}, Case{"a\\nb", "a\nb"}, Case{"\\n\\n", "\n\n"},
+                       Case{"a\\", "a\\"}, Case{"a\\tb", "a\\tb"}, Case{"a\nb", "a\nb"}}) {
+    EXPECT_EQ(ExpandLineBreaks(c.in), c.out) << c.in;
+  }
+}
+
+}  // namespace
+}  // namespace app

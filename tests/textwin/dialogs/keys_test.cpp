@@ -1,0 +1,502 @@
+// Each dialog's keys, clicks, pastes and the end of the input, through the one-call forms on a
+// scripted host (the loop a session's WaitEvent runs), and through the objects where a test
+// looks at the state between events.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/dialog_machine.h"
+
+namespace {
+
+using dialog_test::AttrAt;
+using dialog_test::Char;
+using dialog_test::Key;
+using dialog_test::Mouse;
+using dialog_test::Press;
+using dialog_test::Release;
+using dialog_test::RowText;
+using textwin::dialogs::Ending;
+using textwin::dialogs::Outcome;
+namespace dialogs = textwin::dialogs;
+namespace key = textwin::pc::key;
+using Action = textwin::pc::MouseReport::Action;
+
+constexpr Outcome Took(int button) {
+  return Outcome{Ending::kButton, button};
+}
+constexpr Outcome kEscaped{Ending::kEscape, -1};
+constexpr Outcome kEnded{Ending::kInputEnded, -1};
+
+std::string Describe(const Outcome& outcome) {
+  switch (outcome.ending) {
+    case Ending::kNotYet:
+      return "not yet";
+    case Ending::kButton:
+      return "button " + std::to_string(outcome.button);
+    case Ending::kEscape:
+      return "Escape";
+    case Ending::kInputEnded:
+      return "end of input";
+  }
+  return "?";
+}
+
+class DialogKeysTest : public dialog_test::DialogTest {
+ protected:
+  void Feed(const std::vector<textwin::pc::Event>& events) {
+    for (const textwin::pc::Event& event : events) {
+      host_.Send(event);
+    }
+  }
+
+  static std::vector<dialogs::Item> Editors() {
+    return {{"ed", "line editor"}, {"nano", "small and simple"}, {"vi", "modal editor"},
+            {"joe", "Joe's own"},  {"mg", "micro emacs"},        {"jed", "programmer's"},
+            {"ne", "nice editor"}, {"zile", "lightweight"}};
+  }
+};
+
+// The question (Yes, No; Yes chosen first): the keys of the button row.
+TEST_F(DialogKeysTest, QuestionKeys) {
+  struct Case {
+    const char* what;
+    std::vector<textwin::pc::Event> events;
+    Outcome outcome;
+  };
+  const Case cases[] = {
+      {"Enter takes the chosen", {Key(key::kEnter)}, Took(0)},
+      {"Space too", {Key(key::kSpace)}, Took(0)},
+      {"Right, Enter", {Key(key::kRight), Key(key::kEnter)}, Took(1)},
+      {"Right stops at the last", {Key(key::kRight), Key(key::kRight), Key(key::kEnter)}, Took(1)},
+      {"Left stops at the first", {Key(key::kLeft), Key(key::kEnter)}, Took(0)},
+      {"Tab", {Key(key::kTab), Key(key::kEnter)}, Took(1)},
+      {"Tab goes round", {Key(key::kTab), Key(key::kTab), Key(key::kEnter)}, Took(0)},
+      {"Shift+Tab goes round back", {Key(key::kShiftTab), Key(key::kEnter)}, Took(1)},
+      {"n", {Char('n')}, Took(1)},
+      {"N", {Char('N')}, Took(1)},
+      {"y after Right", {Key(key::kRight), Char('y')}, Took(0)},
+      {"Alt+N", {Key(key::Alt('n'))}, Took(1)},
+      {"other keys do nothing",
+       {Char('x'), Key(key::kF1), Key(key::kUp), Key(key::kEnter)},
+       Took(0)},
+      {"Escape", {Key(key::kEscape)}, kEscaped},
+      {"the end of the input", {}, kEnded},
+      {"a paste and a timeout do nothing",
+       {textwin::pc::PasteEvent("y"), textwin::pc::TimeoutEvent(), Char('n')},
+       Took(1)},
+  };
+  for (const Case& c : cases) {
+    Feed(c.events);
+    const Outcome got = dialogs::Ask(Events(), {.text = "Go on?"});
+    EXPECT_EQ(Describe(got), Describe(c.outcome)) << c.what;
+  }
+}
+
+TEST_F(DialogKeysTest, HotLettersOfTheCallersButtons) {
+  struct Case {
+    std::vector<dialogs::Button> buttons;
+    char typed;
+    Outcome outcome;
+  };
+  const Case cases[] = {
+      {dialogs::Buttons({"Save", "Discard", "Cancel"}), 'd', Took(1)},
+      {dialogs::Buttons({"Save", "Discard", "Cancel"}), 'C', Took(2)},
+      // An earlier button has the letter: the later one has none.
+      {dialogs::Buttons({"Copy", "Cancel"}), 'c', Took(0)},
+      {{{"Copy"}, {"Cancel", U'a'}}, 'a', Took(1)},
+      {dialogs::Buttons({"1 file", "2 files"}), '2', Took(1)},
+      {dialogs::Buttons({"Über", "Unter"}), static_cast<char>(0x9A), Took(0)},  // Ü, code 0x9A
+  };
+  for (const Case& c : cases) {
+    Feed({Char(c.typed)});
+    const Outcome got = dialogs::Ask(Events(), {.text = "Which?", .buttons = c.buttons});
+    EXPECT_EQ(Describe(got), Describe(c.outcome)) << c.buttons.front().label << " " << c.typed;
+  }
+}
+
+// A hot letter shows in its own attribute; a button without one shows none.
+TEST_F(DialogKeysTest, HotLettersShowWhereTheyAre) {
+  dialogs::Question question({.text = "Which?", .buttons = {{"Copy"}, {"Cancel"}, {"Undo", U'd'}}});
+  question.Open();
+  const textwin::pc::Rect box = question.rect();
+  const int row = box.top + box.rows - 2;
+  std::string hot;
+  for (int col = box.left; col < box.left + box.cols; ++col) {
+    if (AttrAt(row, col) == 0x74 || AttrAt(row, col) == 0x2E) {
+      hot += RowText(row, col, 1);
+    }
+  }
+  EXPECT_EQ(hot, "Cd");
+}
+
+TEST_F(DialogKeysTest, MessageBoxKeys) {
+  struct Case {
+    const char* what;
+    std::vector<textwin::pc::Event> events;
+    bool with_button;
+    Outcome outcome;
+  };
+  const Case cases[] = {
+      {"any key", {Char('x')}, true, Took(0)},
+      {"Enter", {Key(key::kEnter)}, true, Took(0)},
+      {"a cursor key, when nothing scrolls", {Key(key::kUp)}, true, Took(0)},
+      {"Escape", {Key(key::kEscape)}, true, kEscaped},
+      {"without a button, any key", {Key(key::kF5)}, false, Took(0)},
+      {"without a button, Escape", {Key(key::kEscape)}, false, kEscaped},
+      {"a click elsewhere does nothing", {Press(1, 1), Release(1, 1), Char(' ')}, true, Took(0)},
+      {"the end of the input", {}, true, kEnded},
+  };
+  for (const Case& c : cases) {
+    Feed(c.events);
+    dialogs::MessageOptions options{.text = "Done."};
+    if (!c.with_button) {
+      options.button = std::nullopt;
+    }
+    EXPECT_EQ(Describe(dialogs::ShowMessage(Events(), options)), Describe(c.outcome)) << c.what;
+  }
+}
+
+// A text with more lines than rows: the scroll keys and the wheel scroll it, within its ends,
+// and the other keys still end the box.
+TEST_F(DialogKeysTest, MessageTextScrolls) {
+  dialogs::MessageBox box({.text = "1\n2\n3\n4\n5\n6\n7", .height = 8});  // 3 rows of 7 lines
+  box.Open();
+  ASSERT_EQ(box.text_rows(), 3);
+  struct Step {
+    textwin::pc::Event event;
+    int first_line;
+  };
+  const Step steps[] = {
+      {Key(key::kUp), 0},
+      {Key(key::kDown), 1},
+      {Key(key::kPgDn), 4},
+      {Key(key::kDown), 4},
+      {Key(key::kPgUp), 1},
+      {Key(key::kEnd), 4},
+      {Key(key::kHome), 0},
+      {Mouse(Action::kWheelDown, 1, 1), 1},
+      {Mouse(Action::kWheelUp, 1, 1), 0},
+  };
+  for (const Step& step : steps) {
+    EXPECT_FALSE(box.Take(step.event));
+    EXPECT_EQ(box.first_line(), step.first_line) << textwin::pc::key::KeyName(step.event.key);
+  }
+  EXPECT_TRUE(box.Take(Char('q')));
+  EXPECT_EQ(box.outcome(), Took(0));
+}
+
+// The question's buttons by mouse: pressed and released on the same button takes it.
+TEST_F(DialogKeysTest, ClicksOnButtons) {
+  // 30 x 7 at row 10, column 26: Yes at columns 34-40, No at 43-48, on row 15.
+  const dialogs::QuestionOptions options{
+      .title = "Confirm", .text = "Delete «Café menu.txt»?\nIt cannot be brought back."};
+  struct Case {
+    const char* what;
+    std::vector<textwin::pc::Event> events;
+    Outcome outcome;
+  };
+  const Case cases[] = {
+      {"a click on No", {Press(15, 43), Release(15, 48)}, Took(1)},
+      {"a click on Yes", {Press(15, 40), Release(15, 34)}, Took(0)},
+      {"pressed on No, released on Yes",
+       {Press(15, 45), Release(15, 36), Key(key::kEnter)},
+       Took(1)},
+      {"released between them", {Press(15, 45), Release(15, 41), Key(key::kEnter)}, Took(1)},
+      {"on the row above", {Press(14, 45), Release(14, 45), Key(key::kEnter)}, Took(0)},
+      {"the right button",
+       {[] {
+          textwin::pc::Event press = Press(15, 45);
+          press.mouse.button = textwin::pc::MouseReport::kRight;
+          return press;
+        }(),
+        Release(15, 45), Key(key::kEnter)},
+       Took(0)},
+  };
+  for (const Case& c : cases) {
+    Feed(c.events);
+    EXPECT_EQ(Describe(dialogs::Ask(Events(), options)), Describe(c.outcome)) << c.what;
+  }
+}
+
+// The menu's keys, each path from the first item: where the bar ends and how the menu ends.
+TEST_F(DialogKeysTest, MenuKeys) {
+  struct Case {
+    const char* what;
+    std::vector<textwin::pc::Event> events;
+    int item;
+    Outcome outcome;
+  };
+  const textwin::pc::Event enter = Key(key::kEnter);
+  const Case cases[] = {
+      {"Enter", {enter}, 0, Took(0)},
+      {"Down", {Key(key::kDown), enter}, 1, Took(0)},
+      {"Up stops at the first", {Key(key::kUp), enter}, 0, Took(0)},
+      {"End", {Key(key::kEnd), enter}, 7, Took(0)},
+      {"Down stops at the last", {Key(key::kEnd), Key(key::kDown), enter}, 7, Took(0)},
+      {"End, Home", {Key(key::kEnd), Key(key::kHome), enter}, 0, Took(0)},
+      {"PgDn: a list's rows on", {Key(key::kPgDn), enter}, 4, Took(0)},
+      {"PgDn twice stops at the last", {Key(key::kPgDn), Key(key::kPgDn), enter}, 7, Took(0)},
+      {"PgUp back", {Key(key::kEnd), Key(key::kPgUp), enter}, 3, Took(0)},
+      {"a first letter", {Char('j'), enter}, 3, Took(0)},
+      {"the next with it", {Char('j'), Char('j'), enter}, 5, Took(0)},
+      {"round the list", {Char('j'), Char('j'), Char('j'), enter}, 3, Took(0)},
+      {"either case", {Char('Z'), enter}, 7, Took(0)},
+      {"no item with it", {Char('q'), enter}, 0, Took(0)},
+      {"a plain hot letter is a first letter", {Char('c'), enter}, 0, Took(0)},
+      {"Alt with a hot letter takes the button", {Key(key::kDown), Key(key::Alt('c'))}, 1, Took(1)},
+      {"Right, Enter", {Key(key::kDown), Key(key::kRight), enter}, 1, Took(1)},
+      {"Tab, Enter", {Key(key::kTab), enter}, 0, Took(1)},
+      {"the wheel",
+       {Mouse(Action::kWheelDown, 1, 1), Mouse(Action::kWheelDown, 1, 1),
+        Mouse(Action::kWheelUp, 1, 1), enter},
+       1,
+       Took(0)},
+      {"Escape", {Key(key::kDown), Key(key::kEscape)}, 1, kEscaped},
+      {"the end of the input", {Key(key::kDown)}, 1, kEnded},
+  };
+  for (const Case& c : cases) {
+    Feed(c.events);
+    const dialogs::MenuResult got =
+        dialogs::ChooseItem(Events(), {.text = "Editor:", .list_height = 4, .items = Editors()});
+    EXPECT_EQ(got.item, c.item) << c.what;
+    EXPECT_EQ(Describe(got), Describe(c.outcome)) << c.what;
+  }
+}
+
+// The list keeps the bar in view, moving as little as it must.
+TEST_F(DialogKeysTest, MenuScrollsAsLittleAsItMust) {
+  dialogs::Menu menu({.list_height = 4, .items = Editors(), .default_item = 5});
+  menu.Open();
+  EXPECT_EQ(menu.current(), 5);
+  EXPECT_EQ(menu.first_item(), 2) << "the default item in view, in the last row";
+  struct Step {
+    textwin::pc::Key key;
+    int current;
+    int first;
+  };
+  const Step steps[] = {
+      {key::kUp, 4, 2},   {key::kUp, 3, 2},  {key::kUp, 2, 2},   {key::kUp, 1, 1},
+      {key::kDown, 2, 1}, {key::kEnd, 7, 4}, {key::kPgUp, 3, 3}, {key::kHome, 0, 0},
+  };
+  for (const Step& step : steps) {
+    menu.Take(Key(step.key));
+    EXPECT_EQ(menu.current(), step.current) << textwin::pc::key::KeyName(step.key);
+    EXPECT_EQ(menu.first_item(), step.first) << textwin::pc::key::KeyName(step.key);
+  }
+}
+
+// A click on an item's row chooses it; below the last item, or on the frame, nothing.
+TEST_F(DialogKeysTest, MenuClicks) {
+  // Two items in four rows, no text: a box of 22 x 11; its rows are the frame, a blank, the
+  // list's frame, then the list's rows, at columns 3-18.
+  const dialogs::ListOptions options{.list_height = 4,
+                                     .items = {{"one", "first"}, {"two", "second"}}};
+  dialogs::Menu probe(options);
+  const textwin::pc::Rect box = probe.rect();
+  ASSERT_EQ(box.cols, 22);
+  const int first_row = box.top + 3;
+  const int col = box.left + 5;
+  struct Case {
+    const char* what;
+    textwin::pc::Event click;
+    int item;
+  };
+  const Case cases[] = {
+      {"the second row", Press(first_row + 1, col), 1},
+      {"the third row: no item", Press(first_row + 2, col), 0},
+      {"the list frame", Press(first_row + 1, box.left + 2), 0},
+      {"the second row's last cell", Press(first_row + 1, box.left + box.cols - 4), 1},
+      {"the second row's frame", Press(first_row + 1, box.left + box.cols - 3), 0},
+      {"released on the second row", Release(first_row + 1, col), 0},
+  };
+  for (const Case& c : cases) {
+    Feed({c.click, Key(key::kEnter)});
+    EXPECT_EQ(dialogs::ChooseItem(Events(), options).item, c.item) << c.what;
+  }
+}
+
+TEST_F(DialogKeysTest, MenuWithoutItems) {
+  Feed({Key(key::kDown), Key(key::kEnd), Char('a'), Key(key::kSpace), Press(10, 40),
+        Key(key::kEnter)});
+  const dialogs::MenuResult got = dialogs::ChooseItem(Events(), {.text = "Nothing here."});
+  EXPECT_EQ(got.item, std::nullopt);
+  EXPECT_EQ(Describe(got), Describe(Took(0)));
+}
+
+TEST_F(DialogKeysTest, ChecklistKeysAndClicks) {
+  const dialogs::ListOptions options{
+      .items = {{"a", "alpha", true}, {"b", "beta"}, {"c", "gamma", true}}};
+  dialogs::Checklist probe(options);
+  const textwin::pc::Rect box = probe.rect();
+  const int first_row = box.top + 3;
+  struct Case {
+    const char* what;
+    std::vector<textwin::pc::Event> events;
+    std::vector<int> checked;
+  };
+  const textwin::pc::Event space = Key(key::kSpace);
+  const textwin::pc::Event down = Key(key::kDown);
+  const Case cases[] = {
+      {"as given", {}, {0, 2}},
+      {"Space unchecks", {space}, {2}},
+      {"Space twice", {space, space}, {0, 2}},
+      {"Down, Space checks", {down, space}, {0, 1, 2}},
+      {"every one off", {space, down, down, space}, {}},
+      {"a click checks", {Press(first_row + 1, box.left + 4)}, {0, 1, 2}},
+      {"and moves the bar", {Press(first_row + 1, box.left + 4), space}, {0, 2}},
+  };
+  for (const Case& c : cases) {
+    Feed(c.events);
+    host_.Send(Key(key::kEnter));
+    const dialogs::ChecklistResult got = dialogs::CheckItems(Events(), options);
+    EXPECT_EQ(got.checked, c.checked) << c.what;
+    EXPECT_EQ(Describe(got), Describe(Took(0))) << c.what;
+  }
+}
+
+TEST_F(DialogKeysTest, RadioListKeysAndClicks) {
+  const std::vector<dialogs::Item> two_on = {
+      {"a", "alpha"}, {"b", "beta", true}, {"c", "gamma", true}};
+  const std::vector<dialogs::Item> none_on = {{"a", "alpha"}, {"b", "beta"}};
+  struct Case {
+    const char* what;
+    std::vector<dialogs::Item> items;
+    std::vector<textwin::pc::Event> events;
+    std::optional<int> chosen;
+  };
+  const textwin::pc::Event space = Key(key::kSpace);
+  const textwin::pc::Event down = Key(key::kDown);
+  const Case cases[] = {
+      {"the first marked on", two_on, {}, 1},
+      {"none marked on", none_on, {}, std::nullopt},
+      {"Space chooses the bar's item", none_on, {down, space}, 1},
+      {"and only it", two_on, {space}, 0},
+      {"Space again keeps it", two_on, {space, space}, 0},
+  };
+  for (const Case& c : cases) {
+    Feed(c.events);
+    host_.Send(Key(key::kEnter));
+    EXPECT_EQ(dialogs::PickOne(Events(), {.items = c.items}).chosen, c.chosen) << c.what;
+  }
+  // The marks on the screen: one chosen.
+  dialogs::RadioList list({.items = two_on});
+  list.Open();
+  const textwin::pc::Rect box = list.rect();
+  const int first_row = box.top + 3;
+  EXPECT_EQ(RowText(first_row, box.left + 4, 3), "( )");
+  EXPECT_EQ(RowText(first_row + 1, box.left + 4, 3), "(•)");
+  EXPECT_EQ(RowText(first_row + 2, box.left + 4, 3), "( )");
+  list.Take(Press(first_row + 2, box.left + 10));
+  EXPECT_EQ(list.chosen(), 2);
+  EXPECT_EQ(RowText(first_row + 1, box.left + 4, 3), "( )");
+  EXPECT_EQ(RowText(first_row + 2, box.left + 4, 3), "(•)");
+}
+
+TEST_F(DialogKeysTest, InputKeys) {
+  struct Case {
+    const char* what;
+    std::string initial;
+    int max_length;
+    std::vector<textwin::pc::Event> events;
+    std::string text;
+    Outcome outcome;
+  };
+  const textwin::pc::Event enter = Key(key::kEnter);
+  const Case cases[] = {
+      {"typed", "", 0, {Char('a'), Char('b'), Char('c'), enter}, "abc", Took(0)},
+      {"edited",
+       "hello",
+       0,
+       {Key(key::kBackspace), Key(key::kHome), Key(key::kDel), Key(key::kEnd), Char('!'), enter},
+       "ell!",
+       Took(0)},
+      {"inserted", "ad", 0, {Key(key::kLeft), Char('b'), Char('c'), enter}, "abcd", Took(0)},
+      {"overwritten",
+       "abcd",
+       0,
+       {Key(key::kHome), Key(key::kIns), Char('X'), Char('Y'), enter},
+       "XYcd",
+       Took(0)},
+      {"UTF-8 keys: é and ü as their codes",
+       "",
+       0,
+       {textwin::pc::KeyEvent(textwin::pc::CharKey(0x82)),
+        textwin::pc::KeyEvent(textwin::pc::CharKey(0x81)), enter},
+       "éü",
+       Took(0)},
+      {"at the maximum",
+       "",
+       3,
+       {Char('a'), Char('b'), Char('c'), Char('d'), enter},
+       "abc",
+       Took(0)},
+      {"a paste", "x", 0, {textwin::pc::PasteEvent("Grüße\n€"), enter}, "xGrüße€", Took(0)},
+      {"a paste cut at the maximum",
+       "",
+       4,
+       {textwin::pc::PasteEvent("abcdef"), enter},
+       "abcd",
+       Took(0)},
+      {"Tab, Enter: Cancel", "x", 0, {Key(key::kTab), enter}, "x", Took(1)},
+      {"Alt with a hot letter", "x", 0, {Key(key::Alt('c'))}, "x", Took(1)},
+      {"a letter with Alt held", "x", 0, {Key(textwin::pc::CharKey('o'), key::kAlt)}, "x", Took(0)},
+      {"a plain hot letter is typed", "", 0, {Char('c'), Char('o'), enter}, "co", Took(0)},
+      {"Space is typed", "a", 0, {Key(key::kSpace), Char('b'), enter}, "a b", Took(0)},
+      {"control keys are not", "a", 0, {Key(key::Ctrl('x')), Key(key::kF2), enter}, "a", Took(0)},
+      {"Escape", "abc", 0, {Key(key::kBackspace), Key(key::kEscape)}, "ab", kEscaped},
+      {"the end of the input", "abc", 0, {Char('d')}, "abcd", kEnded},
+  };
+  for (const Case& c : cases) {
+    Feed(c.events);
+    const dialogs::InputResult got =
+        dialogs::ReadLine(Events(), {.initial = c.initial, .max_length = c.max_length});
+    EXPECT_EQ(got.text, c.text) << c.what;
+    EXPECT_EQ(Describe(got), Describe(c.outcome)) << c.what;
+  }
+}
+
+// The field on the screen: the view, the marks, a click that moves the cursor, the hidden forms.
+TEST_F(DialogKeysTest, InputFieldShowsItsView) {
+  // Width 16: a field of 10 cells at columns 3-12 of the box, the marks at 2 and 13.
+  dialogs::InputBox input({.width = 16, .initial = "abcdefghijklmn"});
+  input.Open();
+  const textwin::pc::Rect box = input.rect();
+  const int row = box.top + 2;  // no text: frame, blank, the field
+  EXPECT_EQ(RowText(row, box.left + 2, 12), "◄fghijklmn  ");
+  EXPECT_EQ(AttrAt(row, box.left + 12), 0x70) << "the cursor after the last character";
+  input.Take(Key(key::kHome));
+  EXPECT_EQ(RowText(row, box.left + 2, 12), " abcdefghij►");
+  EXPECT_EQ(AttrAt(row, box.left + 3), 0x70);
+  EXPECT_EQ(AttrAt(row, box.left + 4), 0x0F);
+  input.Take(Press(row, box.left + 6));
+  EXPECT_EQ(input.editor().cursor(), 3);
+  input.Take(Press(row, box.left + 8));
+  EXPECT_EQ(input.editor().cursor(), 5);
+}
+
+TEST_F(DialogKeysTest, PasswordForms) {
+  {
+    dialogs::InputBox masked({.width = 16, .initial = "secret", .echo = dialogs::Echo::kMasked});
+    masked.Open();
+    const textwin::pc::Rect box = masked.rect();
+    EXPECT_EQ(RowText(box.top + 2, box.left + 2, 12), " ******     ");
+    EXPECT_EQ(masked.text(), "secret");
+  }
+  {
+    dialogs::InputBox hidden(
+        {.width = 16, .initial = "a longer secret", .echo = dialogs::Echo::kHidden});
+    hidden.Open();
+    hidden.Take(Char('!'));
+    const textwin::pc::Rect box = hidden.rect();
+    EXPECT_EQ(RowText(box.top + 2, box.left + 2, 12), std::string(12, ' '))
+        << "no characters, no marks";
+    EXPECT_EQ(AttrAt(box.top + 2, box.left + 3), 0x70) << "the cursor on the first cell";
+    EXPECT_EQ(AttrAt(box.top + 2, box.left + 4), 0x0F);
+    EXPECT_EQ(hidden.text(), "a longer secret!");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,319 @@
+// The rules every box shares at their edges: sizes that fit, sizes given, cut or raised, the
+// place in the room, texts and labels that do not fit and their marks, options refused, and a
+// dialog's life as a window (open, close, out of scope).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "support/dialog_machine.h"
+
+namespace {
+
+using dialog_test::AttrAt;
+using dialog_test::Char;
+using dialog_test::Key;
+using dialog_test::RowText;
+namespace dialogs = textwin::dialogs;
+namespace key = textwin::pc::key;
+
+class DialogLayoutTest : public dialog_test::DialogTest {};
+
+std::string Repeat(std::string_view text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) {
+    out += text;
+  }
+  return out;
+}
+
+TEST_F(DialogLayoutTest, SizesFitTheTextWithinThePage) {
+  struct Case {
+    const char* what;
+    dialogs::MessageOptions options;
+    int height;
+    int width;
+  };
+  const Case cases[] = {
+      {"one line", {.text = "Done."}, 6, 10},  // the button's row (6) + 4
+      {"the title", {.title = "A rather long title", .text = "Done."}, 6, 25},
+      {"an empty text", {.text = ""}, 5, 10},
+      {"no button, no text", {.text = "", .button = std::nullopt}, 4, 5},
+      {"characters, not bytes", {.text = Repeat("é", 30)}, 6, 34},
+      {"a long text: the widest box", {.text = std::string(200, 'x')}, 8, 78},
+      {"many lines: the tallest box", {.text = std::string(40, '\n') + "x"}, 24, 10},
+      {"a width given", {.text = "Done.", .width = 40}, 6, 40},
+      {"wider than the page", {.text = "Done.", .width = 200}, 6, 78},
+      {"too narrow for the button", {.text = "Done.", .width = 3}, 6, 9},
+      {"too narrow for the title",
+       {.title = "T", .text = "", .width = 3, .button = std::nullopt},
+       4,
+       7},
+      {"a height given", {.text = "Done.", .height = 12}, 12, 10},
+      {"taller than the page", {.text = "Done.", .height = 99}, 24, 10},
+      {"too low for a text row", {.text = "Done.", .height = 2}, 6, 10},
+  };
+  for (const Case& c : cases) {
+    const dialogs::MessageBox box(c.options);
+    EXPECT_EQ(box.rect().rows, c.height) << c.what;
+    EXPECT_EQ(box.rect().cols, c.width) << c.what;
+  }
+}
+
+TEST_F(DialogLayoutTest, TheLargestBoxWithoutAShadowIsThePage) {
+  dialogs::Theme flat;
+  flat.shadow = textwin::Shadow::kNone;
+  const dialogs::MessageBox box({.text = std::string(300, 'x'), .height = 99, .theme = flat});
+  EXPECT_EQ(box.rect(), (textwin::pc::Rect{1, 1, 25, 80}));
+}
+
+// The box and its shadow are centred together, the box in the corner away from the shadow.
+TEST_F(DialogLayoutTest, PlaceInTheRoom) {
+  struct Case {
+    textwin::Shadow shadow;
+    textwin::pc::Rect room;
+    textwin::pc::Rect box;
+  };
+  using textwin::Shadow;
+  // A box of 6 x 10 ("Done."); with its shadow a block of 7 x 11, centred at row 10, column 36.
+  const Case cases[] = {
+      {Shadow::kBelowRight, textwin::pc::kPage, {10, 36, 6, 10}},
+      {Shadow::kBelowLeft, textwin::pc::kPage, {10, 37, 6, 10}},
+      {Shadow::kAboveRight, textwin::pc::kPage, {11, 36, 6, 10}},
+      {Shadow::kAboveLeft, textwin::pc::kPage, {11, 37, 6, 10}},
+      {Shadow::kNone, textwin::pc::kPage, {10, 36, 6, 10}},  // 6 x 10 alone: the same start
+      {Shadow::kBelowRight, {2, 1, 24, 80}, {10, 36, 6, 10}},
+      {Shadow::kBelowRight, {1, 41, 25, 40}, {10, 56, 6, 10}},
+  };
+  for (const Case& c : cases) {
+    dialogs::Theme theme;
+    theme.shadow = c.shadow;
+    const dialogs::MessageBox box({.text = "Done.", .theme = theme, .room = c.room});
+    EXPECT_EQ(box.rect(), c.box) << "shadow " << textwin::Number(c.shadow) << ", room row "
+                                 << c.room.top << " col " << c.room.left;
+  }
+}
+
+TEST_F(DialogLayoutTest, AWordLongerThanTheBoxGoesOnOnTheNextLine) {
+  dialogs::MessageBox box({.text = "Supercalifragilistic", .width = 12});
+  box.Open();
+  const textwin::pc::Rect at = box.rect();
+  EXPECT_EQ(RowText(at.top + 2, at.left + 2, 8), "Supercal");
+  EXPECT_EQ(RowText(at.top + 3, at.left + 2, 8), "ifragili");
+  EXPECT_EQ(RowText(at.top + 4, at.left + 2, 8), "stic    ");
+}
+
+// The text's marks come and go with what is out of view, the frame back where they went; a
+// text scrolled in one row shows both marks as one.
+TEST_F(DialogLayoutTest, TextMarksFollowTheScroll) {
+  dialogs::MessageBox two_rows({.text = "one\ntwo\nthree", .height = 7});
+  two_rows.Open();
+  ASSERT_EQ(two_rows.text_rows(), 2);
+  const textwin::pc::Rect at = two_rows.rect();
+  const int side = at.left + at.cols - 1;
+  EXPECT_EQ(RowText(at.top + 2, side, 1), "║");
+  EXPECT_EQ(RowText(at.top + 3, side, 1), "▼");
+  two_rows.Take(Key(key::kDown));
+  EXPECT_EQ(RowText(at.top + 2, side, 1), "▲");
+  EXPECT_EQ(RowText(at.top + 3, side, 1), "║");
+  two_rows.Close();
+
+  dialogs::MessageBox one_row({.text = "one\ntwo\nthree", .height = 6});
+  one_row.Open();
+  ASSERT_EQ(one_row.text_rows(), 1);
+  EXPECT_EQ(RowText(at.top + 2, side, 1), "▼");
+  one_row.Take(Key(key::kDown));
+  EXPECT_EQ(RowText(at.top + 2, side, 1), "↕");
+  EXPECT_EQ(AttrAt(at.top + 2, side), 0x1E);
+  one_row.Take(Key(key::kDown));
+  EXPECT_EQ(RowText(at.top + 2, side, 1), "▲");
+}
+
+// Where a list's text has fewer rows than lines, the last row ends with the cut mark; the list
+// keeps its rows.
+TEST_F(DialogLayoutTest, AListKeepsItsRowsAndCutsTheText) {
+  std::vector<dialogs::Item> items;
+  items.reserve(8);
+  for (int i = 0; i < 8; ++i) {
+    items.push_back({std::to_string(i), "item"});
+  }
+  dialogs::Menu menu({.text = "first\nsecond\nthird", .height = 12, .items = items});
+  menu.Open();
+  EXPECT_EQ(menu.text_rows(), 1);
+  EXPECT_EQ(menu.list_rows(), 3);
+  const textwin::pc::Rect at = menu.rect();
+  EXPECT_EQ(RowText(at.top + 2, at.left + 2, at.cols - 4),
+            "first" + std::string(at.cols - 10, ' ') + "»");
+}
+
+TEST_F(DialogLayoutTest, OneListRowScrolledBothWays) {
+  const std::vector<dialogs::Item> items = {{"a", "x"}, {"b", "y"}, {"c", "z"}};
+  dialogs::Menu menu({.list_height = 1, .items = items, .default_item = 1});
+  menu.Open();
+  const textwin::pc::Rect at = menu.rect();
+  const int row = at.top + 3;  // frame, blank, the list's frame, its row
+  const int side = at.left + at.cols - 3;
+  EXPECT_EQ(RowText(row, side, 1), "↕");
+  menu.Take(Key(key::kDown));
+  EXPECT_EQ(RowText(row, side, 1), "▲");
+  menu.Take(Key(key::kHome));
+  EXPECT_EQ(RowText(row, side, 1), "▼");
+}
+
+// Rows longer than the list, and labels longer than the button row, are cut with the mark.
+TEST_F(DialogLayoutTest, LongItemsAndLabelsAreCut) {
+  dialogs::Menu menu({.width = 20,
+                      .items = {{"tag", "a text much longer than the list"}},
+                      .buttons = dialogs::Buttons({"A very long label indeed", "No"})});
+  menu.Open();
+  const textwin::pc::Rect at = menu.rect();
+  // The list's row: 14 cells from column 3.
+  EXPECT_EQ(RowText(at.top + 3, at.left + 3, 14), " tag  a text »");
+  // The buttons' row: 16 cells; the labels cut to 4 characters: "A v»" and "No".
+  EXPECT_EQ(RowText(at.top + at.rows - 2, at.left + 2, 16), "[ A v» ]    No  ");
+  EXPECT_EQ(AttrAt(at.top + at.rows - 2, at.left + 4), 0x2E) << "the hot letter is still shown";
+}
+
+TEST_F(DialogLayoutTest, ALongTitleIsCut) {
+  dialogs::MessageBox box({.title = "A title longer than the box", .text = "x", .width = 20});
+  box.Open();
+  const textwin::pc::Rect at = box.rect();
+  EXPECT_EQ(RowText(at.top, at.left, 20), "╔═ A title longe» ═╗");
+}
+
+TEST_F(DialogLayoutTest, OptionsThatCannotWorkAreRefused) {
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"a negative height", [] { dialogs::MessageBox({.text = "x", .height = -1}); }},
+      {"a negative width", [] { dialogs::Question({.text = "x", .width = -5}); }},
+      {"no button on a question", [] { dialogs::Question({.text = "x", .buttons = {}}); }},
+      {"a default button past the row", [] { dialogs::Question({.default_button = 2}); }},
+      {"a negative default button", [] { dialogs::Question({.default_button = -1}); }},
+      {"no button on a list", [] { dialogs::Menu({.buttons = {}}); }},
+      {"a default item past the list",
+       [] {
+         dialogs::Menu({.items = {{"a", "b"}}, .default_item = 1});
+       }},
+      {"a negative list height", [] { dialogs::Checklist({.list_height = -1}); }},
+      {"a negative maximum", [] { dialogs::InputBox({.max_length = -1}); }},
+      {"no button on an input line", [] { dialogs::InputBox({.buttons = {}}); }},
+      {"an attribute past 255",
+       [] {
+         dialogs::Theme theme;
+         theme.bar = 300;
+         dialogs::Menu({.theme = theme});
+       }},
+      {"a frame style that has no name",
+       [] {
+         dialogs::Theme theme;
+         theme.list_frame = static_cast<textwin::Frame>(40);
+         dialogs::RadioList({.theme = theme});
+       }},
+      {"a room off the page",
+       [] {
+         dialogs::Gauge({.room = {20, 1, 10, 80}});
+       }},
+      {"an empty room",
+       [] {
+         dialogs::Gauge({.room = {1, 1, 0, 80}});
+       }},
+      {"a backdrop's attribute",
+       [] {
+         dialogs::Theme theme;
+         theme.desktop = -1;
+         dialogs::Backdrop("x", theme);
+       }},
+  };
+  for (const Case& c : cases) {
+    EXPECT_THROW(c.make(), std::invalid_argument) << c.what;
+  }
+  try {
+    dialogs::Question({.default_button = 2});
+  } catch (const std::invalid_argument& error) {
+    EXPECT_STREQ(error.what(),
+                 "textwin::dialogs::Question: default_button 2 is not one of the 2 buttons (0-1)");
+  }
+}
+
+TEST_F(DialogLayoutTest, ALifeAsAWindow) {
+  dialogs::Question question({.text = "x"});
+  EXPECT_THROW(question.Take(Key(key::kEnter)), std::logic_error) << "not open";
+  EXPECT_THROW(question.Draw(), std::logic_error);
+  EXPECT_THROW(question.Close(), std::logic_error);
+  question.Open();
+  EXPECT_EQ(textwin::Library().WindowCount, 1);
+  EXPECT_THROW(question.Open(), std::logic_error) << "open already";
+  textwin::typed::WinOpen(1, 1, 3, 3, 0x07, textwin::Frame::kSingle);
+  EXPECT_THROW(question.Close(), std::logic_error) << "a window on top";
+  textwin::WinRemove();
+  EXPECT_TRUE(question.Take(Key(key::kEnter)));
+  EXPECT_TRUE(question.Take(Key(key::kTab))) << "done: nothing changes";
+  EXPECT_TRUE(question.outcome().took(0));
+  EXPECT_EQ(question.chosen_button(), 0);
+  question.Close();
+  EXPECT_EQ(textwin::Library().WindowCount, 0);
+  EXPECT_THROW(question.Open(), std::logic_error) << "a dialog opens once";
+}
+
+TEST_F(DialogLayoutTest, OutOfScopeItClosesWhenOnTop) {
+  {
+    dialogs::MessageBox box({.text = "x"});
+    box.Open();
+  }
+  EXPECT_EQ(textwin::Library().WindowCount, 0);
+  {
+    dialogs::MessageBox box({.text = "x"});
+    box.Open();
+    textwin::typed::WinOpen(1, 1, 3, 3, 0x07, textwin::Frame::kSingle);
+  }
+  EXPECT_EQ(textwin::Library().WindowCount, 2) << "not on top: it stays";
+}
+
+TEST_F(DialogLayoutTest, WithoutASessionNothingOpens) {
+  textwin::pc::TheMachine().Attach(nullptr);
+  dialogs::MessageBox box({.text = "x"});
+  EXPECT_THROW(box.Open(), std::logic_error);
+  textwin::pc::TheMachine().Attach(&host_);
+}
+
+// A program's loop: it draws its own things between the dialog's events; Draw puts the dialog
+// back over what the program wrote.
+TEST_F(DialogLayoutTest, DrawPutsTheBoxBack) {
+  dialogs::Question question({.text = "Go on?"});
+  question.Open();
+  const textwin::pc::Rect at = question.rect();
+  const std::string row = RowText(at.top + 2, at.left, at.cols);
+  textwin::ScreenWrite(static_cast<int16_t>(at.top + 2), static_cast<int16_t>(at.left), 0x07,
+                       "scribbled over", 0);
+  question.Draw();
+  EXPECT_EQ(RowText(at.top + 2, at.left, at.cols), row);
+}
+
+// The gauge takes no event; its percentage and text change as the program says.
+TEST_F(DialogLayoutTest, GaugeUpdates) {
+  dialogs::Gauge gauge({.text = "Working", .percent = 150});
+  EXPECT_EQ(gauge.percent(), 100);
+  gauge.Open();
+  EXPECT_FALSE(gauge.Take(Key(key::kEscape)));
+  EXPECT_FALSE(gauge.Take(textwin::pc::EndEvent()));
+  const textwin::pc::Rect at = gauge.rect();
+  const int bar = at.top + 4;
+  EXPECT_EQ(AttrAt(bar, at.left + 2), 0x2F);
+  EXPECT_EQ(AttrAt(bar, at.left + at.cols - 3), 0x2F) << "all done";
+  gauge.Set(-5);
+  EXPECT_EQ(gauge.percent(), 0);
+  EXPECT_EQ(AttrAt(bar, at.left + 2), 0x70);
+  EXPECT_EQ(RowText(bar, at.left + 16, 2), "0%");
+  gauge.SetText("A longer text than the box has room for in its one row");
+  EXPECT_EQ(RowText(at.top + 2, at.left + at.cols - 3, 1), "»");
+  gauge.Set(10);
+  EXPECT_EQ(AttrAt(bar, at.left + 2), 0x2F);
+  EXPECT_EQ(AttrAt(bar, at.left + 5), 0x70) << "3 of 30 cells";
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+// The input line's editing apart from its drawing: each key's change to the text and the
+// cursor, the modes, the maximum, pastes, and the part of the text a field shows.
+#include "textwin/dialogs/line_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "textwin/dialogs/text.h"
+
+namespace {
+
+using textwin::dialogs::LineEditor;
+using textwin::dialogs::Utf8Of;
+using Step = std::function<void(LineEditor&)>;
+
+const Step kLeft = [](LineEditor& e) { e.Left(); };
+const Step kRight = [](LineEditor& e) { e.Right(); };
+const Step kHome = [](LineEditor& e) { e.Home(); };
+const Step kEnd = [](LineEditor& e) { e.End(); };
+const Step kBackspace = [](LineEditor& e) { e.Backspace(); };
+const Step kDelete = [](LineEditor& e) { e.Delete(); };
+const Step kIns = [](LineEditor& e) { e.ToggleOverwrite(); };
+Step Type(char32_t ch) {
+  return [ch](LineEditor& e) { e.Type(ch); };
+}
+Step Paste(const std::u32string& text) {
+  return [text](LineEditor& e) { e.Paste(text); };
+}
+
+TEST(LineEditorTest, KeysChangeTheTextAndTheCursor) {
+  struct Case {
+    const char* what;
+    std::u32string initial;
+    int max_length;
+    std::vector<Step> steps;
+    std::u32string text;
+    int cursor;
+  };
+  const Case cases[] = {
+      {"the cursor starts after the text", U"abc", 0, {}, U"abc", 3},
+      {"inserts at the cursor", U"ac", 0, {kLeft, Type(U'b')}, U"abc", 2},
+      {"overwrites the character there", U"abc", 0, {kHome, kIns, Type(U'x')}, U"xbc", 1},
+      {"overwrite at the end appends", U"ab", 0, {kIns, Type(U'c')}, U"abc", 3},
+      {"Ins twice is insert again", U"ab", 0, {kHome, kIns, kIns, Type(U'x')}, U"xab", 1},
+      {"the maximum refuses an insert", U"abc", 3, {kHome, Type(U'x')}, U"abc", 0},
+      {"and lets an overwrite through", U"abc", 3, {kHome, kIns, Type(U'x')}, U"xbc", 1},
+      {"but not one past the end", U"abc", 3, {kIns, Type(U'd')}, U"abc", 3},
+      {"the initial text is cut to the maximum", U"abcdef", 3, {}, U"abc", 3},
+      {"Backspace at the start does nothing", U"ab", 0, {kHome, kBackspace}, U"ab", 0},
+      {"Backspace removes the one before", U"abc", 0, {kLeft, kBackspace}, U"ac", 1},
+      {"Del removes the one at the cursor", U"abc", 0, {kHome, kDelete}, U"bc", 0},
+      {"Del at the end does nothing", U"abc", 0, {kDelete}, U"abc", 3},
+      {"Left and Right stop at the ends", U"ab", 0, {kLeft, kLeft, kLeft, kRight}, U"ab", 1},
+      {"End after Home", U"ab", 0, {kHome, kEnd}, U"ab", 2},
+      {"a character is one, whatever its bytes", U"Zürich", 0, {kLeft, kBackspace}, U"Zürih", 4},
+      {"a paste leaves out control characters", U"", 0, {Paste(U"a\nb\tc\r")}, U"abc", 3},
+      {"and what passes the maximum", U"x", 3, {kHome, Paste(U"abc")}, U"abx", 2},
+      {"a paste overwrites in overwrite mode", U"abcd", 0, {kHome, kIns, Paste(U"XY")}, U"XYcd", 2},
+  };
+  for (const Case& c : cases) {
+    LineEditor editor(c.initial, c.max_length);
+    for (const Step& step : c.steps) {
+      step(editor);
+    }
+    EXPECT_EQ(Utf8Of(editor.text()), Utf8Of(c.text)) << c.what;
+    EXPECT_EQ(editor.cursor(), c.cursor) << c.what;
+  }
+}
+
+TEST(LineEditorTest, TypeSaysWhenTheMaximumRefuses) {
+  LineEditor editor(U"ab", 3);
+  EXPECT_TRUE(editor.Type(U'c'));
+  EXPECT_FALSE(editor.Type(U'd'));
+}
+
+// The field shows from the first character in view: it moves as little as keeps the cursor in
+// the field, and leaves no cell free on the right while characters are hidden on the left.
+TEST(LineEditorTest, TheViewFollowsTheCursor) {
+  LineEditor editor(U"abcdefghij", 0);  // 10 characters, a field of 5 cells
+  EXPECT_EQ(editor.Follow(5), 6) << "the cursor after the last, in the last cell";
+  editor.Left();
+  editor.Left();
+  EXPECT_EQ(editor.Follow(5), 6) << "the cursor moves within the field: the view stays";
+  editor.Home();
+  EXPECT_EQ(editor.Follow(5), 0);
+  for (int i = 0; i < 4; ++i) {
+    editor.Right();
+  }
+  EXPECT_EQ(editor.Follow(5), 0) << "the cursor in the last cell";
+  editor.Right();
+  EXPECT_EQ(editor.Follow(5), 1) << "one on: the view moves by one";
+  editor.End();
+  EXPECT_EQ(editor.Follow(5), 6);
+  editor.Backspace();
+  editor.Backspace();
+  editor.Backspace();
+  EXPECT_EQ(editor.Follow(5), 3) << "a shorter text pulls the view back";
+  EXPECT_EQ(editor.first_shown(), 3);
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+// The ready-made dialogs, in one header: a message box, a question with a row of buttons, a
+// menu, a checklist, a radio list, an input line, a progress gauge and the back title behind
+// them, in the look of one theme value (docs/dialogs.md). Each is an object a program drives
+// (Open, Take each event until done, Close); the one-call forms here run that loop on the
+// session's WaitEvent and give what the user chose.
+//
+//   host::Session session;
+//   namespace dialogs = textwin::dialogs;
+//   if (dialogs::Ask(session, {.title = "Confirm", .text = "Delete it?"}).took(0)) { ... }
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "textwin/dialogs/backdrop.h"
+#include "textwin/dialogs/dialog.h"
+#include "textwin/dialogs/gauge.h"
+#include "textwin/dialogs/input.h"
+#include "textwin/dialogs/list.h"
+#include "textwin/dialogs/message.h"
+#include "textwin/dialogs/text.h"
+#include "textwin/dialogs/theme.h"
+#include "textwin/pc/events.h"
+
+namespace textwin::host {
+class Session;
+}  // namespace textwin::host
+
+namespace textwin::dialogs {
+
+// The next event for a dialog, waiting as long as it takes (session.WaitEvent()).
+using NextEvent = std::function<pc::Event()>;
+
+// Opens the dialog (unless it is open), hands it events until it is done, closes it.
+void Run(Dialog& dialog, const NextEvent& next);
+void Run(Dialog& dialog, host::Session& session);
+
+struct MenuResult : Outcome {
+  std::optional<int> item{};  // the item the bar was on; nullopt with no items
+};
+struct ChecklistResult : Outcome {
+  std::vector<int> checked{};  // the checked items, in list order
+};
+struct RadioResult : Outcome {
+  std::optional<int> chosen{};  // nullopt when none was chosen
+};
+struct InputResult : Outcome {
+  std::string text{};  // UTF-8
+};
+
+// Each dialog in one call: made from its options, run, closed; what the user chose.
+Outcome ShowMessage(host::Session& session, const MessageOptions& options);
+Outcome ShowMessage(const NextEvent& next, const MessageOptions& options);
+Outcome Ask(host::Session& session, const QuestionOptions& options);
+Outcome Ask(const NextEvent& next, const QuestionOptions& options);
+MenuResult ChooseItem(host::Session& session, const ListOptions& options);
+MenuResult ChooseItem(const NextEvent& next, const ListOptions& options);
+ChecklistResult CheckItems(host::Session& session, const ListOptions& options);
+ChecklistResult CheckItems(const NextEvent& next, const ListOptions& options);
+RadioResult PickOne(host::Session& session, const ListOptions& options);
+RadioResult PickOne(const NextEvent& next, const ListOptions& options);
+InputResult ReadLine(host::Session& session, const InputOptions& options);
+InputResult ReadLine(const NextEvent& next, const InputOptions& options);
+
+}  // namespace textwin::dialogs

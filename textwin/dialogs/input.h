@@ -1,0 +1,58 @@
+// The input line: a text above a field of one line that scrolls sideways, and a row of
+// buttons; the text in UTF-8, measured in characters, with a maximum length and the hidden
+// forms for passwords. docs/dialogs.md, "Input line".
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "textwin/dialogs/dialog.h"
+#include "textwin/dialogs/line_editor.h"
+
+namespace textwin::dialogs {
+
+// How the field shows what is typed.
+enum class Echo {
+  kShown,   // as typed
+  kMasked,  // a '*' a character
+  kHidden,  // nothing at all: the field stays blank and the cursor on its first cell
+};
+
+struct InputOptions {
+  std::string title{};
+  std::string text{};
+  int height = 0;
+  int width = 0;
+  std::string initial{};  // the text to start with (UTF-8)
+  int max_length = 0;     // in characters; 0: no maximum
+  Echo echo = Echo::kShown;
+  std::vector<Button> buttons = OkCancel();  // at least one
+  int default_button = 0;
+  Theme theme{};
+  pc::Rect room = pc::kPage;
+};
+
+class InputBox : public Dialog {
+ public:
+  explicit InputBox(const InputOptions& options);
+
+  // The text as it stands (UTF-8), and its editing state.
+  std::string text() const;
+  const LineEditor& editor() const { return editor_; }
+
+ protected:
+  void TakeKey(pc::Key key, unsigned modifiers) override;
+  void TakeMouse(const pc::MouseReport& report) override;
+  void TakePaste(std::u32string_view text) override;
+  void DrawBody() override;
+
+ private:
+  int field_width() const { return width() - 6; }
+
+  Echo echo_;
+  LineEditor editor_;
+  int default_button_ = 0;
+  bool field_focused_ = true;  // the field is a stop of Tab with the buttons, as it starts
+};
+
+}  // namespace textwin::dialogs

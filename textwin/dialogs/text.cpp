@@ -1,0 +1,148 @@
+#include "textwin/dialogs/text.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "textwin/pc/cp437.h"
+#include "textwin/pc/utf8.h"
+
+namespace textwin::dialogs {
+namespace {
+
+// The text with tabs as blanks and carriage returns left out.
+std::u32string Normalised(std::u32string_view text) {
+  std::u32string out;
+  out.reserve(text.size());
+  for (const char32_t ch : text) {
+    if (ch == U'\r') {
+      continue;
+    }
+    out += ch == U'\t' ? U' ' : ch;
+  }
+  return out;
+}
+
+// The paragraphs of text, split at '\n'; a final '\n' adds none, an empty text has none.
+std::vector<std::u32string_view> Paragraphs(std::u32string_view text) {
+  std::vector<std::u32string_view> out;
+  if (text.empty()) {
+    return out;
+  }
+  if (text.back() == U'\n') {
+    text.remove_suffix(1);
+  }
+  for (;;) {
+    const size_t end = text.find(U'\n');
+    out.push_back(text.substr(0, end));
+    if (end == std::u32string_view::npos) {
+      break;
+    }
+    text.remove_prefix(end + 1);
+  }
+  return out;
+}
+
+void WrapParagraph(std::u32string_view paragraph, size_t width, std::vector<std::u32string>& out) {
+  const size_t lines_before = out.size();
+  std::u32string line;
+  bool at_start = true;
+  size_t i = 0;
+  while (i < paragraph.size()) {
+    const size_t word_start = paragraph.find_first_not_of(U' ', i);
+    if (word_start == std::u32string_view::npos) {
+      break;  // trailing blanks
+    }
+    const std::u32string_view blanks = paragraph.substr(i, word_start - i);
+    const size_t word_end = std::min(paragraph.find(U' ', word_start), paragraph.size());
+    std::u32string_view word = paragraph.substr(word_start, word_end - word_start);
+    i = word_end;
+    // Blanks go before a word within a line and at the paragraph's start, not at a break.
+    const std::u32string_view before = line.empty() && !at_start ? std::u32string_view{} : blanks;
+    at_start = false;
+    if (line.size() + before.size() + word.size() <= width) {
+      line.append(before);
+      line.append(word);
+      continue;
+    }
+    if (!line.empty()) {
+      out.push_back(std::move(line));
+      line.clear();
+    }
+    while (word.size() > width) {
+      out.emplace_back(word.substr(0, width));
+      word.remove_prefix(width);
+    }
+    line = word;
+  }
+  if (!line.empty() || out.size() == lines_before) {
+    out.push_back(std::move(line));
+  }
+}
+
+}  // namespace
+
+std::u32string Characters(std::string_view utf8) {
+  return pc::DecodeUtf8(utf8);
+}
+
+std::string Utf8Of(std::u32string_view text) {
+  std::string out;
+  for (const char32_t ch : text) {
+    pc::AppendUtf8(out, ch);
+  }
+  return out;
+}
+
+std::string Cp437Of(std::u32string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char32_t ch : text) {
+    const std::optional<uint8_t> code = pc::UnicodeToCp437(ch);
+    out += static_cast<char>(code ? *code : '?');
+  }
+  return out;
+}
+
+std::vector<std::u32string> WrapText(std::u32string_view text, int width) {
+  const std::u32string normal = Normalised(text);
+  std::vector<std::u32string> out;
+  for (const std::u32string_view paragraph : Paragraphs(normal)) {
+    WrapParagraph(paragraph, static_cast<size_t>(std::max(width, 1)), out);
+  }
+  return out;
+}
+
+int LongestLine(std::u32string_view text) {
+  const std::u32string normal = Normalised(text);
+  size_t longest = 0;
+  for (const std::u32string_view paragraph : Paragraphs(normal)) {
+    const size_t last = paragraph.find_last_not_of(U' ');
+    longest = std::max(longest, last == std::u32string_view::npos ? 0 : last + 1);
+  }
+  return static_cast<int>(longest);
+}
+
+std::u32string CutToWidth(std::u32string_view text, int width) {
+  if (width < 1) {
+    return {};
+  }
+  const auto cells = static_cast<size_t>(width);
+  if (text.size() <= cells) {
+    return std::u32string(text);
+  }
+  std::u32string out(text.substr(0, cells - 1));
+  out += kCutMark;
+  return out;
+}
+
+char32_t FoldCase(char32_t ch) {
+  if (ch >= U'A' && ch <= U'Z') {
+    return ch + (U'a' - U'A');
+  }
+  if (ch >= U'\u00C0' && ch <= U'\u00DE' && ch != U'\u00D7') {
+    return ch + 0x20;
+  }
+  return ch;
+}
+
+}  // namespace textwin::dialogs

@@ -1,0 +1,37 @@
+// The modelled page as the mirror and the devices take it from the machine: page 0 of the active
+// video segment, 2,000 cells of a character (low byte) and an attribute (high byte), and what
+// they ask of it. Pure but for CurrentPage's read of the machine: builds anywhere.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "textwin/pc/events.h"
+#include "textwin/pc/machine.h"
+
+namespace textwin::host {
+
+using Page = std::array<uint16_t, pc::kPageCells>;  // char low byte, attr high byte
+
+// The page as the machine holds it now.
+Page CurrentPage();
+
+// The page power-on leaves: every cell a blank with attribute 0x07.
+Page PowerOnPage();
+
+// The last row (1-based) holding anything but power-on blanks; 0 when there is none.
+int LastRowInUse(const Page& page);
+
+// Whether page differs from before in characters only: the console stores characters (and
+// scrolls blank rows), so a changed attribute means something else drew on the screen.
+bool OnlyCharactersChanged(const Page& page, const Page& before);
+
+// The mouse reports of events[from...] moved from the display's cells to the page's, where the
+// page's top-left cell lies at (origin_row0, origin_col0) of the display, counted from 0; those
+// outside the page are dropped.
+void MouseReportsToPageCells(std::vector<pc::Event>& events, std::size_t from, int origin_row0,
+                             int origin_col0);
+
+}  // namespace textwin::host

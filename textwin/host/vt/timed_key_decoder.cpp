@@ -1,0 +1,48 @@
+#include "textwin/host/vt/timed_key_decoder.h"
+
+#include <climits>
+
+namespace textwin::host {
+
+void TimedKeyDecoder::Feed(std::string_view bytes, Clock::time_point arrival,
+                           std::vector<pc::Event>& events) {
+  if (bytes.empty()) {
+    return;
+  }
+  int since = last_byte_ ? MillisecondsSince(*last_byte_, arrival) : INT_MAX;
+  for (const char byte : bytes) {
+    decoder_.Feed(static_cast<uint8_t>(byte), since, events);
+    since = 0;
+  }
+  last_byte_ = arrival;
+}
+
+std::optional<Clock::time_point> TimedKeyDecoder::EscapeEnd() const {
+  if (!decoder_.Pending() || !last_byte_) {
+    return std::nullopt;
+  }
+  return *last_byte_ + std::chrono::milliseconds(decoder_.escape_delay_ms());
+}
+
+Deadline TimedKeyDecoder::WakeTime(Deadline deadline) const {
+  const std::optional<Clock::time_point> escape_end = EscapeEnd();
+  if (escape_end && (!deadline || *escape_end < *deadline)) {
+    return escape_end;
+  }
+  return deadline;
+}
+
+bool TimedKeyDecoder::FinishIfDue(Clock::time_point now, std::vector<pc::Event>& events) {
+  const std::optional<Clock::time_point> escape_end = EscapeEnd();
+  if (!escape_end || now < *escape_end) {
+    return false;
+  }
+  decoder_.Timeout(events);
+  return true;
+}
+
+void TimedKeyDecoder::Reset() {
+  decoder_ = KeyDecoder(decoder_.escape_delay_ms());
+}
+
+}  // namespace textwin::host
