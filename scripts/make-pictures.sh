@@ -19,7 +19,8 @@ out=docs/pictures
 mkdir -p "$out"
 "$build/programs/pictures/pictures" "$out"
 "$build/programs/pictures/pictures" "$out" frames shadows explode dialog_message dialog_question \
-  dialog_menu dialog_checklist dialog_input dialog_gauge dialog_backdrop
+  dialog_menu dialog_checklist dialog_input dialog_gauge dialog_info dialog_viewer \
+  dialog_scrolling dialog_pause dialog_backdrop
 
 profile=$(mktemp -d)
 trap 'rm -rf "$profile"' EXIT

@@ -1,6 +1,8 @@
 #include "programs/pictures/dialog_scenes.h"
 
 #include <array>
+#include <chrono>
+#include <string>
 #include <vector>
 
 #include "textwin/dialogs/dialogs.h"
@@ -73,6 +75,44 @@ void Gauge(const std::function<void()>& picture) {
   Picture(gauge, {}, picture);
 }
 
+void Info(const std::function<void()>& picture) {
+  dialogs::InfoBox box({.title = "Wait", .text = "Copying the files..."});
+  Picture(box, {}, picture);
+}
+
+// The file the viewer's picture shows (docs/dialogs.md, "Text viewer").
+std::string Notes() {
+  std::string text =
+      "Notes for the week\n\tMonday: the market\n\tTuesday: the dentist\n"
+      "Bytes: \x01\x02\xE9\nCaf\xC3\xA9\n";
+  for (int line = 6; line <= 12; ++line) {
+    text += "Line " + std::to_string(line) + "\n";
+  }
+  return text;
+}
+
+void Viewer(const std::function<void()>& picture) {
+  dialogs::TextViewer viewer({.title = "notes.txt", .height = 10, .width = 40},
+                             dialogs::TextOf(Notes()));
+  Picture(viewer, {textwin::pc::key::kDown, textwin::pc::key::kDown}, picture);
+}
+
+void Scrolling(const std::function<void()>& picture) {
+  dialogs::ScrollingMessage box({.title = "Notes",
+                                 .text = "one\ntwo\nthree\nfour\nfive\nsix\nseven",
+                                 .height = 8,
+                                 .width = 30});
+  Picture(box, {textwin::pc::key::kDown, textwin::pc::key::kDown}, picture);
+}
+
+void Pause(const std::function<void()>& picture) {
+  dialogs::Pause pause({.title = "Pause", .text = "Starting in 10 seconds.", .seconds = 10});
+  pause.Open();
+  pause.Elapse(std::chrono::seconds(3));
+  picture();
+  pause.Close();
+}
+
 void Backdrop(const std::function<void()>& picture) {
   dialogs::Backdrop backdrop("Setup");
   backdrop.Open();
@@ -81,13 +121,17 @@ void Backdrop(const std::function<void()>& picture) {
   backdrop.Close();
 }
 
-constexpr std::array<DialogScene, 7> kScenes = {{
+constexpr std::array<DialogScene, 11> kScenes = {{
     {"dialog_message", "A message box", Message},
     {"dialog_question", "A question, No chosen", Question},
     {"dialog_menu", "A menu scrolled", Menu},
     {"dialog_checklist", "A checklist", Checklist},
     {"dialog_input", "An input line in overwrite mode", Input},
     {"dialog_gauge", "A gauge at 50%", Gauge},
+    {"dialog_info", "An info box", Info},
+    {"dialog_viewer", "A text viewer scrolled", Viewer},
+    {"dialog_scrolling", "A scrolling message", Scrolling},
+    {"dialog_pause", "A pause, 7 seconds left", Pause},
     {"dialog_backdrop", "A back title and a message box", Backdrop},
 }};
 

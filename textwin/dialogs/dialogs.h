@@ -1,15 +1,17 @@
 // The ready-made dialogs, in one header: a message box, a question with a row of buttons, a
-// menu, a checklist, a radio list, an input line, a progress gauge and the back title behind
-// them, in the look of one theme value (docs/dialogs.md). Each is an object a program drives
-// (Open, Take each event until done, Close); the one-call forms here run that loop on the
-// session's WaitEvent and give what the user chose.
+// menu, a checklist, a radio list, an input line, a progress gauge, an info box, a text viewer,
+// a scrolling message, a pause and the back title behind them, in the look of one theme value
+// (docs/dialogs.md). Each is an object a program drives (Open, Take each event until done, Close);
+// the one-call forms here run that loop on the session's WaitEvent and give what the user chose.
 //
 //   host::Session session;
 //   namespace dialogs = textwin::dialogs;
 //   if (dialogs::Ask(session, {.title = "Confirm", .text = "Delete it?"}).took(0)) { ... }
 #pragma once
 
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,11 +19,16 @@
 #include "textwin/dialogs/backdrop.h"
 #include "textwin/dialogs/dialog.h"
 #include "textwin/dialogs/gauge.h"
+#include "textwin/dialogs/info.h"
 #include "textwin/dialogs/input.h"
 #include "textwin/dialogs/list.h"
 #include "textwin/dialogs/message.h"
+#include "textwin/dialogs/pause.h"
+#include "textwin/dialogs/scrolling.h"
 #include "textwin/dialogs/text.h"
+#include "textwin/dialogs/text_file.h"
 #include "textwin/dialogs/theme.h"
+#include "textwin/dialogs/viewer.h"
 #include "textwin/pc/events.h"
 
 namespace textwin::host {
@@ -32,6 +39,11 @@ namespace textwin::dialogs {
 
 // The next event for a dialog, waiting as long as it takes (session.WaitEvent()).
 using NextEvent = std::function<pc::Event()>;
+// The next event, waiting at most the time given (session.WaitEvent(timeout)): kTimeout when
+// none came in time.
+using TimedNextEvent = std::function<pc::Event(std::chrono::milliseconds)>;
+// What time it is now, for the dialogs that count time (the steady clock's).
+using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
 // Opens the dialog (unless it is open), hands it events until it is done, closes it.
 void Run(Dialog& dialog, const NextEvent& next);
@@ -63,5 +75,19 @@ RadioResult PickOne(host::Session& session, const ListOptions& options);
 RadioResult PickOne(const NextEvent& next, const ListOptions& options);
 InputResult ReadLine(host::Session& session, const InputOptions& options);
 InputResult ReadLine(const NextEvent& next, const InputOptions& options);
+// The info box opened and the screen shown; the program goes on, and closes the box given back
+// when it wants (or lets it go out of scope while it is on top).
+[[nodiscard]] std::unique_ptr<InfoBox> ShowInfo(host::Session& session, const InfoOptions& options);
+// The file of options.path in the text viewer; throws FileError, before anything is drawn,
+// when it cannot be read.
+Outcome ViewFile(host::Session& session, const ViewerOptions& options);
+Outcome ViewFile(const NextEvent& next, const ViewerOptions& options);
+Outcome ShowScrollingMessage(host::Session& session, const MessageOptions& options);
+Outcome ShowScrollingMessage(const NextEvent& next, const MessageOptions& options);
+// The pause on timed waits: each wait lasts until the count shown changes at most, and the time
+// that passed (by clock) is counted off. Button 0 when the time ran out.
+Outcome ShowPause(host::Session& session, const PauseOptions& options);
+Outcome ShowPause(const TimedNextEvent& next, const PauseOptions& options,
+                  const Clock& clock = std::chrono::steady_clock::now);
 
 }  // namespace textwin::dialogs

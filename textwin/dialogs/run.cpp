@@ -1,3 +1,5 @@
+#include <chrono>
+#include <memory>
 #include <utility>
 
 #include "textwin/dialogs/dialogs.h"
@@ -60,6 +62,55 @@ InputResult ReadLine(const NextEvent& next, const InputOptions& options) {
   InputBox box(options);
   Run(box, next);
   return InputResult{box.outcome(), box.text()};
+}
+
+Outcome ViewFile(const NextEvent& next, const ViewerOptions& options) {
+  TextViewer viewer(options);
+  Run(viewer, next);
+  return viewer.outcome();
+}
+
+Outcome ShowScrollingMessage(const NextEvent& next, const MessageOptions& options) {
+  ScrollingMessage box(options);
+  Run(box, next);
+  return box.outcome();
+}
+
+Outcome ShowPause(const TimedNextEvent& next, const PauseOptions& options, const Clock& clock) {
+  Pause pause(options);
+  pause.Open();
+  auto last = clock();
+  pause.Elapse(std::chrono::milliseconds(0));  // a pause of 0 seconds ends at once
+  while (!pause.done()) {
+    const pc::Event event = next(pause.NextWait());
+    const auto now = clock();
+    pause.Elapse(std::chrono::duration_cast<std::chrono::milliseconds>(now - last));
+    last = now;
+    pause.Take(event);
+  }
+  pause.Close();
+  return pause.outcome();
+}
+
+std::unique_ptr<InfoBox> ShowInfo(host::Session& session, const InfoOptions& options) {
+  auto box = std::make_unique<InfoBox>(options);
+  box->Open();
+  session.mirror().Show();
+  return box;
+}
+
+Outcome ViewFile(host::Session& session, const ViewerOptions& options) {
+  return ViewFile(EventsOf(session), options);
+}
+
+Outcome ShowScrollingMessage(host::Session& session, const MessageOptions& options) {
+  return ShowScrollingMessage(EventsOf(session), options);
+}
+
+Outcome ShowPause(host::Session& session, const PauseOptions& options) {
+  return ShowPause(
+      [&session](std::chrono::milliseconds timeout) { return session.WaitEvent(timeout); },
+      options);
 }
 
 Outcome ShowMessage(host::Session& session, const MessageOptions& options) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 
 #include "textwin/pc/cp437.h"
 #include "textwin/pc/utf8.h"
@@ -143,6 +144,15 @@ char32_t FoldCase(char32_t ch) {
     return ch + 0x20;
   }
   return ch;
+}
+
+std::u32string ThroughMark(long long through, long long total) {
+  const long long percent = total <= 0 ? 100 : std::clamp(through, 0LL, total) * 100 / total;
+  std::u32string out = U" ";
+  for (const char ch : std::to_string(percent)) {
+    out += static_cast<char32_t>(ch);
+  }
+  return out + U"% ";
 }
 
 }  // namespace textwin::dialogs

@@ -139,8 +139,9 @@ TEST_F(DemoPictures, EachPictureIsThePageTheTourShows) {
 }
 
 TEST_F(DemoPictures, EachDialogPictureIsTheDialogsScreen) {
-  const std::vector<std::string> names = {"message", "question", "menu",    "checklist",
-                                          "input",   "gauge",    "backdrop"};
+  const std::vector<std::string> names = {"message",   "question", "menu",    "checklist",
+                                          "input",     "gauge",    "info",    "viewer",
+                                          "scrolling", "pause",    "backdrop"};
   std::vector<std::string> args = {folder_.string()};
   for (const std::string& name : names) {
     args.push_back("dialog_" + name);

@@ -3,6 +3,7 @@
 // looks at the state between events.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -497,6 +498,193 @@ TEST_F(DialogKeysTest, PasswordForms) {
     EXPECT_EQ(AttrAt(box.top + 2, box.left + 4), 0x0F);
     EXPECT_EQ(hidden.text(), "a longer secret!");
   }
+}
+
+// The scrolling message ends with its button only: other keys, and the scroll keys at either
+// end, leave it open. 30 x 8 at row 9, column 26: OK at columns 38-43 on row 15.
+TEST_F(DialogKeysTest, ScrollingMessageKeys) {
+  const dialogs::MessageOptions options{.title = "Notes",
+                                        .text = "one\ntwo\nthree\nfour\nfive\nsix\nseven",
+                                        .height = 8,
+                                        .width = 30};
+  struct Case {
+    const char* what;
+    std::vector<textwin::pc::Event> events;
+    Outcome outcome;
+  };
+  const Case cases[] = {
+      {"Enter", {Key(key::kEnter)}, Took(0)},
+      {"Space", {Key(key::kSpace)}, Took(0)},
+      {"the hot letter", {Char('o')}, Took(0)},
+      {"Alt with it", {Key(key::Alt('o'))}, Took(0)},
+      {"Escape", {Key(key::kEscape)}, kEscaped},
+      {"other keys do nothing",
+       {Char('x'), Key(key::kF1), Key(key::kTab), Key(key::kLeft)},
+       kEnded},
+      {"the scroll keys, past either end",
+       {Key(key::kUp), Key(key::kEnd), Key(key::kDown), Key(key::kPgDn), Key(key::kHome),
+        Key(key::kPgUp)},
+       kEnded},
+      {"the wheel", {Mouse(Action::kWheelDown, 1, 1), Mouse(Action::kWheelUp, 1, 1)}, kEnded},
+      {"a click on OK", {Press(15, 39), Release(15, 42)}, Took(0)},
+      {"a click beside it", {Press(15, 36), Release(15, 36)}, kEnded},
+      {"a paste and a timeout do nothing",
+       {textwin::pc::PasteEvent("x"), textwin::pc::TimeoutEvent()},
+       kEnded},
+  };
+  for (const Case& c : cases) {
+    Feed(c.events);
+    EXPECT_EQ(Describe(dialogs::ShowScrollingMessage(Events(), options)), Describe(c.outcome))
+        << c.what;
+  }
+  // A text that fits: the scroll keys are still no way out, and no percentage shows.
+  dialogs::ScrollingMessage box({.text = "Short."});
+  box.Open();
+  EXPECT_FALSE(box.Take(Key(key::kDown)));
+  EXPECT_FALSE(box.Take(Key(key::kEnd)));
+  const textwin::pc::Rect rect = box.rect();
+  EXPECT_EQ(RowText(rect.top + rect.rows - 1, rect.left, rect.cols).find('%'), std::string::npos);
+  box.Close();
+}
+
+// The narrowest scrolling message has no room for the percentage: its frame stays whole.
+TEST_F(DialogKeysTest, ANarrowScrollingMessageKeepsItsFrame) {
+  dialogs::ScrollingMessage box(
+      {.text = "1\n2\n3\n4", .height = 5, .width = 5, .button = std::nullopt});
+  box.Open();
+  const textwin::pc::Rect rect = box.rect();
+  ASSERT_EQ(rect.cols, 5);
+  box.Take(Key(key::kEnd));
+  EXPECT_EQ(RowText(rect.top + rect.rows - 1, rect.left - 1, 7), " ╚═══╝ ");
+  box.Close();
+}
+
+// The steps of a scrolling message's text: one line, a page, the ends, and the percentage.
+TEST_F(DialogKeysTest, ScrollingMessageScrollsAndShowsHowFar) {
+  dialogs::ScrollingMessage box({.text = "1\n2\n3\n4\n5\n6\n7\n8\n9\n10", .height = 8});
+  box.Open();
+  ASSERT_EQ(box.text_rows(), 3);
+  const textwin::pc::Rect rect = box.rect();
+  struct Step {
+    textwin::pc::Event event;
+    int first_line;
+    const char* through;
+  };
+  const Step steps[] = {
+      {Key(key::kUp), 0, " 30% "},    {Key(key::kDown), 1, " 40% "},
+      {Key(key::kPgDn), 4, " 70% "},  {Key(key::kEnd), 7, " 100% "},
+      {Key(key::kDown), 7, " 100% "}, {Key(key::kPgUp), 4, " 70% "},
+      {Key(key::kHome), 0, " 30% "},  {Mouse(Action::kWheelDown, 1, 1), 1, " 40% "},
+  };
+  for (const Step& step : steps) {
+    EXPECT_FALSE(box.Take(step.event));
+    EXPECT_EQ(box.first_line(), step.first_line) << step.through;
+    const int length = static_cast<int>(std::string(step.through).size());
+    EXPECT_EQ(RowText(rect.top + rect.rows - 1, rect.left + rect.cols - 2 - length, length),
+              step.through);
+  }
+  box.Close();
+}
+
+// The pause on a scripted host and a clock that moves as the waits do: how it ends, and each
+// wait it asked for (never without a limit, never shorter than the count's next change).
+TEST_F(DialogKeysTest, PauseEndsAndWaitsAsTheCountGoes) {
+  using std::chrono::milliseconds;
+  struct Case {
+    const char* what;
+    int seconds;
+    std::vector<textwin::pc::Event> events;
+    Outcome outcome;
+    std::vector<int> waits;
+  };
+  const textwin::pc::Event no_key = textwin::pc::TimeoutEvent();
+  const Case cases[] = {
+      {"the time runs out", 3, {no_key, no_key, no_key}, Took(0), {1000, 1000, 1000}},
+      {"a key that does nothing, 10 ms in",
+       3,
+       {Char('x'), no_key, no_key, no_key},
+       Took(0),
+       {1000, 990, 1000, 1000}},
+      {"0 seconds: at once, without a wait", 0, {}, Took(0), {}},
+      {"Enter: the chosen button", 5, {Key(key::kEnter)}, Took(0), {1000}},
+      {"Space", 5, {no_key, Key(key::kSpace)}, Took(0), {1000, 1000}},
+      {"Right, Enter", 5, {Key(key::kRight), Key(key::kEnter)}, Took(1), {1000, 990}},
+      {"Cancel's hot letter", 5, {Char('c')}, Took(1), {1000}},
+      {"a click on Cancel", 5, {Press(15, 42), Release(15, 42)}, Took(1), {1000, 990}},
+      {"Escape", 5, {Key(key::kEscape)}, kEscaped, {1000}},
+      {"the end of the input", 5, {no_key}, kEnded, {1000, 1000}},
+  };
+  for (const Case& c : cases) {
+    Feed(c.events);
+    std::chrono::steady_clock::time_point now{};
+    std::vector<int> waits;
+    const dialogs::TimedNextEvent next = [&](milliseconds wait) {
+      waits.push_back(static_cast<int>(wait.count()));
+      textwin::pc::Event event =
+          textwin::pc::TheMachine().ReadEvent(static_cast<int>(wait.count()));
+      now += event.kind == textwin::pc::Event::Kind::kTimeout ? wait : milliseconds(10);
+      return event;
+    };
+    const Outcome got = dialogs::ShowPause(
+        next, {.text = "Starting in 10 seconds.", .seconds = c.seconds}, [&] { return now; });
+    EXPECT_EQ(Describe(got), Describe(c.outcome)) << c.what;
+    EXPECT_EQ(waits, c.waits) << c.what;
+  }
+}
+
+// The countdown itself: the time left, the next wait, the count and the bar.
+TEST_F(DialogKeysTest, PauseCountsDown) {
+  using std::chrono::milliseconds;
+  dialogs::Pause pause({.text = "Wait.", .seconds = 2});  // 34 x 8 at row 9, column 24
+  pause.Open();
+  struct Step {
+    int elapsed;
+    int remaining;
+    int next_wait;
+    const char* count;  // at column 40 of the bar's row 13
+    int done_cells;     // of 30
+  };
+  const Step steps[] = {
+      {0, 2000, 1000, "2", 30},   {-50, 2000, 1000, "2", 30}, {1, 1999, 999, "2", 29},
+      {999, 1000, 1000, "1", 15}, {700, 300, 300, "1", 4},    {300, 0, 0, "0", 0},
+  };
+  for (const Step& step : steps) {
+    pause.Elapse(milliseconds(step.elapsed));
+    EXPECT_EQ(pause.remaining().count(), step.remaining) << step.elapsed;
+    EXPECT_EQ(pause.NextWait().count(), step.next_wait) << step.elapsed;
+    EXPECT_EQ(RowText(13, 40, 1), step.count) << step.remaining;
+    int done = 0;
+    for (int col = 26; col < 56; ++col) {
+      done += AttrAt(13, col) == 0x2F ? 1 : 0;
+    }
+    EXPECT_EQ(done, step.done_cells) << step.remaining;
+  }
+  EXPECT_EQ(pause.outcome(), Took(0));
+  pause.Close();
+
+  // Ended by a key first, the time running out later changes nothing.
+  dialogs::Pause cancelled({.text = "Wait.", .seconds = 2});
+  cancelled.Open();
+  cancelled.Take(Key(key::kEscape));
+  cancelled.Elapse(milliseconds(5000));
+  EXPECT_EQ(cancelled.outcome(), kEscaped);
+  cancelled.Close();
+}
+
+// The info box takes no event and stays as drawn until the program closes it.
+TEST_F(DialogKeysTest, InfoBoxTakesNoEvent) {
+  dialogs::InfoBox box({.text = "Working..."});
+  box.Open();
+  const textwin::pc::Rect rect = box.rect();
+  const std::string drawn = RowText(rect.top + 2, rect.left, rect.cols);
+  for (const textwin::pc::Event& event :
+       {Key(key::kEnter), Key(key::kEscape), Char('x'), Press(rect.top + 2, rect.left + 3),
+        textwin::pc::PasteEvent("y"), textwin::pc::EndEvent()}) {
+    EXPECT_FALSE(box.Take(event));
+  }
+  EXPECT_FALSE(box.done());
+  EXPECT_EQ(RowText(rect.top + 2, rect.left, rect.cols), drawn);
+  box.Close();
 }
 
 }  // namespace

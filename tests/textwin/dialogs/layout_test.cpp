@@ -222,6 +222,16 @@ TEST_F(DialogLayoutTest, OptionsThatCannotWorkAreRefused) {
        [] {
          dialogs::Gauge({.room = {1, 1, 0, 80}});
        }},
+      {"a negative pause", [] { dialogs::Pause({.seconds = -1}); }},
+      {"no button on a pause", [] { dialogs::Pause({.buttons = {}}); }},
+      {"a negative viewer height",
+       [] { dialogs::TextViewer({.height = -1}, dialogs::TextOf("x")); }},
+      {"a tab stop of 0", [] { dialogs::TextViewer({.tab_stop = 0}, dialogs::TextOf("x")); }},
+      {"a negative info width", [] { dialogs::InfoBox({.text = "x", .width = -1}); }},
+      {"a scrolling message's room",
+       [] {
+         dialogs::ScrollingMessage({.text = "x", .room = {1, 1, 3, 80}});
+       }},
       {"a backdrop's attribute",
        [] {
          dialogs::Theme theme;
@@ -238,6 +248,68 @@ TEST_F(DialogLayoutTest, OptionsThatCannotWorkAreRefused) {
     EXPECT_STREQ(error.what(),
                  "textwin::dialogs::Question: default_button 2 is not one of the 2 buttons (0-1)");
   }
+}
+
+// The sizes of the newer boxes: the viewer fits its file's lines and widest line, the info box
+// is the message box without a button, the pause has its bar's row.
+TEST_F(DialogLayoutTest, SizesOfTheViewerTheInfoBoxAndThePause) {
+  struct Case {
+    const char* what;
+    std::function<textwin::pc::Rect()> make;
+    int height;
+    int width;
+  };
+  auto viewer = [](const std::string& text, int height = 0, int width = 0) {
+    return [=] {
+      return dialogs::TextViewer({.height = height, .width = width}, dialogs::TextOf(text)).rect();
+    };
+  };
+  auto rows = [](std::string text, int height = 0) {
+    return dialogs::TextViewer({.height = height}, dialogs::TextOf(std::move(text))).view_rows();
+  };
+  const Case cases[] = {
+      {"an empty file: one row, the button's width", viewer(""), 6, 12},
+      {"three short lines", viewer("a\nb\nc\n"), 8, 12},
+      {"the widest line, tabs expanded", viewer("\tab\nx"), 7, 14},
+      {"tab stops of 4",
+       [] { return dialogs::TextViewer({.tab_stop = 4}, dialogs::TextOf("\t\tab")).rect(); }, 6,
+       14},
+      {"a line past the page: the widest box", viewer(std::string(200, 'x')), 6, 78},
+      {"100 lines: the tallest box", viewer(Repeat("x\n", 100)), 24, 12},
+      {"a height given: every row for the view", viewer("a\nb\n", 20), 20, 12},
+      {"a size past the page", viewer("a", 99, 200), 24, 78},
+      {"a title",
+       [] {
+         return dialogs::TextViewer({.title = "a rather long name.txt"}, dialogs::TextOf("x"))
+             .rect();
+       },
+       6, 28},
+      {"an info box", [] { return dialogs::InfoBox({.text = "Done."}).rect(); }, 5, 9},
+      {"an info box without a text", [] { return dialogs::InfoBox({}).rect(); }, 4, 5},
+      {"a pause", [] { return dialogs::Pause({.text = "Wait."}).rect(); }, 8, 34},
+      {"a pause without a text", [] { return dialogs::Pause({}).rect(); }, 6, 34},
+      {"a narrow pause: the least box (a cell of each label)",
+       [] { return dialogs::Pause({.width = 5}).rect(); }, 6, 16},
+  };
+  for (const Case& c : cases) {
+    const textwin::pc::Rect rect = c.make();
+    EXPECT_EQ(rect.rows, c.height) << c.what;
+    EXPECT_EQ(rect.cols, c.width) << c.what;
+  }
+  EXPECT_EQ(rows(""), 1);
+  EXPECT_EQ(rows("a\nb\nc\n"), 3);
+  EXPECT_EQ(rows("a\nb\n", 20), 15);
+}
+
+// The info box cuts a text it cannot show whole, with the mark on its last row.
+TEST_F(DialogLayoutTest, AnInfoBoxCutsItsText) {
+  dialogs::InfoBox box({.text = "1\n2\n3\n4\n5", .height = 6, .width = 12});
+  box.Open();
+  const textwin::pc::Rect at = box.rect();
+  ASSERT_EQ(box.text_rows(), 2);
+  EXPECT_EQ(RowText(at.top + 2, at.left, 12), "║ 1        ║");
+  EXPECT_EQ(RowText(at.top + 3, at.left, 12), "║ 2      » ║");
+  box.Close();
 }
 
 TEST_F(DialogLayoutTest, ALifeAsAWindow) {

@@ -3,6 +3,9 @@
 // the screen given back as it was when the dialog closes.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -108,6 +111,46 @@ TEST_F(DialogScreensTest, InputInOverwriteModeWithTheRightMark) {
 TEST_F(DialogScreensTest, GaugeAtHalf) {
   dialogs::Gauge gauge({.title = "Copying", .text = "Copying the files...", .percent = 50});
   Check(gauge, {}, "gauge.txt");
+}
+
+TEST_F(DialogScreensTest, InfoBox) {
+  dialogs::InfoBox box({.title = "Wait", .text = "Copying the files..."});
+  Check(box, {}, "info.txt");
+}
+
+// The file read from the disk: a tab, two control bytes and a lone 0xE9, UTF-8, 12 lines.
+TEST_F(DialogScreensTest, TextViewerScrolledDownByTwo) {
+  const std::filesystem::path path =
+      std::filesystem::path(::testing::TempDir()) / "dialog_screens_notes.txt";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "Notes for the week\n\tMonday: the market\n\tTuesday: the dentist\n"
+           "Bytes: \x01\x02\xE9\nCaf\xC3\xA9\n";
+    for (int line = 6; line <= 12; ++line) {
+      out << "Line " << line << "\n";
+    }
+  }
+  dialogs::TextViewer viewer(
+      {.title = "notes.txt", .path = path.string(), .height = 10, .width = 40});
+  Check(viewer, {Key(key::kDown), Key(key::kDown)}, "viewer.txt");
+  std::filesystem::remove(path);
+}
+
+TEST_F(DialogScreensTest, ScrollingMessageScrolledDownByTwo) {
+  dialogs::ScrollingMessage box({.title = "Notes",
+                                 .text = "one\ntwo\nthree\nfour\nfive\nsix\nseven",
+                                 .height = 8,
+                                 .width = 30});
+  Check(box, {Key(key::kDown), Key(key::kDown)}, "scrolling.txt");
+}
+
+TEST_F(DialogScreensTest, PauseWithSevenSecondsLeft) {
+  dialogs::Pause pause({.title = "Pause", .text = "Starting in 10 seconds.", .seconds = 10});
+  pause.Open();
+  pause.Elapse(std::chrono::milliseconds(1000));
+  pause.Elapse(std::chrono::milliseconds(2000));
+  ExpectScreen("pause.txt");
+  pause.Close();
 }
 
 TEST_F(DialogScreensTest, BackTitleAndAMessageInItsRoom) {
