@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -40,7 +42,9 @@ template <typename DialogOptions>
 DialogOptions Common(const BoxOptions& options, BoxRun& where) {
   DialogOptions dialog;
   dialog.title = options.title;
-  dialog.text = options.text;
+  if constexpr (requires { dialog.text; }) {
+    dialog.text = options.text;
+  }
   dialog.height = Size(options.height);
   dialog.width = Size(options.width);
   dialog.theme = ThemeOf(options);
@@ -122,12 +126,49 @@ BoxAnswer TagAnswer(const BoxOptions& options, const dialogs::Outcome& outcome,
   return answer;
 }
 
+// A message box; with --scrolltext, one whose text scrolls and that only its button ends.
 BoxAnswer RunMessage(const BoxOptions& options, BoxRun& where) {
   auto message = Common<dialogs::MessageOptions>(options, where);
   message.button = dialogs::Button{LabelOr(options.ok_label, "OK")};
+  if (options.scroll_text) {
+    dialogs::ScrollingMessage box(message);
+    where.Run(box);
+    return {.status = StatusOfOutcome(box.outcome())};
+  }
   dialogs::MessageBox box(message);
   where.Run(box);
   return {.status = StatusOfOutcome(box.outcome())};
+}
+
+// The info box: shown, and left on the terminal as the program ends.
+BoxAnswer RunInfo(const BoxOptions& options, BoxRun& where) {
+  std::unique_ptr<dialogs::InfoBox> box =
+      dialogs::ShowInfo(where.session(), Common<dialogs::InfoOptions>(options, where));
+  where.Note(*box);
+  where.Keep(std::move(box));
+  return {.status = kStatusOk};
+}
+
+// The text box: the file in the text viewer (an unreadable one refused before anything is
+// drawn).
+BoxAnswer RunText(const BoxOptions& options, BoxRun& where) {
+  auto viewer = Common<dialogs::ViewerOptions>(options, where);
+  viewer.path = options.file;
+  viewer.button = dialogs::Button{LabelOr(options.ok_label, "Exit")};
+  viewer.tab_stop = options.tab_len;
+  dialogs::TextViewer box(viewer);
+  where.Run(box);
+  return {.status = StatusOfOutcome(box.outcome())};
+}
+
+// The pause: OK when the time is over.
+BoxAnswer RunPause(const BoxOptions& options, BoxRun& where) {
+  auto pause = Common<dialogs::PauseOptions>(options, where);
+  pause.seconds = std::max(0, options.seconds);
+  pause.buttons = OkCancel(options);
+  pause.default_button = DefaultButton(options, false, pause.buttons.size());
+  where.Note(dialogs::Pause(pause));
+  return {.status = StatusOfOutcome(dialogs::ShowPause(where.session(), pause))};
 }
 
 BoxAnswer RunQuestion(const BoxOptions& options, BoxRun& where) {
@@ -234,6 +275,13 @@ constexpr Slot kMenuSlots[] = {kText, kHeight, kWidth, kMenuHeight, kMenuItems};
 constexpr Slot kInputSlots[] = {kText, kHeight, kWidth, kInit};
 constexpr Slot kListSlots[] = {kText, kHeight, kWidth, kListHeight, kStatusItems};
 constexpr Slot kGaugeSlots[] = {kText, kHeight, kWidth, kPercent};
+constexpr Slot kFileSlots[] = {
+    {.name = "FILE", .type = Type::kFile, .text = &BoxOptions::file}, kHeight, kWidth};
+constexpr Slot kPauseSlots[] = {
+    kText,
+    kHeight,
+    kWidth,
+    {.name = "SECONDS", .type = Type::kNumber, .number = &BoxOptions::seconds}};
 
 constexpr BoxKind kKinds[] = {
     {"--msgbox", kTextSize, RunMessage},
@@ -244,12 +292,24 @@ constexpr BoxKind kKinds[] = {
     {"--checklist", kListSlots, RunChecklist},
     {"--radiolist", kListSlots, RunRadioList},
     {"--gauge", kGaugeSlots, RunGauge},
+    {"--infobox", kTextSize, RunInfo, true},
+    {"--textbox", kFileSlots, RunText},
+    {"--pause", kPauseSlots, RunPause},
 };
 
 }  // namespace
 
 std::span<const BoxKind> BoxKinds() {
   return kKinds;
+}
+
+void BoxRun::Note(const textwin::dialogs::Dialog& dialog) {
+  rows_ = dialog.rect().rows;
+  cols_ = dialog.rect().cols;
+}
+
+void BoxRun::Keep(std::unique_ptr<textwin::dialogs::Dialog> dialog) {
+  kept_ = std::move(dialog);
 }
 
 void BoxRun::Run(textwin::dialogs::Dialog& dialog) {

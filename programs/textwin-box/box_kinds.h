@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 
 #include "programs/textwin-box/box_options.h"
 #include "textwin/textwin.h"
@@ -14,14 +15,22 @@ namespace app {
 // (--timeout); and the size of the box it ran, for --print-size.
 class BoxRun {
  public:
-  BoxRun(textwin::Session& session, textwin::Rect room, std::chrono::seconds timeout)
-      : session_(session), room_(room), timeout_(timeout) {}
+  // kept: where a box that stays on the terminal (an info box) is kept open; it is to go
+  // after the session.
+  BoxRun(textwin::Session& session, textwin::Rect room, std::chrono::seconds timeout,
+         std::unique_ptr<textwin::dialogs::Dialog>& kept)
+      : session_(session), room_(room), timeout_(timeout), kept_(kept) {}
   textwin::Session& session() { return session_; }
   textwin::Rect room() const { return room_; }
 
   // Opens the dialog, hands it the session's events until it is done (a timeout without an
   // event ends it as Escape does), closes it; notes its size.
   void Run(textwin::dialogs::Dialog& dialog);
+  // Notes the size of a dialog run otherwise.
+  void Note(const textwin::dialogs::Dialog& dialog);
+  // Keeps an open dialog until after the session, so that the terminal keeps it.
+  void Keep(std::unique_ptr<textwin::dialogs::Dialog> dialog);
+  bool keeps() const { return kept_ != nullptr; }
   int rows() const { return rows_; }
   int cols() const { return cols_; }
 
@@ -29,6 +38,7 @@ class BoxRun {
   textwin::Session& session_;
   textwin::Rect room_;
   std::chrono::seconds timeout_;
+  std::unique_ptr<textwin::dialogs::Dialog>& kept_;
   int rows_ = 0;
   int cols_ = 0;
 };

@@ -134,7 +134,8 @@ constexpr OptionRow kOptionRows[] = {
     {"--noitem", kBoth, 0, Argument::kString, Nothing},
     {"--notags", kBoth, 0, Argument::kString, Nothing},
     {"--no-tags", kDialogOnly, 0, Argument::kString, Nothing},
-    {"--scrolltext", kBoth, 0, Argument::kString, Nothing},
+    {"--scrolltext", kBoth, 0, Argument::kString,
+     [](BoxOptions& o, Words /*w*/) { o.scroll_text = true; }},
     {"--topleft", kBoth, 0, Argument::kString, Nothing},
     {"--ascii-lines", kDialogOnly, 0, Argument::kString, Nothing},
     {"--aspect", kDialogOnly, 1, Argument::kNumber, Nothing},
@@ -177,7 +178,8 @@ constexpr OptionRow kOptionRows[] = {
     {"--separate-widget", kDialogOnly, 1, Argument::kString, Nothing},
     {"--size-err", kDialogOnly, 0, Argument::kString, Nothing},
     {"--tab-correct", kDialogOnly, 0, Argument::kString, Nothing},
-    {"--tab-len", kDialogOnly, 1, Argument::kNumber, Nothing},
+    {"--tab-len", kDialogOnly, 1, Argument::kNumber,
+     [](BoxOptions& o, Words w) { o.tab_len = std::max(1, NumberOf(w[0])); }},
     {"--time-format", kDialogOnly, 1, Argument::kString, Nothing},
     {"--trace", kDialogOnly, 1, Argument::kString, Nothing},
     {"--trim", kDialogOnly, 0, Argument::kString, Nothing},
@@ -188,10 +190,10 @@ constexpr OptionRow kOptionRows[] = {
 // dialog's boxes that textwin-box does not have: refused with a message, never the usage in
 // place of an answer.
 constexpr std::string_view kLackedBoxes[] = {
-    "--buildlist", "--calendar",   "--dselect",     "--editbox",    "--form",         "--fselect",
-    "--infobox",   "--inputmenu",  "--mixedform",   "--mixedgauge", "--passwordform", "--pause",
-    "--prgbox",    "--programbox", "--progressbox", "--rangebox",   "--tailbox",      "--tailboxbg",
-    "--textbox",   "--timebox",    "--treeview",    "--and-widget",
+    "--buildlist", "--calendar",   "--dselect",     "--editbox",    "--form",
+    "--fselect",   "--inputmenu",  "--mixedform",   "--mixedgauge", "--passwordform",
+    "--prgbox",    "--programbox", "--progressbox", "--rangebox",   "--tailbox",
+    "--tailboxbg", "--timebox",    "--treeview",    "--and-widget",
 };
 
 const OptionRow* OptionNamed(std::string_view option) {

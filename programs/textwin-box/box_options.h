@@ -41,6 +41,10 @@ struct BoxOptions {
   std::vector<BoxItem> items;  // a list's items
   std::string initial;         // an input box's text to start with
   int percent = 0;             // a gauge's first percentage
+  std::string file;            // a text box's file
+  int seconds = 0;             // a pause's time
+  int tab_len = 8;             // a text box's tab stops (--tab-len)
+  bool scroll_text = false;    // --scrolltext: a message box scrolls its text, ended by its button
   std::string title;
   std::string back_title;
   std::optional<std::string> yes_label, no_label, ok_label, cancel_label;
@@ -107,6 +111,8 @@ struct BoxKind {
   std::string_view option;  // "--menu"
   std::span<const Slot> slots;
   BoxAnswer (*run)(const BoxOptions& options, BoxRun& where) = nullptr;
+  // The box stays on the terminal when the program ends (an info box): no screen of its own.
+  bool stays_on_screen = false;
 };
 
 // Every box kind textwin-box has, in the order of the usage (app/box_kinds.cpp).

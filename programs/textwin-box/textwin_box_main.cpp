@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -95,9 +96,11 @@ bool AnimationOffInEnvironment() {
 // The box on a session of its own: the page centred, a screen of its own, the mouse and
 // pastes on; the terminal is given back before the answer is written.
 app::BoxAnswer Run(const app::BoxOptions& options) {
+  // A box that stays on the terminal is kept open until the session has given it back.
+  std::unique_ptr<dialogs::Dialog> kept;
   textwin::Settings settings = textwin::SettingsFromEnvironment();
   settings.placement = textwin::Placement::kCentered;
-  settings.alternate_screen = true;
+  settings.alternate_screen = !options.kind->stays_on_screen;
   settings.mouse = options.mouse;
   settings.paste = true;
   settings.text_fd = options.output_fd == 1 ? 2 : 1;
@@ -109,13 +112,13 @@ app::BoxAnswer Run(const app::BoxOptions& options) {
     backdrop->Open();
     room = backdrop->room();
   }
-  app::BoxRun where(session, room, std::chrono::seconds(options.timeout_seconds));
+  app::BoxRun where(session, room, std::chrono::seconds(options.timeout_seconds), kept);
   app::BoxAnswer answer = options.kind->run(options, where);
   if (answer.rows == 0) {
     answer.rows = where.rows();
     answer.cols = where.cols();
   }
-  if (backdrop) {
+  if (backdrop && !where.keeps()) {
     backdrop->Close();
   }
   return answer;

@@ -45,6 +45,10 @@ struct Row {
   R"("$BOX" --checklist "Toppings:" 0 0 0 cheese Cheese on "green pepper" "Green pepper" off )" \
   R"(ham Ham off)"
 #define RADIOLIST R"("$BOX" --radiolist "Size:" 0 0 0 s Small off m Medium on l Large off)"
+// A text box of a file of twenty lines the command writes, and removes after.
+#define TEXTBOX(SIZE)                                                                        \
+  R"(f=$(mktemp); i=1; while [ $i -le 20 ]; do echo "Line $i of the file."; i=$((i + 1)); )" \
+  R"(done >"$f"; "$BOX" --textbox "$f" )" SIZE R"(; s=$?; rm -f "$f"; exit $s)"
 
 // An answer that differs between the programs by design (a size of a box laid out otherwise).
 const char* const kAnyAnswer = "\x01any";
@@ -168,6 +172,26 @@ const Row kRows[] = {
     {"gauge, XXX blocks",
      R"(printf 'XXX\n40\nCopying the second file\nXXX\n90\n' | "$BOX" --gauge "Copying..." 0 0 5)",
      "", 0, "", Peers::kBoth},
+    // The info box, the text box, the scrolling message and the pause.
+    {"info box", R"("$BOX" --infobox "Working..." 0 0)", "", 0, "", Peers::kBoth},
+    {"info box, sized", R"("$BOX" --title Setup --infobox "Working...
+Please wait." 6 40)",
+     "", 0, "", Peers::kBoth},
+    {"text box, Enter", TEXTBOX("10 40"), "{Enter}", 0, "", Peers::kBoth},
+    {"text box, scrolled and Enter", TEXTBOX("6 40"), "{Down}{Down}{PgDn}{Enter}", 0, "",
+     Peers::kBoth},
+    {"text box, Escape", TEXTBOX("10 40"), "{Esc}", 255, "", Peers::kDialog},
+    {"text box, sizes of 0", TEXTBOX("0 0"), "{Enter}", 0, "", Peers::kDialog},
+    {"text box, a file that cannot be read", R"("$BOX" --textbox /nonexistent/file 10 40)", "", 255,
+     nullptr, Peers::kDialog},
+    {"scrolling message, scrolled, Tab and Enter",
+     R"x("$BOX" --scrolltext --msgbox "$(i=1; while [ $i -le 30 ]; do echo "Line $i of the note."; i=$((i + 1)); done)" 10 40)x",
+     "{Down}{Down}{Tab}{Enter}", 0, "", Peers::kBoth},
+    {"pause, OK", R"("$BOX" --pause "Waiting..." 0 0 10)", "{Enter}", 0, "", Peers::kDialog},
+    {"pause, Cancel", R"("$BOX" --pause "Waiting..." 0 0 10)", "{Tab}{Enter}", 1, "",
+     Peers::kDialog},
+    {"pause, Escape", R"("$BOX" --pause "Waiting..." 0 0 10)", "{Esc}", 255, "", Peers::kDialog},
+    {"pause, the time over", R"("$BOX" --pause "Waiting..." 0 0 1)", "", 0, "", Peers::kDialog},
     // whiptail's end of the options, where debconf passes it, and dialog's.
     {"question, -- before the text", R"("$BOX" --yesno -- "Go on?" 0 0)", "{Tab}{Enter}", 1, "",
      Peers::kBoth},
@@ -385,6 +409,7 @@ std::vector<Row> OptionRows() {
 #undef LONG_MENU
 #undef CHECKLIST
 #undef RADIOLIST
+#undef TEXTBOX
 
 // A row by its name, in the test's messages.
 void PrintTo(const Row& row, std::ostream* out) {

@@ -1,7 +1,7 @@
 // textwin-box's refusals and failures, in a pseudo-terminal as a script runs it: a box it
-// lacks, an answer's descriptor not open for writing, an answer that cannot be written, and
-// standard descriptors closed at the start. Each ends with a message where one can go and a
-// non-zero status; a refusal comes before anything is drawn, and never with the usage in
+// lacks, a file it cannot read, an answer's descriptor not open for writing, an answer that cannot
+// be written, and standard descriptors closed at the start. Each ends with a message where one can
+// go and a non-zero status; a refusal comes before anything is drawn, and never with the usage in
 // place of an answer.
 #include <gtest/gtest.h>
 
@@ -26,12 +26,14 @@ TEST(BoxRefusals, BeforeAnythingIsDrawn) {
   };
   const Case cases[] = {
       {"a box it lacks", R"("$BOX" --calendar "Day:" 0 0 1 1 2030)", "--calendar is a box", 255},
-      {"a box it lacks, after options", R"("$BOX" --title Note --textbox /etc/passwd 0 0)",
-       "--textbox is a box", 255},
+      {"a box it lacks, after options", R"("$BOX" --title Note --tailbox /etc/passwd 0 0)",
+       "--tailbox is a box", 255},
+      {"a text box's file that cannot be read", R"("$BOX" --textbox /nonexistent/file 0 0)",
+       "cannot read /nonexistent/file", 255},
       {"a chain of boxes", R"("$BOX" --msgbox "Saved." 0 0 --and-widget --msgbox "Done." 0 0)",
        "--and-widget is a box", 255},
-      {"a box it lacks, as whiptail", R"("$BOX" --personality whiptail --infobox "Working..." 0 0)",
-       "--infobox is a box", 255},
+      {"a box it lacks, as whiptail", R"("$BOX" --personality whiptail --form "Name:" 0 0 0)",
+       "--form is a box", 255},
       {"an answer's descriptor not open", R"("$BOX" --output-fd 77 --inputbox "Name:" 0 0)",
        "descriptor 77 is not open for writing", 255},
       {"an answer's descriptor open for reading only",

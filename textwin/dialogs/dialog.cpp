@@ -231,7 +231,9 @@ void Dialog::Layout(std::string_view call, const Body& body) {
   const int needed = static_cast<int>(lines_.size());
   text_top_ = theme_.spaced_text ? 2 : 1;
   gap_rows_ = theme_.spaced_text && needed > 0 && body.fixed_rows > 0 ? 1 : 0;
-  const int fixed = text_top_ + 1 + gap_rows_ + body.fixed_rows + (count > 0 ? 2 : 1);
+  // Below: the blank row and the buttons (spaced, a blank row alone without buttons), the frame.
+  const int below = count > 0 ? 2 : (theme_.spaced_text ? 1 : 0);
+  const int fixed = text_top_ + 1 + gap_rows_ + body.fixed_rows + below;
   const int least_height = fixed + body.least_rows + (needed > 0 ? 1 : 0);
   const int natural_height = fixed + needed + body.wanted_rows;
   if (least_height > largest_height) {
