@@ -39,7 +39,7 @@ std::string QuotedTag(std::string_view tag) {
 }
 
 std::string SingleQuotedTag(std::string_view tag) {
-  const std::string quoted = QuotedTag(tag);
+  std::string quoted = QuotedTag(tag);
   if (!quoted.starts_with('"')) {
     return quoted;
   }

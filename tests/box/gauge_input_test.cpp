@@ -18,8 +18,6 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
-
 namespace box {
 namespace {
 
@@ -56,6 +54,7 @@ GaugeRun FeedGauge(const std::string& piece, std::chrono::milliseconds feeding) 
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   std::vector<std::string> args = {TEXTWIN_BOX, "--gauge", "Copying...", "10", "50", "0"};
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (std::string& arg : args) {
     argv.push_back(arg.data());
   }
@@ -73,7 +72,7 @@ GaugeRun FeedGauge(const std::string& piece, std::chrono::milliseconds feeding) 
   // Feed until the time is up; the pipe's writer blocks while the gauge does not read.
   signal(SIGPIPE, SIG_IGN);
   std::string block;
-  while (!piece.empty() && block.size() < 64 * 1024) {
+  while (!piece.empty() && block.size() < size_t{64} * 1024) {
     block += piece;
   }
   const auto end = std::chrono::steady_clock::now() + feeding;
