@@ -71,11 +71,7 @@ string(REGEX REPLACE "/$" "" TEXTWIN_PC_TO_PREFIX ${TEXTWIN_PC_TO_PREFIX})
 list(TRANSFORM textwin_libraries PREPEND -ltextwin- OUTPUT_VARIABLE textwin_link_flags)
 list(JOIN textwin_link_flags " " TEXTWIN_PC_LIBS)
 # The libraries are static, so what they link against goes on the Libs line: a plain
-# pkg-config --libs links a program. The terminfo library by its link flags (-ltinfo).
-if(TEXTWIN_HAVE_TERMINFO AND TEXTWIN_TERMINFO_LDFLAGS)
-  list(JOIN TEXTWIN_TERMINFO_LDFLAGS " " terminfo_flags)
-  string(APPEND TEXTWIN_PC_LIBS " ${terminfo_flags}")
-endif()
+# pkg-config --libs links a program.
 # A Windows program links statically, as the toolchain file has it, so that it needs none of
 # the cross compiler's DLLs.
 set(TEXTWIN_PC_LIBS_PRIVATE "")

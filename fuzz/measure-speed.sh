@@ -12,7 +12,8 @@ build=${1:?usage: fuzz/measure-speed.sh BUILD_DIR [SECONDS] [TARGET...]}
 seconds=${2:-60}
 targets=("${@:3}")
 if ((${#targets[@]} == 0)); then
-  targets=(error_dat_fuzzer key_decoder_fuzzer pack_block_fuzzer window_ops_fuzzer renderer_fuzzer)
+  targets=(error_dat_fuzzer key_decoder_fuzzer pack_block_fuzzer window_ops_fuzzer renderer_fuzzer
+    terminfo_entry_fuzzer)
 fi
 core=${FUZZ_CORE:-0}
 corpora=${FUZZ_CORPUS:-fuzz/corpus}

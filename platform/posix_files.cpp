@@ -15,6 +15,20 @@ OsResult Failure(int error) {
   return OsResult{StatusForErrno(error), error};
 }
 
+// A descriptor of the reader's own is never 0, 1 or 2, which a program started with them
+// closed would otherwise find its standard streams on meanwhile: fd itself from 3 on, else a
+// close-on-exec copy from 3 (fd closed); -1 and the failures stay as they are.
+int AboveStandardDescriptors(int fd) {
+  if (fd < 0 || fd > STDERR_FILENO) {
+    return fd;
+  }
+  const int above = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+  const int error = errno;
+  close(fd);
+  errno = error;
+  return above;
+}
+
 // Closes the descriptor on every way out of the read.
 class Descriptor {
  public:
@@ -51,7 +65,8 @@ FirstItemResult ReadFirstItem(std::string_view name) {
     out.result = OsResult{OsStatus::kAccessDenied, S_ISDIR(info.st_mode) ? EISDIR : 0};
     return out;
   }
-  const Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  const Descriptor file(
+      AboveStandardDescriptors(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)));
   if (file.get() < 0) {
     out.result = Failure(errno);
     return out;

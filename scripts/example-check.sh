@@ -94,6 +94,7 @@ cat >"$shadow/main.cpp" <<'PROGRAM'
 
 int main() {
   textwin::RecordingHost host;
+  textwin::TheMachine().PowerOn(3);
   int16_t fg = 15, bg = 1, frame = 1, shadow = 0, explode = 0;
   textwin::WinOpen(5, 10, 5, 30, textwin::ColorAttr(fg, bg), frame, shadow, explode);
   textwin::WinRemove();

@@ -14,7 +14,8 @@ minutes=${1:?usage: scripts/fuzz-long.sh MINUTES}
   exit 2
 }
 build=${FUZZ_BUILD_DIR:-build/fuzz}
-targets=(error_dat_fuzzer key_decoder_fuzzer pack_block_fuzzer window_ops_fuzzer renderer_fuzzer)
+targets=(error_dat_fuzzer key_decoder_fuzzer pack_block_fuzzer window_ops_fuzzer renderer_fuzzer
+  terminfo_entry_fuzzer)
 
 scripts/install-deps.sh
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

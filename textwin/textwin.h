@@ -1,8 +1,9 @@
 // The window library as a program uses it, in one header and one namespace: the session that
 // runs the modelled PC mirrored onto a display (a terminal, the Windows console, a web page's
 // terminal component) and its settings, the keys and the other events a wait comes to, the
-// exact routines (textwin/window/window.h, textwin/screen/screen.h) and their checked forms in
-// textwin::typed (textwin/window/typed.h), and the ready-made dialogs (textwin::dialogs,
+// exact routines (textwin/window/window.h, textwin/screen/screen.h), their checked forms in
+// textwin::typed (textwin/window/typed.h) and the window object textwin::Window
+// (textwin/window/typed_window.h), and the ready-made dialogs (textwin::dialogs,
 // textwin/dialogs/dialogs.h).
 //
 //   #include <textwin/textwin.h>

@@ -2,8 +2,10 @@
 // Right (or Tab and Shift+Tab) move between the buttons, Enter takes the chosen one, Y and N
 // answer at once, Escape answers No; with the mouse, a left click on a button (pressed and
 // released on it) takes that button. The answer then shows in a window of its own until the
-// next key. Without a terminal each screen that waits is written to standard output as text
-// and the keys come from standard input (the end of input answers No).
+// next key. The dialog is a window object (textwin::Window): it writes at offsets of its own
+// and says where it lies, for the clicks. Without a terminal each screen that waits is written
+// to standard output as text and the keys come from standard input (the end of input answers
+// No).
 #include <textwin/textwin.h>
 
 #include <cstdint>
@@ -38,23 +40,22 @@ struct Button {
 constexpr Button kButtons[] = {{Answer::kYes, 12, 7}, {Answer::kNo, 25, 6}};
 
 // The buttons, the chosen one bracketed and lit (so it shows without colour too).
-void DrawButtons(Answer chosen) {
+void DrawButtons(textwin::Window& dialog, Answer chosen) {
   const int16_t plain = typed::ColorAttr(Color::kWhite, Color::kBlue);
   const int16_t lit = typed::ColorAttr(Color::kBlack, Color::kCyan);
   const bool yes = chosen == Answer::kYes;
-  typed::WinPrint(kButtonRow, kButtons[0].col, yes ? lit : plain, yes ? "[ Yes ]" : "  Yes  ");
-  typed::WinPrint(kButtonRow, kButtons[1].col, yes ? plain : lit, yes ? "  No  " : "[ No ]");
+  dialog.Print(kButtonRow, kButtons[0].col, yes ? lit : plain, yes ? "[ Yes ]" : "  Yes  ");
+  dialog.Print(kButtonRow, kButtons[1].col, yes ? plain : lit, yes ? "  No  " : "[ No ]");
 }
 
-// The button at a cell of the page, if one is there: the dialog is the top window.
-std::optional<Answer> ButtonAt(textwin::Position cell) {
-  const textwin::LibraryState& library = textwin::Library();
-  const textwin::WindowRecord& dialog = library.WindowTable[library.WindowCount];
-  if (cell.row != dialog.Row + kButtonRow) {
+// The button at a cell of the page, if one is there.
+std::optional<Answer> ButtonAt(const textwin::Window& dialog, textwin::Position cell) {
+  const textwin::Rect at = dialog.rect();
+  if (cell.row != at.top + kButtonRow) {
     return std::nullopt;
   }
   for (const Button& button : kButtons) {
-    const int left = dialog.Col + button.col;
+    const int left = at.left + button.col;
     if (cell.col >= left && cell.col < left + button.width) {
       return button.answer;
     }
@@ -63,17 +64,17 @@ std::optional<Answer> ButtonAt(textwin::Position cell) {
 }
 
 // Waits for the answer; the end of the input (no key can come) answers No.
-Answer Ask(textwin::Session& session) {
+Answer Ask(textwin::Session& session, textwin::Window& dialog) {
   Answer chosen = Answer::kYes;
   std::optional<Answer> pressed;  // the button the left button went down on
   for (;;) {
-    DrawButtons(chosen);
+    DrawButtons(dialog, chosen);
     const Event event = session.WaitEvent();
     if (event.kind == Event::Kind::kEnded) {
       return Answer::kNo;
     }
     if (event.kind == Event::Kind::kMouse && event.mouse.button == MouseReport::kLeft) {
-      const std::optional<Answer> under = ButtonAt(event.mouse.cell);
+      const std::optional<Answer> under = ButtonAt(dialog, event.mouse.cell);
       if (event.mouse.action == MouseReport::Action::kPress) {
         pressed = under;
         chosen = under.value_or(chosen);
@@ -115,20 +116,23 @@ int main() {
   settings.mouse = true;               // clicks come as events
   textwin::Session session(settings);  // the machine in colour text mode, on the terminal
 
-  typed::WinOpenCentered(kHeight, kWidth, typed::ColorAttr(Color::kWhite, Color::kBlue),
-                         Frame::kDouble, Shadow::kBelowRight, Explode::kFromCenter);
-  typed::WinTitle(TitlePosition::kTopCenter, " Confirm ");
-  typed::WinCenter(2, "Delete «" + kFile + "»?");
-  typed::WinCenter(3, "It cannot be brought back.");
-  typed::WinTitle(TitlePosition::kBottomCenter, " ←→ choose · Enter · Esc ");
-  const Answer answer = Ask(session);
-  typed::WinRemove();
+  // A window object: it knows where it is, and writes at offsets of its own.
+  textwin::Window dialog;
+  dialog.OpenCentered(kHeight, kWidth, typed::ColorAttr(Color::kWhite, Color::kBlue),
+                      Frame::kDouble, Shadow::kBelowRight, Explode::kFromCenter);
+  dialog.Title(TitlePosition::kTopCenter, " Confirm ");
+  dialog.Center(2, "Delete «" + kFile + "»?");
+  dialog.Center(3, "It cannot be brought back.");
+  dialog.Title(TitlePosition::kBottomCenter, " ←→ choose · Enter · Esc ");
+  const Answer answer = Ask(session, dialog);
+  dialog.Close();
 
-  const int16_t notice = typed::ColorAttr(Color::kBlack, Color::kLightGray);
-  typed::WinOpenCentered(5, 36, notice, Frame::kSingle, Shadow::kBelowRight);
-  typed::WinCenter(1, (answer == Answer::kYes ? "Deleted «" : "Kept «") + kFile + "».");
-  typed::WinCenterColor(3, typed::ColorAttr(Color::kBlue, Color::kLightGray), "Press any key");
+  textwin::Window notice;
+  notice.OpenCentered(5, 36, typed::ColorAttr(Color::kBlack, Color::kLightGray), Frame::kSingle,
+                      Shadow::kBelowRight);
+  notice.Center(1, (answer == Answer::kYes ? "Deleted «" : "Kept «") + kFile + "».");
+  notice.CenterColor(3, typed::ColorAttr(Color::kBlue, Color::kLightGray), "Press any key");
   session.WaitKey();
-  typed::WinRemove();
+  notice.Close();
   session.End(0);
 }

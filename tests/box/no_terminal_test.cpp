@@ -66,6 +66,9 @@ TEST(NoTerminal, EachBoxTakesItsKeysFromStandardInput) {
        "ch\r",
        0,
        "Zürich"},
+      // What is typed comes back as typed, characters beyond the code page included.
+      {{"--inputbox", "Name:", "0", "0"}, "Łukasz€\r", 0, "Łukasz€"},
+      {{"--passwordbox", "Password:", "0", "0"}, "zażółć\r", 0, "zażółć"},
       {{"--checklist", "Toppings:", "0", "0", "0", "cheese", "Cheese", "on", "green pepper",
         "Green pepper", "off"},
        "\x1bOB \r",

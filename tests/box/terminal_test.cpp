@@ -1,9 +1,12 @@
 // textwin-box on a terminal as a script's user has it: the page centred in a larger terminal,
-// on the terminal's alternate screen (the shell's screen back at the end), the mouse on.
+// on the terminal's alternate screen (the shell's screen back at the end), the mouse on, an
+// input box's answer; a gauge's read of its input through a signal.
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
 
 #include <string>
 
+#include "box/box_run.h"
 #include "support/pty_session.h"
 #include "support/run_end.h"
 
@@ -70,6 +73,64 @@ TEST(BoxOnATerminal, TheMouseClicksAButton) {
     question.session.Type(c.clicks);
     EXPECT_EQ(question.Finish(), c.status);
   }
+}
+
+// An input box gives back on standard error what was typed, byte for byte, characters the
+// code page lacks included; Tab then Enter accepts, as in dialog and whiptail.
+TEST(BoxOnATerminal, AnInputBoxGivesBackWhatWasTyped) {
+  struct Case {
+    const char* what;
+    const char* typed;
+    const char* answer;
+    int status;
+  };
+  const Case cases[] = {
+      {"Enter", "Łukasz€\r", "Łukasz€", 0},
+      {"Tab, Enter", "Łukasz€\t\r", "Łukasz€", 0},
+      {"Tab twice, Enter: Cancel", "Łukasz€\t\t\r", "", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::ProgramFolder folder{std::nullopt, false};
+    e2e::PtySession session(TEXTWIN_BOX, folder,
+                            {.env = {{"LANG", "C.UTF-8"}, {"ESCDELAY", "25"}},
+                             .args = {"--inputbox", "x", "8", "40"},
+                             .error_apart = true});
+    ASSERT_TRUE(session.WaitShown()) << session.log();
+    session.Type(c.typed);
+    const auto exit = session.WaitExit();
+    ASSERT_TRUE(exit && exit->exited()) << session.log();
+    e2e::ExpectTerminalGivenBack(session);
+    EXPECT_EQ(exit->exit_status(), c.status);
+    EXPECT_EQ(session.ErrorText(), c.answer);
+  }
+}
+
+// A signal whose handler returns cuts the gauge's read of its input short (EINTR); the read is
+// made again and the gauge goes on. SIGFPE found ignored is such a signal: one sent with kill
+// stays ignored, through a handler. The script sends it once the gauge waits in read(0, ...)
+// for its first line, and gives it 60 once the signal has been taken, both as /proc says.
+TEST(BoxOnATerminal, AGaugeReadCutShortByASignalIsMadeAgain) {
+  const std::string script = R"(trap '' FPE
+fifo=$(mktemp -u) && mkfifo "$fifo" || exit 90
+"$BOX" --gauge Copying 0 0 0 < "$fifo" & box=$!
+exec 3> "$fifo"
+rm -f "$fifo"
+tries=0
+until read -r call fd rest < /proc/$box/syscall && [ "$call $fd" = ")" +
+                             std::to_string(SYS_read) + R"( 0x0" ]; do
+  tries=$((tries + 1)); [ $tries -lt 1000 ] || exit 91; sleep 0.01
+done
+kill -FPE $box
+while grep -Eq '^(SigPnd|ShdPnd):.*[1-9a-f]' /proc/$box/status 2>/dev/null; do
+  tries=$((tries + 1)); [ $tries -lt 2000 ] || exit 92; sleep 0.01
+done
+echo 60 >&3
+exec 3>&-
+wait $box)";
+  const BoxRun run = RunBox(TEXTWIN_BOX, script, "");
+  EXPECT_EQ(run.status, 0) << run.log;
+  EXPECT_NE(run.log.find("60%"), std::string::npos) << "the line after the signal was read";
 }
 
 }  // namespace

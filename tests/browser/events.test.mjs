@@ -1,7 +1,8 @@
 // The browser tests' own page (textwin-events.html, tests/browser/events_main.cpp): the events
 // a program is given on a page, each as the program names it: keys with their modifiers,
-// clicks at page cells, a paste, resizes of the component (and the screen repainted after
-// them); and an exception of the typed interface thrown and caught before the first wait.
+// clicks at page cells, a paste (and one whose end never comes), resizes of the component (and
+// the screen repainted after them); and an exception of the typed interface thrown and caught
+// before the first wait.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 
@@ -108,6 +109,8 @@ describe('the events page', () => {
     await chord(page, ['Shift'], 'F5');
     await chord(page, ['Alt'], 'KeyX');
     await typeText(page, 'é');
+    // Characters the code page lacks (UTF-8 of 2, 3 and 4 bytes): '?' carrying the character.
+    await typeText(page, 'Ł€😀');
     assert.deepEqual(await eventLog(page), [
       'key F1',
       'key Up',
@@ -119,7 +122,10 @@ describe('the events page', () => {
       'key Ctrl+Left',
       'key Shift+F5',
       'key Alt+X',
-      'key é',
+      'key é U+00E9',
+      'key ? U+0141',
+      'key ? U+20AC',
+      'key ? U+1F600',
     ]);
     await page.close();
   });
@@ -144,6 +150,23 @@ describe('the events page', () => {
     await settled(page, 'the screen after the paste', waits);
     // The euro sign is not in code page 437: the window shows it as '?'.
     assert.deepEqual(await eventLog(page), ['paste "Grüße, 12 ?"']);
+    await page.close();
+  });
+
+  it('ends a paste whose end mark never comes after a second without a byte', async () => {
+    const page = await openPage(browser, 'textwin-events');
+    // The component sends the paste's start and its text, and then nothing.
+    await page.evaluate(() => window.textwinPage.terminal.input('\x1b[200~Grüße', false));
+    const limit = Date.now() + 20000;
+    let log = await eventLog(page);
+    while (log.length === 0 && Date.now() < limit) {
+      await new Promise((resolve) => setTimeout(resolve, 100));
+      log = await eventLog(page);
+    }
+    assert.deepEqual(log, ['paste "Grüße"'], 'the paste, once its silence has lasted');
+    await settled(page, 'the screen after the paste');
+    await press(page, 'Enter', 'KeyA');
+    assert.deepEqual(await eventLog(page), ['paste "Grüße"', 'key Enter', 'key a']);
     await page.close();
   });
 

@@ -1,8 +1,10 @@
 // The browser tests' own program (page textwin-events.html): a window that lists every event the
-// page gives it, with the mouse and bracketed paste on, and the size of the display. Before its
+// page gives it (a key with the character it carries), with the mouse and bracketed paste on,
+// and the size of the display. Before its
 // first wait it asks the typed interface for a window taller than the page and shows the text
 // of the std::invalid_argument that refuses it, so that a page shows an exception caught before
 // a suspended wait. Escape ends it.
+#include <array>
 #include <cstdio>
 #include <deque>
 #include <stdexcept>
@@ -37,8 +39,17 @@ std::string MouseText(const textwin::pc::MouseReport& mouse) {
 
 std::string EventText(const textwin::pc::Event& event) {
   switch (event.kind) {
-    case textwin::pc::Event::Kind::kKey:
-      return "key " + textwin::pc::key::KeyName(event.key, event.modifiers);
+    case textwin::pc::Event::Kind::kKey: {
+      // The character a key carries beyond ASCII, as its number: the screen shows '?' for
+      // one the code page lacks.
+      std::string text = "key " + textwin::pc::key::KeyName(event.key, event.modifiers);
+      if (event.key.ch >= 0x80) {
+        std::array<char, 16> number{};
+        std::snprintf(number.data(), number.size(), " U+%04X", static_cast<unsigned>(event.key.ch));
+        text += number.data();
+      }
+      return text;
+    }
     case textwin::pc::Event::Kind::kMouse:
       return MouseText(event.mouse);
     case textwin::pc::Event::Kind::kResize:

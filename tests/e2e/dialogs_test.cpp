@@ -16,10 +16,12 @@ struct DialogRun {
   std::string error;
 };
 
-DialogRun RunDialog(const std::string& dialog, const std::string& typed) {
+DialogRun RunDialog(const std::string& dialog, const std::string& typed,
+                    const std::string& initial = "") {
   ProgramFolder folder(std::nullopt, false);
-  PtySession session(DIALOG_SESSION, folder,
-                     {.env = {{"DIALOG", dialog}, {"ESCDELAY", "25"}}, .error_apart = true});
+  PtySession session(
+      DIALOG_SESSION, folder,
+      {.env = {{"DIALOG", dialog}, {"ESCDELAY", "25"}, {"INITIAL", initial}}, .error_apart = true});
   EXPECT_TRUE(session.WaitShown()) << session.log();
   session.Type(typed);
   const auto exit = session.WaitExit();
@@ -61,6 +63,30 @@ TEST(DialogSessions, AnInputLineTakesTypingAndAPaste) {
   const DialogRun pasted = RunDialog("input", "\x1b[200~Grüße\naus Köln\x1b[201~\r");
   EXPECT_EQ(pasted.status, 10);
   EXPECT_EQ(pasted.error, "button 0 text Grüßeaus Köln\n");
+}
+
+// What is typed comes back as typed, characters beyond the code page included; an initial text
+// that is no UTF-8 comes back as given, and its bytes that an edit did not touch too.
+TEST(DialogSessions, AnInputLineKeepsEveryCharacterTyped) {
+  struct Case {
+    const char* what;
+    std::string initial;
+    std::string typed;
+    std::string answer;
+    int status;
+  };
+  const Case cases[] = {
+      {"a name beyond the code page", "", "Łukasz€\r", "Łukasz€", 10},
+      {"4 bytes, and a Backspace over 3", "", "a😀€\x7f\r", "a😀", 10},
+      {"Tab, Enter accepts", "", "Łódź\t\r", "Łódź", 10},
+      {"an untouched initial text", "caf\xE9 \xFF", "\r", "caf\xE9 \xFF", 10},
+      {"an edited one", "caf\xE9 \xFF", "\x1b[H\x1b[3~C€\r", "C€af\xE9 \xFF", 10},
+  };
+  for (const Case& c : cases) {
+    const DialogRun run = RunDialog("input", c.typed, c.initial);
+    EXPECT_EQ(run.status, c.status) << c.what << ": " << run.error;
+    EXPECT_EQ(run.error, "button 0 text " + c.answer + "\n") << c.what;
+  }
 }
 
 }  // namespace

@@ -357,12 +357,15 @@ TEST(SignalFaults, StopAndContinueInEitherWaitGiveBackAndRepaintThenTheRunGoesOn
     const char* name;
     const char* error_dat;
     const char* fixture;
-    const char* typed_stop;  // nullptr: SIGTSTP sent with kill
+    const char* typed_stop;  // nullptr: stop_signal sent with kill
+    int stop_signal;
     const char* key;
   };
   const Case cases[] = {
-      {"any-key wait, Ctrl-Z", "53", "config_missing.txt", "\x1a", "x"},
-      {"Escape wait, SIGTSTP", "62", "other_error.txt", nullptr, "\x1b"},
+      {"any-key wait, Ctrl-Z", "53", "config_missing.txt", "\x1a", 0, "x"},
+      {"Escape wait, SIGTSTP", "62", "other_error.txt", nullptr, SIGTSTP, "\x1b"},
+      {"any-key wait, SIGTTIN", "53", "config_missing.txt", nullptr, SIGTTIN, "x"},
+      {"Escape wait, SIGTTOU", "62", "other_error.txt", nullptr, SIGTTOU, "\x1b"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -372,7 +375,7 @@ TEST(SignalFaults, StopAndContinueInEitherWaitGiveBackAndRepaintThenTheRunGoesOn
     if (c.typed_stop != nullptr) {
       session.Type(c.typed_stop);
     } else {
-      session.Signal(SIGTSTP);
+      session.Signal(c.stop_signal);
     }
     ASSERT_TRUE(WaitStopped(session)) << "not stopped";
     session.Pump(milliseconds(50));

@@ -303,5 +303,79 @@ TEST(Tmux, KeepsAndDrawsTheFrameInLinesInALatin1Locale) {
   ExpectHandOverInTmux(folder, server);
 }
 
+// The pane's text once it holds `text` (polled for up to 15 s); what it held last otherwise.
+std::string WaitForPane(const TmuxServer& server, const std::string& text) {
+  std::string capture;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  while (std::chrono::steady_clock::now() < until) {
+    capture = Tmux(server.socket(), {"capture-pane", "-p"}).value_or("");
+    if (capture.find(text) != std::string::npos) {
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return capture;
+}
+
+// The pane's alternate screen, mouse reports and cursor: "1 1 0" while a box shows, "0 0 1"
+// at a shell's prompt.
+std::string PaneModes(const TmuxServer& server) {
+  return Tmux(server.socket(),
+              {"display-message", "-p", "#{alternate_on} #{mouse_any_flag} #{cursor_flag}"})
+      .value_or("");
+}
+
+// An interactive shell's job control over a library program (a message box): Ctrl-Z stops it
+// by SIGTSTP, so the shell says 148, and the shell has its terminal back while the job is
+// stopped, and while it runs on in the background; fg brings the box back whole.
+TEST(Tmux, AShellStopsAndContinuesALibraryProgram) {
+  ASSERT_EQ(access(kTmux, X_OK), 0) << kTmux << " is missing: run scripts/install-deps.sh";
+  ProgramFolder folder("53");
+  const TmuxServer server(folder);
+  folder.Write("tmux.conf", "set -g status off\nset -g default-terminal tmux-256color\n", kText);
+  folder.Write("shell", "#!/bin/sh\nPS1='ready$ ' exec /bin/bash --norc --noprofile -i\n", kScript);
+  ASSERT_TRUE(Tmux(server.socket(),
+                   {"-f", (folder.path() / "tmux.conf").string(), "new-session", "-d", "-x", "80",
+                    "-y", "25", "-c", folder.path().string(), (folder.path() / "shell").string()}));
+  ASSERT_NE(WaitForPane(server, "ready$").find("ready$"), std::string::npos);
+  const std::string at_prompt = PaneModes(server);
+  EXPECT_EQ(at_prompt, "0 0 1\n");
+
+  auto type = [&](const std::string& line) {
+    ASSERT_TRUE(Tmux(server.socket(), {"send-keys", "-l", line}));
+    ASSERT_TRUE(Tmux(server.socket(), {"send-keys", "Enter"}));
+  };
+  type(std::string(TEXTWIN_BOX) + " --msgbox 'Away and back.' 8 40");
+  ASSERT_NE(WaitForPane(server, "[ OK ]").find("[ OK ]"), std::string::npos);
+  EXPECT_EQ(PaneModes(server), "1 1 0\n") << "the box's screen";
+
+  ASSERT_TRUE(Tmux(server.socket(), {"send-keys", "C-z"}));
+  ASSERT_NE(WaitForPane(server, "Stopped").find("Stopped"), std::string::npos) << "no stop";
+  type("echo \"stopped\"\"=$?\"");
+  const std::string stopped = WaitForPane(server, "stopped=");
+  EXPECT_NE(stopped.find("stopped=148"), std::string::npos) << stopped;
+  EXPECT_EQ(PaneModes(server), at_prompt) << "the shell's terminal while the job is stopped";
+
+  type("bg; sleep 0.3; echo \"in the\" \"background\"");
+  const std::string background = WaitForPane(server, "in the background");
+  EXPECT_EQ(background.find("[ OK ]"), std::string::npos) << background;
+  EXPECT_EQ(PaneModes(server), at_prompt) << "the shell's terminal with the job in the background";
+
+  type("fg");
+  EXPECT_NE(WaitForPane(server, "[ OK ]").find("\u2551 Away and back."), std::string::npos)
+      << "the box whole";
+  std::string modes;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while ((modes = PaneModes(server)) != "1 1 0\n" && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_EQ(modes, "1 1 0\n") << "the box's screen again";
+  ASSERT_TRUE(Tmux(server.socket(), {"send-keys", "Enter"}));
+  type("echo \"box\"\"=$?\"");
+  const std::string done = WaitForPane(server, "box=");
+  EXPECT_NE(done.find("box=0"), std::string::npos) << done;
+  EXPECT_EQ(PaneModes(server), at_prompt);
+}
+
 }  // namespace
 }  // namespace e2e

@@ -2,15 +2,19 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/pause.h"
 #include "support/forked_child.h"
 #include "support/pty_pair.h"
 #include "textwin/pc/recording_host.h"
@@ -143,6 +147,28 @@ TEST(FatalStopTerminalTest, InteractiveOnlyWhenKeyboardAndScreenAreTerminals) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), c.interactive ? 1 : 0);
   }
+}
+
+// The stop's pause, in which keys typed at the message are still flushed, is a real one: it
+// ends no sooner than its time, a signal caught meanwhile (its handler without SA_RESTART, so
+// the sleep is cut short) included. Only the least time is checked, which no load can make
+// fail.
+TEST(FatalStopPauseTest, ThePauseTakesItsWholeTimeThroughASignal) {
+  static volatile sig_atomic_t alarms = 0;
+  struct sigaction action {};
+  action.sa_handler = [](int) { alarms = alarms + 1; };
+  struct sigaction found {};
+  ASSERT_EQ(sigaction(SIGALRM, &action, &found), 0);
+  const itimerval soon{{0, 0}, {0, 20'000}};
+  const auto before = std::chrono::steady_clock::now();
+  ASSERT_EQ(setitimer(ITIMER_REAL, &soon, nullptr), 0);
+  Pause(kFatalPauseMs);
+  const auto after = std::chrono::steady_clock::now();
+  const itimerval off{};
+  setitimer(ITIMER_REAL, &off, nullptr);
+  sigaction(SIGALRM, &found, nullptr);
+  EXPECT_EQ(alarms, 1) << "the signal came during the pause";
+  EXPECT_GE(after - before, std::chrono::milliseconds(kFatalPauseMs));
 }
 
 TEST(FatalStopModuleTest, ModuleIsTheSourceFileStem) {

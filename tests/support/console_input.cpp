@@ -6,7 +6,9 @@
 // gets to events.txt, one a line ("press left at 5,12 holding 1 with Ctrl", "key Up held
 // Shift", "resize 28x90"):
 //   1. the display's size, then presses, releases, the wheel, a drag and a move with no button
-//      at page cells, and clicks just outside the page (dropped), up to a key with Shift;
+//      at page cells, and clicks just outside the page (dropped), characters typed as the
+//      console gives them (VK_PACKET: two beyond the code page, one outside the basic plane as
+//      a surrogate pair, a lone surrogate), up to a key with Shift;
 //   2. the console's window made smaller (90 x 28): the resize, and a click at the page's
 //      corner in its new place;
 //   3. "TYPE NOW" on the page, and the keys typed at the terminal, up to q.
@@ -95,6 +97,13 @@ INPUT_RECORD Key(bool down, WORD virtual_key, WORD scan_code, DWORD control_stat
   return record;
 }
 
+// A character typed as the console gives it for text it is handed (VK_PACKET): one UTF-16 unit.
+INPUT_RECORD Typed(bool down, wchar_t unit) {
+  INPUT_RECORD record = Key(down, 0xE7, 0, 0);
+  record.Event.KeyEvent.uChar.UnicodeChar = unit;
+  return record;
+}
+
 void Put(const std::vector<INPUT_RECORD>& records) {
   DWORD written = 0;
   WriteConsoleInputW(GetStdHandle(STD_INPUT_HANDLE), records.data(),
@@ -160,13 +169,30 @@ int main() {
   const DWORD right = RIGHTMOST_BUTTON_PRESSED;
   const DWORD away = 120U << 16;  // one notch of the wheel away from the user
   const DWORD towards = static_cast<DWORD>(-120) << 16;
-  Put({Mouse(6, 21, left), Mouse(6, 21, 0),                                     // 5,12
-       Mouse(26, 89, right, 0, LEFT_CTRL_PRESSED), Mouse(26, 89, 0),            // 25,80
-       Mouse(2, 10, away, MOUSE_WHEELED),                                       // 1,1
-       Mouse(2, 10, towards, MOUSE_WHEELED, SHIFT_PRESSED),                     //
-       Mouse(4, 12, left), Mouse(4, 13, left, MOUSE_MOVED), Mouse(4, 13, 0),    // 3,3 to 3,4
-       Mouse(4, 14, 0, MOUSE_MOVED),                                            // no button
-       Mouse(1, 10, left), Mouse(1, 10, 0), Mouse(2, 9, left), Mouse(2, 9, 0),  // outside
+  Put({Mouse(6, 21, left),
+       Mouse(6, 21, 0),  // 5,12
+       Mouse(26, 89, right, 0, LEFT_CTRL_PRESSED),
+       Mouse(26, 89, 0),                                     // 25,80
+       Mouse(2, 10, away, MOUSE_WHEELED),                    // 1,1
+       Mouse(2, 10, towards, MOUSE_WHEELED, SHIFT_PRESSED),  //
+       Mouse(4, 12, left),
+       Mouse(4, 13, left, MOUSE_MOVED),
+       Mouse(4, 13, 0),               // 3,3 to 3,4
+       Mouse(4, 14, 0, MOUSE_MOVED),  // no button
+       Mouse(1, 10, left),
+       Mouse(1, 10, 0),
+       Mouse(2, 9, left),
+       Mouse(2, 9, 0),  // outside
+       Typed(true, 0x0141),
+       Typed(false, 0x0141),  // Ł
+       Typed(true, 0x20AC),
+       Typed(false, 0x20AC),  // €
+       Typed(true, 0xD83D),
+       Typed(false, 0xD83D),  // 😀
+       Typed(true, 0xDE00),
+       Typed(false, 0xDE00),  //
+       Typed(true, 0xDE00),
+       Typed(false, 0xDE00),  // alone
        Key(true, VK_UP, 0x48, SHIFT_PRESSED | ENHANCED_KEY),
        Key(false, VK_UP, 0x48, SHIFT_PRESSED | ENHANCED_KEY)});
   if (!LogUntil(session, log, [](const textwin::pc::Event& event) {

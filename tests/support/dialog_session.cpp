@@ -2,7 +2,7 @@
 // paste on, for the tests of the dialogs on a real terminal (tests/e2e/dialogs_test.cpp). The
 // environment variable DIALOG names the dialog:
 //   ask    a question, Yes and No
-//   input  an input line
+//   input  an input line, starting with the text of INITIAL (any bytes) when it is set
 // It writes what came back to standard error (the button, and the input's text) and ends with
 // status 10 + the button taken, 20 for Escape, 30 for the end of the input.
 #include <cstdio>
@@ -40,7 +40,9 @@ int main() {
   settings.paste = true;
   textwin::host::Session session(settings);
   if (dialog == "input") {
-    const dialogs::InputResult result = dialogs::ReadLine(session, {.text = "Name:"});
+    const char* initial = std::getenv("INITIAL");
+    const dialogs::InputResult result =
+        dialogs::ReadLine(session, {.text = "Name:", .initial = initial != nullptr ? initial : ""});
     std::fprintf(stderr, "button %d text %s\n", result.button, result.text.c_str());
     return StatusOf(result);
   }

@@ -54,6 +54,20 @@ TEST_F(TextwinHeaderTest, AProgramDrawsWithTextwinNamesAlone) {
   EXPECT_EQ(textwin::typed::ScreenRead(10, 21), (ScreenCell{U'░', 0xB0, 0x17}));
 }
 
+// The window object comes with the header: a window that says where it lies and writes into
+// itself, removed at the end of its scope.
+TEST_F(TextwinHeaderTest, AWindowObjectByTextwinNames) {
+  using namespace textwin;
+  {
+    Window box;
+    box.OpenCentered(7, 40, typed::ColorAttr(Color::kYellow, Color::kBlue), Frame::kDouble);
+    box.Center(3, "Grüße");
+    EXPECT_EQ(box.rect(), (Rect{10, 21, 7, 40}));
+    EXPECT_EQ(typed::ScreenRead(13, 38), (ScreenCell{U'G', 'G', 0x1E}));
+  }
+  EXPECT_EQ(typed::ScreenRead(13, 38), (ScreenCell{U' ', 0x20, 0x07})) << "removed";
+}
+
 TEST_F(TextwinHeaderTest, KeysAndEventsByTextwinNames) {
   host_.Type(textwin::key::kCtrlLeft);
   host_.Type(textwin::key::kEscape);

@@ -99,8 +99,7 @@ TEST(WineSessionExits, UnsupportedModeIsRefusedWithAMessageThatNamesIt) {
                     WineEnvironment({{"SESSION_END", "mode"}}), milliseconds(20000));
   ASSERT_TRUE(run.exit.has_value()) << "still running at the deadline";
   EXPECT_EQ(run.exit->exit_status(), 0) << run.exit->Describe() << "\n" << run.err;
-  EXPECT_NE(run.out.find("refused: textwin::Session: video mode 5"), std::string::npos)
-      << run.out;
+  EXPECT_NE(run.out.find("refused: textwin::Session: video mode 5"), std::string::npos) << run.out;
 }
 
 }  // namespace

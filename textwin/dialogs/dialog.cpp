@@ -17,55 +17,6 @@ constexpr int kButtonGap = 2;      // blanks between two buttons
 constexpr int kMargin = 2;         // the frame and a blank column, on each side
 constexpr int kTitleMargin = 3;    // the corner, an edge cell and the blank, on each side
 
-[[noreturn]] void Refuse(std::string_view call, const std::string& what) {
-  throw std::invalid_argument("textwin::dialogs::" + std::string(call) + ": " + what);
-}
-
-void CheckAttr(std::string_view call, std::string_view name, int16_t attr) {
-  if (attr < 0 || attr > 255) {
-    Refuse(call,
-           "theme." + std::string(name) + " " + std::to_string(attr) + " is no attribute (0-255)");
-  }
-}
-
-void CheckFrame(std::string_view call, std::string_view name, Frame frame) {
-  const int style = Number(frame);
-  if (!(style >= 0 && style < kFrameStyles) && !(style >= 256 && style <= 511)) {
-    Refuse(call, "theme." + std::string(name) + " " + std::to_string(style) + " is no frame style");
-  }
-}
-
-void CheckTheme(std::string_view call, const Theme& theme) {
-  const std::pair<std::string_view, int16_t> attrs[] = {
-      {"box", theme.box},
-      {"title", theme.title},
-      {"button", theme.button},
-      {"button_hot", theme.button_hot},
-      {"selected", theme.selected},
-      {"selected_hot", theme.selected_hot},
-      {"tag", theme.tag},
-      {"bar", theme.bar},
-      {"field", theme.field},
-      {"cursor", theme.cursor},
-      {"cursor_overwrite", theme.cursor_overwrite},
-      {"gauge_done", theme.gauge_done},
-      {"gauge_left", theme.gauge_left},
-      {"desktop", theme.desktop},
-      {"back_title", theme.back_title},
-  };
-  for (const auto& [name, attr] : attrs) {
-    CheckAttr(call, name, attr);
-  }
-  CheckFrame(call, "frame", theme.frame);
-  CheckFrame(call, "list_frame", theme.list_frame);
-  if (Number(theme.shadow) < 0 || Number(theme.shadow) > 4) {
-    Refuse(call, "theme.shadow " + std::to_string(Number(theme.shadow)) + " is no shadow");
-  }
-  if (Number(theme.explode) < 0 || Number(theme.explode) > 9) {
-    Refuse(call, "theme.explode " + std::to_string(Number(theme.explode)) + " is no explode mode");
-  }
-}
-
 bool IsLetterOrDigit(char32_t ch) {
   return (ch >= U'a' && ch <= U'z') || (ch >= U'A' && ch <= U'Z') || (ch >= U'0' && ch <= U'9') ||
          (ch >= U'\u00C0' && ch != U'\u00D7' && ch != U'\u00F7');
@@ -90,7 +41,7 @@ char32_t HotCharacterOf(pc::Key key, unsigned modifiers, bool plain) {
   if (key.code < 0x20 || (!plain && (modifiers & pc::key::kAlt) == 0)) {
     return 0;
   }
-  return pc::Cp437ToUnicode(key.code);
+  return key.character();
 }
 
 }  // namespace
@@ -112,7 +63,7 @@ std::vector<Button> OkCancel() {
 }
 
 Dialog::Dialog(std::string_view call, const Common& common, std::vector<Button> buttons,
-               int default_button, TextFit fit, const Body& body)
+               int default_button, TextFit fit, const Body& body, NeedsButton needs_button)
     : theme_(common.theme),
       room_(common.room),
       title_(Characters(common.title)),
@@ -121,30 +72,20 @@ Dialog::Dialog(std::string_view call, const Common& common, std::vector<Button> 
       asked_width_(common.width),
       fit_(fit),
       buttons_(std::move(buttons)) {
-  if (common.height < 0) {
-    Refuse(call, "height " + std::to_string(common.height) + " is negative (0 fits the text)");
-  }
-  if (common.width < 0) {
-    Refuse(call, "width " + std::to_string(common.width) + " is negative (0 fits the text)");
-  }
+  CheckNotNegative(call, "height", common.height, "0 fits the text");
+  CheckNotNegative(call, "width", common.width, "0 fits the text");
   if (room_.empty() || pc::Intersect(room_, pc::kPage) != room_) {
-    Refuse(call, "the room is no rectangle of the page (rows 1-25, columns 1-80)");
+    RefuseOptions(call, "the room is no rectangle of the page (rows 1-25, columns 1-80)");
   }
   CheckTheme(call, theme_);
+  CheckButtons(call, buttons_, default_button, needs_button);
   const int count = static_cast<int>(buttons_.size());
-  if (count > 0 && (default_button < 0 || default_button >= count)) {
-    Refuse(call, "default_button " + std::to_string(default_button) + " is not one of the " +
-                     std::to_string(count) + " buttons (0-" + std::to_string(count - 1) + ")");
-  }
   chosen_button_ = count > 0 ? default_button : -1;
   Layout(call, body);
 }
 
-Dialog::~Dialog() {
-  if (open_ && Library().WindowCount == window_) {
-    WinRemove();
-  }
-}
+// The window removes itself when it is on top.
+Dialog::~Dialog() = default;
 
 void Dialog::Layout(std::string_view call, const Body& body) {
   const int shadow = theme_.shadow == Shadow::kNone ? 0 : 1;
@@ -172,9 +113,10 @@ void Dialog::Layout(std::string_view call, const Body& body) {
     natural_width = std::max(natural_width, static_cast<int>(title_.size()) + 2 * kTitleMargin);
   }
   if (least_width > largest_width) {
-    Refuse(call, "the box needs " + std::to_string(least_width) +
-                     " columns at least (a cell of each label in one row), and the room has " +
-                     std::to_string(largest_width));
+    RefuseOptions(call,
+                  "the box needs " + std::to_string(least_width) +
+                      " columns at least (a cell of each label in one row), and the room has " +
+                      std::to_string(largest_width));
   }
   const int width = std::max(
       std::min(asked_width_ > 0 ? asked_width_ : natural_width, largest_width), least_width);
@@ -237,8 +179,8 @@ void Dialog::Layout(std::string_view call, const Body& body) {
   const int least_height = fixed + body.least_rows + (needed > 0 ? 1 : 0);
   const int natural_height = fixed + needed + body.wanted_rows;
   if (least_height > largest_height) {
-    Refuse(call, "the box needs " + std::to_string(least_height) +
-                     " rows at least, and the room has " + std::to_string(largest_height));
+    RefuseOptions(call, "the box needs " + std::to_string(least_height) +
+                            " rows at least, and the room has " + std::to_string(largest_height));
   }
   const int height = std::max(
       std::min(asked_height_ > 0 ? asked_height_ : natural_height, largest_height), least_height);
@@ -263,42 +205,22 @@ int Dialog::body_top() const {
 }
 
 void Dialog::Open() {
-  if (open_ || window_ != 0) {
-    throw std::logic_error("textwin::dialogs: a dialog opens once");
-  }
-  typed::WinOpen(rect_.top, rect_.left, rect_.rows, rect_.cols, theme_.box, theme_.frame,
-                 theme_.shadow, theme_.explode);
-  LibraryState& library = Library();
-  window_ = library.WindowCount;
-  const WindowRecord& record = library.WindowTable[window_];
-  rect_ = pc::Rect{record.Row, record.Col, record.Height, record.Width};
-  open_ = true;
+  window_.Open(rect_.top, rect_.left, rect_.rows, rect_.cols, theme_.box, theme_.frame,
+               theme_.shadow, theme_.explode);
+  rect_ = window_.rect();
   Draw();
 }
 
 void Dialog::Close() {
-  if (!open_) {
-    throw std::logic_error("textwin::dialogs: Close of a dialog that is not open");
-  }
-  if (Library().WindowCount != window_) {
-    throw std::logic_error("textwin::dialogs: Close of a dialog with a window opened later on top");
-  }
-  WinRemove();
-  open_ = false;
+  window_.Close();
 }
 
 void Dialog::Draw() {
-  if (!open_) {
+  if (!is_open()) {
     throw std::logic_error("textwin::dialogs: Draw of a dialog that is not open");
   }
-  const int16_t snow = Library().SnowCheck;
-  ScreenFill(static_cast<int16_t>(rect_.top + 1), static_cast<int16_t>(rect_.left + 1),
-             static_cast<int16_t>(rect_.rows - 2), static_cast<int16_t>(rect_.cols - 2), theme_.box,
-             ' ', snow);
-  int16_t frame = Library().WindowTable[window_].Frame;
-  DrawFrame(static_cast<int16_t>(rect_.top), static_cast<int16_t>(rect_.left),
-            static_cast<int16_t>(rect_.rows), static_cast<int16_t>(rect_.cols), theme_.box, frame,
-            snow);
+  window_.Clear();
+  window_.DrawFrame();
   DrawTitle();
   DrawText();
   DrawBody();
@@ -306,10 +228,14 @@ void Dialog::Draw() {
 }
 
 bool Dialog::Take(const pc::Event& event) {
-  if (!open_) {
+  if (!is_open()) {
     throw std::logic_error("textwin::dialogs: Take of a dialog that is not open");
   }
   if (!done()) {
+    if (!window_.on_top()) {  // refused before the event changes anything
+      throw std::logic_error(
+          "textwin::dialogs: Take of a dialog with a window opened later on top");
+    }
     TakeEvent(event);
     Draw();
   }
@@ -347,16 +273,19 @@ void Dialog::TakeMouse(const pc::MouseReport& report) {
   }
 }
 
-void Dialog::Put(int row, int col, int16_t attr, std::u32string_view text) const {
+void Dialog::Put(int row, int col, int16_t attr, std::u32string_view text) {
   if (text.empty()) {
     return;
   }
-  ScreenWrite(static_cast<int16_t>(rect_.top + row), static_cast<int16_t>(rect_.left + col), attr,
-              Cp437Of(text), Library().SnowCheck);
+  window_.Print(row, col, attr, Utf8Of(text));
 }
 
-void Dialog::Fill(int row, int col, int cols, int16_t attr, char32_t ch) const {
+void Dialog::Fill(int row, int col, int cols, int16_t attr, char32_t ch) {
   Put(row, col, attr, std::u32string(static_cast<size_t>(std::max(cols, 0)), ch));
+}
+
+void Dialog::DrawFrame(int row, int col, int height, int width, int16_t attr, Frame frame) {
+  window_.DrawFrame(row, col, height, width, attr, frame);
 }
 
 void Dialog::DrawTitle() {
@@ -483,6 +412,12 @@ bool Dialog::TakeButtonKey(pc::Key key, unsigned modifiers, bool with_arrows,
   chosen_button_ = static_cast<int>(found - hot_.begin());
   Finish(Ending::kButton, chosen_button_);
   return true;
+}
+
+void Dialog::ChooseButton(int index) {
+  if (index >= 0 && index < static_cast<int>(buttons_.size())) {
+    chosen_button_ = index;
+  }
 }
 
 bool Dialog::text_scrolls() const {

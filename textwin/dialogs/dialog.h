@@ -10,9 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "textwin/dialogs/refusals.h"
 #include "textwin/dialogs/theme.h"
 #include "textwin/pc/events.h"
 #include "textwin/pc/rect.h"
+#include "textwin/window/typed_window.h"
 
 namespace textwin::dialogs {
 
@@ -53,19 +55,22 @@ class Dialog {
   // Opens the box as a window on top (the screen beneath saved, the theme's frame, shadow and
   // animation) and draws it. A dialog opens once; it needs a session (std::logic_error).
   void Open();
-  // Draws the frame, the title and the contents again.
+  // Draws the frame, the title and the contents again; the box must be the top window.
   void Draw();
   // Takes one event and draws the box again; true when the dialog is done. Events after that
   // change nothing.
   bool Take(const pc::Event& event);
-  // Gives back the screen beneath; the box must be the top window.
+  // Gives back the screen beneath; the box must be the top window (Window::Close).
   void Close();
 
-  bool is_open() const { return open_; }
+  bool is_open() const { return window_.is_open(); }
   bool done() const { return outcome_.done(); }
   const Outcome& outcome() const { return outcome_; }
-  // The box on the page, frame included, shadow not.
+  // The box on the page, frame included, shadow not (where it opens, once it has: its
+  // window's rectangle).
   pc::Rect rect() const { return rect_; }
+  // The box's window: its entry, its rectangle, whether it is on top.
+  const Window& window() const { return window_; }
   // The button that Enter takes (-1 when there is none).
   int chosen_button() const { return chosen_button_; }
   // The text as wrapped into the box, the rows it has (T), the first line in view.
@@ -94,10 +99,12 @@ class Dialog {
   };
 
  protected:
-  // Checks the options (std::invalid_argument, naming call) and lays the box out; a box whose
-  // least size does not fit in the room is refused too.
+  // Checks the options (std::invalid_argument, naming call: dialogs/refusals.h) and lays the
+  // box out; a box whose least size does not fit in the room is refused too, and one without
+  // a button where needs_button says it needs one.
   Dialog(std::string_view call, const Common& common, std::vector<Button> buttons,
-         int default_button, TextFit fit, const Body& body);
+         int default_button, TextFit fit, const Body& body,
+         NeedsButton needs_button = NeedsButton::kNo);
 
   // The layout, in offsets within the box (row 0 the top frame, column 0 the left frame).
   int height() const { return rect_.rows; }
@@ -107,8 +114,10 @@ class Dialog {
   int body_rows() const { return body_rows_; }  // its rows besides the fixed ones
   const Theme& theme() const { return theme_; }
   // Writes text (as code page 437) at an offset in the box; fills cells with a character.
-  void Put(int row, int col, int16_t attr, std::u32string_view text) const;
-  void Fill(int row, int col, int cols, int16_t attr, char32_t ch = U' ') const;
+  void Put(int row, int col, int16_t attr, std::u32string_view text);
+  void Fill(int row, int col, int cols, int16_t attr, char32_t ch = U' ');
+  // A frame of height x width at an offset in the box (a list's frame).
+  void DrawFrame(int row, int col, int height, int width, int16_t attr, Frame frame);
 
   // The dialog's own part of Take: the default hands keys, mouse reports and pastes to the
   // three below and ends the dialog at the end of the input.
@@ -124,6 +133,8 @@ class Dialog {
   // (with_arrows), Enter (the chosen button), Escape, and the hot letters (alone too with
   // plain_hot_letters, else with Alt). True when key was one of them.
   bool TakeButtonKey(pc::Key key, unsigned modifiers, bool with_arrows, bool plain_hot_letters);
+  // Makes a button of the row the chosen one (the one Enter takes).
+  void ChooseButton(int index);
   // The text's scroll keys (Up, Down, PgUp, PgDn, Home, End) while it has more lines than
   // rows. True when key scrolled (or was one of them and the text is at that end).
   bool TakeScrollKey(pc::Key key);
@@ -173,8 +184,7 @@ class Dialog {
   int gap_rows_ = 0;
   int body_rows_ = 0;
   pc::Rect rect_;
-  bool open_ = false;
-  int window_ = 0;  // the window's entry in the library's table
+  Window window_;
   Outcome outcome_;
 };
 

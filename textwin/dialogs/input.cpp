@@ -1,11 +1,10 @@
 #include "textwin/dialogs/input.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "textwin/dialogs/text.h"
-#include "textwin/pc/cp437.h"
 #include "textwin/pc/keys.h"
 
 namespace textwin::dialogs {
@@ -15,14 +14,7 @@ constexpr int kNaturalField = 30;  // the field's cells in a box of width 0 with
 constexpr int kFieldColumn = 3;    // the field's first column in the box
 
 std::vector<Button> Checked(const InputOptions& options) {
-  if (options.buttons.empty()) {
-    throw std::invalid_argument("textwin::dialogs::InputBox: an input line needs a button");
-  }
-  if (options.max_length < 0) {
-    throw std::invalid_argument("textwin::dialogs::InputBox: max_length " +
-                                std::to_string(options.max_length) +
-                                " is negative (0: no maximum)");
-  }
+  CheckNotNegative("InputBox", "max_length", options.max_length, "0: no maximum");
   return options.buttons;
 }
 
@@ -39,22 +31,45 @@ InputBox::InputBox(const InputOptions& options)
     : Dialog("InputBox",
              Common{options.title, options.text, options.height, options.width, options.theme,
                     options.room},
-             Checked(options), options.default_button, TextFit::kCut, BodyOf(options)),
+             Checked(options), options.default_button, TextFit::kCut, BodyOf(options),
+             NeedsButton::kYes),
       echo_(options.echo),
-      editor_(Characters(options.initial), options.max_length),
-      default_button_(chosen_button()) {
+      editor_(std::string_view(options.initial), options.max_length),
+      button_count_(static_cast<int>(options.buttons.size())),
+      default_button_(options.default_button) {
   editor_.Follow(field_width());
 }
 
 std::string InputBox::text() const {
-  return Utf8Of(editor_.text());
+  return editor_.bytes();
+}
+
+// In the field Enter takes the default button; on the row, the one the focus is on.
+void InputBox::FocusField() {
+  field_focused_ = true;
+  ChooseButton(default_button_);
+}
+
+void InputBox::NextStop(bool backwards) {
+  const int at = field_focused_ ? -1 : chosen_button();
+  const int next =
+      backwards ? (at < 0 ? button_count_ - 1 : at - 1) : (at + 1 < button_count_ ? at + 1 : -1);
+  if (next < 0) {
+    FocusField();
+    return;
+  }
+  field_focused_ = false;
+  ChooseButton(next);
 }
 
 void InputBox::TakeKey(pc::Key key, unsigned modifiers) {
-  if (TakeStopKey(key, modifiers, field_focused_, default_button_)) {
+  if (key == pc::key::kTab || key == pc::key::kShiftTab) {
+    NextStop(key == pc::key::kShiftTab);
     return;
   }
-  if (TakeButtonKey(key, modifiers, /*with_arrows=*/false, /*plain_hot_letters=*/false)) {
+  if (TakeButtonKey(key, modifiers, /*with_arrows=*/!field_focused_,
+                    /*plain_hot_letters=*/false) ||
+      !field_focused_) {
     return;
   }
   if (key == pc::key::kIns) {
@@ -72,36 +87,48 @@ void InputBox::TakeKey(pc::Key key, unsigned modifiers) {
   } else if (key == pc::key::kDel) {
     editor_.Delete();
   } else if (!key.extended() && key.code >= 0x20 && (modifiers & pc::key::kAlt) == 0) {
-    editor_.Type(pc::Cp437ToUnicode(key.code));
+    editor_.Type(key.character());
   }
 }
 
 void InputBox::TakeMouse(const pc::MouseReport& report) {
-  if (TakeButtonClick(report) || report.action != pc::MouseReport::Action::kPress ||
-      report.button != pc::MouseReport::kLeft || echo_ == Echo::kHidden) {
+  if (TakeButtonClick(report)) {
+    if (report.action == pc::MouseReport::Action::kPress) {
+      field_focused_ = false;
+    }
+    return;
+  }
+  if (report.action != pc::MouseReport::Action::kPress || report.button != pc::MouseReport::kLeft) {
     return;
   }
   const pc::Rect box = rect();
   const pc::Rect field{box.top + body_top(), box.left + kFieldColumn, 1, field_width()};
   if (field.contains(report.cell.row, report.cell.col)) {
-    editor_.MoveTo(editor_.first_shown() + report.cell.col - field.left);
+    FocusField();
+    if (echo_ != Echo::kHidden) {
+      editor_.MoveTo(editor_.first_shown() + report.cell.col - field.left);
+    }
   }
 }
 
 void InputBox::TakePaste(std::u32string_view text) {
+  FocusField();
   editor_.Paste(text);
 }
 
 void InputBox::DrawBody() {
   const int row = body_top();
   const int cells = field_width();
-  const int16_t cursor_attr = editor_.overwrite() ? theme().cursor_overwrite : theme().cursor;
+  // The cursor shows while the field has the focus.
+  const int16_t cursor_attr = !field_focused_       ? theme().field
+                              : editor_.overwrite() ? theme().cursor_overwrite
+                                                    : theme().cursor;
   if (echo_ == Echo::kHidden) {
     Fill(row, kFieldColumn, cells, theme().field);
     Fill(row, kFieldColumn, 1, cursor_attr);
     return;
   }
-  const std::u32string& text = editor_.text();
+  const std::u32string text = editor_.text();
   const int first = editor_.Follow(cells);
   std::u32string shown = text.substr(static_cast<size_t>(first), static_cast<size_t>(cells));
   if (echo_ == Echo::kMasked) {

@@ -1,6 +1,8 @@
 // The input line: a text above a field of one line that scrolls sideways, and a row of
 // buttons; the text in UTF-8, measured in characters, with a maximum length and the hidden
-// forms for passwords. docs/dialogs.md, "Input line".
+// forms for passwords. The field and each button are Tab stops. What is typed is kept as
+// typed: the answer is the typed characters in UTF-8, and the initial text's bytes that the
+// editing did not touch as they were given. docs/dialogs.md, "Input line".
 #pragma once
 
 #include <string>
@@ -23,7 +25,7 @@ struct InputOptions {
   std::string text{};
   int height = 0;
   int width = 0;
-  std::string initial{};  // the text to start with (UTF-8)
+  std::string initial{};  // the text to start with (UTF-8; other bytes are kept as they are)
   int max_length = 0;     // in characters; 0: no maximum
   Echo echo = Echo::kShown;
   std::vector<Button> buttons = OkCancel();  // at least one
@@ -36,9 +38,12 @@ class InputBox : public Dialog {
  public:
   explicit InputBox(const InputOptions& options);
 
-  // The text as it stands (UTF-8), and its editing state.
+  // The text as it stands (UTF-8, but for the initial text's bytes kept as given), and its
+  // editing state.
   std::string text() const;
   const LineEditor& editor() const { return editor_; }
+  // Whether the field has the focus (the keys edit it) rather than the button row.
+  bool field_focused() const { return field_focused_; }
 
  protected:
   void TakeKey(pc::Key key, unsigned modifiers) override;
@@ -48,11 +53,15 @@ class InputBox : public Dialog {
 
  private:
   int field_width() const { return width() - 6; }
+  // Tab and Shift+Tab round the stops: the field, then each button.
+  void NextStop(bool backwards);
+  void FocusField();
 
   Echo echo_;
   LineEditor editor_;
-  int default_button_ = 0;
-  bool field_focused_ = true;  // the field is a stop of Tab with the buttons, as it starts
+  int button_count_;
+  int default_button_;
+  bool field_focused_ = true;
 };
 
 }  // namespace textwin::dialogs

@@ -2,25 +2,66 @@
 
 #include <algorithm>
 
+#include "textwin/pc/utf8.h"
+
 namespace textwin::dialogs {
 
-LineEditor::LineEditor(std::u32string_view initial, int max_length)
-    : text_(max_length > 0 ? initial.substr(0, static_cast<size_t>(max_length)) : initial),
-      max_length_(max_length),
-      cursor_(static_cast<int>(text_.size())) {}
+LineEditor::Unit LineEditor::Typed(char32_t ch) {
+  return Unit{ch, pc::Utf8(ch)};
+}
+
+LineEditor::LineEditor(std::string_view initial, int max_length) : max_length_(max_length) {
+  while (!initial.empty()) {
+    const pc::Utf8Char next = pc::FirstUtf8Char(initial);
+    units_.push_back(Unit{next.ch, std::string(initial.substr(0, next.length))});
+    initial.remove_prefix(next.length);
+  }
+  CutToMaximum();
+}
+
+LineEditor::LineEditor(std::u32string_view initial, int max_length) : max_length_(max_length) {
+  for (const char32_t ch : initial) {
+    units_.push_back(Typed(ch));
+  }
+  CutToMaximum();
+}
+
+void LineEditor::CutToMaximum() {
+  if (max_length_ > 0 && length() > max_length_) {
+    units_.resize(static_cast<size_t>(max_length_));
+  }
+  cursor_ = length();
+}
+
+std::u32string LineEditor::text() const {
+  std::u32string text;
+  text.reserve(units_.size());
+  for (const Unit& unit : units_) {
+    text += unit.ch;
+  }
+  return text;
+}
+
+std::string LineEditor::bytes() const {
+  std::string bytes;
+  for (const Unit& unit : units_) {
+    bytes += unit.bytes;
+  }
+  return bytes;
+}
 
 bool LineEditor::Full() const {
-  return max_length_ > 0 && static_cast<int>(text_.size()) >= max_length_;
+  return max_length_ > 0 && length() >= max_length_;
 }
 
 bool LineEditor::Type(char32_t ch) {
   const auto at = static_cast<size_t>(cursor_);
-  if (overwrite_ && at < text_.size()) {
-    text_[at] = ch;
+  if (overwrite_ && at < units_.size()) {
+    units_[at] = Typed(ch);
   } else if (Full()) {
     return false;
   } else {
-    text_.insert(at, 1, ch);
+    units_.insert(units_.begin() + cursor_, Typed(ch));
   }
   ++cursor_;
   return true;
@@ -40,23 +81,23 @@ void LineEditor::Left() {
 }
 
 void LineEditor::Right() {
-  cursor_ = std::min(cursor_ + 1, static_cast<int>(text_.size()));
+  cursor_ = std::min(cursor_ + 1, length());
 }
 
 void LineEditor::MoveTo(int index) {
-  cursor_ = std::clamp(index, 0, static_cast<int>(text_.size()));
+  cursor_ = std::clamp(index, 0, length());
 }
 
 void LineEditor::Backspace() {
   if (cursor_ > 0) {
     --cursor_;
-    text_.erase(static_cast<size_t>(cursor_), 1);
+    units_.erase(units_.begin() + cursor_);
   }
 }
 
 void LineEditor::Delete() {
-  if (cursor_ < static_cast<int>(text_.size())) {
-    text_.erase(static_cast<size_t>(cursor_), 1);
+  if (cursor_ < length()) {
+    units_.erase(units_.begin() + cursor_);
   }
 }
 
@@ -68,7 +109,7 @@ int LineEditor::Follow(int width) {
     first_shown_ = cursor_ - cells + 1;
   }
   // The cell after the last character is the cursor's when it is at the end.
-  const int fullest = std::max(static_cast<int>(text_.size()) + 1 - cells, 0);
+  const int fullest = std::max(length() + 1 - cells, 0);
   first_shown_ = std::min(first_shown_, fullest);
   return first_shown_;
 }

@@ -1,19 +1,31 @@
 // The input line's editing, apart from its drawing: the text as characters, the cursor,
 // insert and overwrite, a maximum length, and the part of the text a field of some width
 // shows. Pure: nothing here touches the machine.
+//
+// The text is a row of units, one a character, each keeping the bytes it came as: a character
+// typed or pasted as its UTF-8, a piece of the initial text as it was given, so that bytes()
+// gives back an untouched initial text byte for byte (UTF-8 or not), and an edited one as the
+// edited characters in UTF-8 with every byte the edit did not touch as it was.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace textwin::dialogs {
 
 class LineEditor {
  public:
-  // initial is cut to max_length characters (0: no maximum); the cursor goes after it.
+  // initial is cut to max_length characters (0: no maximum); the cursor goes after it. As
+  // bytes, each malformed piece of UTF-8 (pc::FirstUtf8Char) is a character of its own,
+  // U+FFFD, that keeps its bytes.
+  LineEditor(std::string_view initial, int max_length);
   LineEditor(std::u32string_view initial, int max_length);
 
-  const std::u32string& text() const { return text_; }
+  // The characters (U+FFFD for each malformed piece), and the bytes they came as.
+  std::u32string text() const;
+  std::string bytes() const;
+  int length() const { return static_cast<int>(units_.size()); }
   int cursor() const { return cursor_; }  // 0 (before the first) to the length (after the last)
   bool overwrite() const { return overwrite_; }
 
@@ -26,7 +38,7 @@ class LineEditor {
   void Left();
   void Right();
   void Home() { cursor_ = 0; }
-  void End() { cursor_ = static_cast<int>(text_.size()); }
+  void End() { cursor_ = length(); }
   void MoveTo(int index);  // at most the end
   void Backspace();        // the character before the cursor
   void Delete();           // the character at the cursor
@@ -38,9 +50,15 @@ class LineEditor {
   int first_shown() const { return first_shown_; }
 
  private:
+  struct Unit {
+    char32_t ch;
+    std::string bytes;  // what it came as
+  };
+  static Unit Typed(char32_t ch);
   bool Full() const;
+  void CutToMaximum();
 
-  std::u32string text_;
+  std::vector<Unit> units_;
   int max_length_ = 0;
   int cursor_ = 0;
   bool overwrite_ = false;

@@ -1,13 +1,10 @@
 #include "textwin/dialogs/list.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <string>
 
 #include "textwin/dialogs/text.h"
-#include "textwin/pc/cp437.h"
 #include "textwin/pc/keys.h"
-#include "textwin/window/window.h"
 
 namespace textwin::dialogs {
 namespace {
@@ -15,10 +12,6 @@ namespace {
 constexpr int kMarkCells = 4;  // "[X] ", "(•) "
 constexpr int kTagGap = 2;     // blanks between the tag and the text
 constexpr int kListFrame = 2;  // the list frame's two columns, or rows
-
-[[noreturn]] void Refuse(std::string_view call, const std::string& what) {
-  throw std::invalid_argument("textwin::dialogs::" + std::string(call) + ": " + what);
-}
 
 int Longest(const std::vector<Item>& items, std::string Item::*part) {
   int longest = 0;
@@ -33,17 +26,11 @@ Dialog::Common CommonOf(const ListOptions& options) {
 }
 
 std::vector<Button> Checked(std::string_view call, const ListOptions& options) {
-  if (options.buttons.empty()) {
-    Refuse(call, "a list needs a button");
-  }
-  if (options.list_height < 0) {
-    Refuse(call, "list_height " + std::to_string(options.list_height) +
-                     " is negative (0: one row an item)");
-  }
+  CheckNotNegative(call, "list_height", options.list_height, "0: one row an item");
   const int count = static_cast<int>(options.items.size());
   if (options.default_item < 0 || (options.default_item >= count && options.default_item != 0)) {
-    Refuse(call, "default_item " + std::to_string(options.default_item) + " is not one of the " +
-                     std::to_string(count) + " items");
+    RefuseOptions(call, "default_item " + std::to_string(options.default_item) +
+                            " is not one of the " + std::to_string(count) + " items");
   }
   return options.buttons;
 }
@@ -51,20 +38,22 @@ std::vector<Button> Checked(std::string_view call, const ListOptions& options) {
 }  // namespace
 
 ListDialog::ListDialog(std::string_view call, const ListOptions& options, Marks marks)
-    : Dialog(call, CommonOf(options), Checked(call, options), options.default_button, TextFit::kCut,
-             [&] {
-               const int tags = Longest(options.items, &Item::tag);
-               const int texts = Longest(options.items, &Item::text);
-               const int inner = 1 + (marks == Marks::kNone ? 0 : kMarkCells) + tags +
-                                 (tags > 0 && texts > 0 ? kTagGap : 0) + texts + 1;
-               const int count = static_cast<int>(options.items.size());
-               return Body{.fixed_rows = kListFrame,
-                           .wanted_rows =
-                               options.list_height > 0 ? options.list_height : std::max(count, 1),
-                           .least_rows = 1,
-                           .natural_width = inner + kListFrame,
-                           .least_width = 1 + kListFrame};
-             }()),
+    : Dialog(
+          call, CommonOf(options), Checked(call, options), options.default_button, TextFit::kCut,
+          [&] {
+            const int tags = Longest(options.items, &Item::tag);
+            const int texts = Longest(options.items, &Item::text);
+            const int inner = 1 + (marks == Marks::kNone ? 0 : kMarkCells) + tags +
+                              (tags > 0 && texts > 0 ? kTagGap : 0) + texts + 1;
+            const int count = static_cast<int>(options.items.size());
+            return Body{
+                .fixed_rows = kListFrame,
+                .wanted_rows = options.list_height > 0 ? options.list_height : std::max(count, 1),
+                .least_rows = 1,
+                .natural_width = inner + kListFrame,
+                .least_width = 1 + kListFrame};
+          }(),
+          NeedsButton::kYes),
       marks_(marks),
       tab_stop_(options.list_is_tab_stop),
       list_focused_(options.list_is_tab_stop),
@@ -150,7 +139,7 @@ void ListDialog::TakeKey(pc::Key key, unsigned modifiers) {
   } else if (key == pc::key::kSpace) {
     Mark();
   } else if (!key.extended() && key.code > 0x20) {
-    FindLetter(pc::Cp437ToUnicode(key.code));
+    FindLetter(key.character());
   }
 }
 
@@ -184,13 +173,9 @@ void ListDialog::TakeMouse(const pc::MouseReport& report) {
 }
 
 void ListDialog::DrawBody() {
-  const pc::Rect box = rect();
   const int top = body_top();
   const int rows = list_rows();
-  int16_t frame = Number(theme().list_frame);
-  DrawFrame(static_cast<int16_t>(box.top + top), static_cast<int16_t>(box.left + 2),
-            static_cast<int16_t>(rows + kListFrame), static_cast<int16_t>(width() - 4), theme().box,
-            frame, Library().SnowCheck);
+  DrawFrame(top, 2, rows + kListFrame, width() - 4, theme().box, theme().list_frame);
   const int inner = width() - 6;
   const int mark_cells = marks_ == Marks::kNone ? 0 : kMarkCells;
   for (int row = 0; row < rows && first_ + row < item_count(); ++row) {

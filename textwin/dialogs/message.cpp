@@ -1,6 +1,5 @@
 #include "textwin/dialogs/message.h"
 
-#include <stdexcept>
 #include <utility>
 
 #include "textwin/pc/keys.h"
@@ -10,13 +9,6 @@ namespace {
 
 std::vector<Button> ButtonOf(const std::optional<Button>& button) {
   return button ? std::vector<Button>{*button} : std::vector<Button>{};
-}
-
-std::vector<Button> Required(const std::vector<Button>& buttons) {
-  if (buttons.empty()) {
-    throw std::invalid_argument("textwin::dialogs::Question: a question needs a button");
-  }
-  return buttons;
 }
 
 }  // namespace
@@ -39,7 +31,8 @@ Question::Question(const QuestionOptions& options)
     : Dialog("Question",
              Common{options.title, options.text, options.height, options.width, options.theme,
                     options.room},
-             Required(options.buttons), options.default_button, TextFit::kScroll, Body{}) {}
+             options.buttons, options.default_button, TextFit::kScroll, Body{}, NeedsButton::kYes) {
+}
 
 void Question::TakeKey(pc::Key key, unsigned modifiers) {
   if (key == pc::key::kSpace) {

@@ -143,6 +143,26 @@ char32_t FoldCase(char32_t ch) {
   if (ch >= U'\u00C0' && ch <= U'\u00DE' && ch != U'\u00D7') {
     return ch + 0x20;
   }
+  // Latin Extended-A: each capital and its small letter side by side, the capital first
+  // (Ā ā ... Ķ ķ and Ŋ ŋ ... Ŷ ŷ on even code points, Ĺ ĺ ... Ň ň and Ź ź ... Ž ž on odd ones).
+  const bool even_pair = (ch >= U'\u0100' && ch <= U'\u0137' && ch != U'\u0130') ||
+                         (ch >= U'\u014A' && ch <= U'\u0177');
+  const bool odd_pair =
+      (ch >= U'\u0139' && ch <= U'\u0148') || (ch >= U'\u0179' && ch <= U'\u017E');
+  if ((even_pair && ch % 2 == 0) || (odd_pair && ch % 2 == 1)) {
+    return ch + 1;
+  }
+  if (ch == U'\u0178') {  // Ÿ
+    return U'\u00FF';
+  }
+  // Greek and Cyrillic capitals.
+  if ((ch >= U'\u0391' && ch <= U'\u03AB' && ch != U'\u03A2') ||
+      (ch >= U'\u0410' && ch <= U'\u042F')) {
+    return ch + 0x20;
+  }
+  if (ch >= U'\u0400' && ch <= U'\u040F') {
+    return ch + 0x50;
+  }
   return ch;
 }
 

@@ -41,8 +41,8 @@ std::u32string CutToWidth(std::u32string_view text, int width);
 // blank, the share of total that through is (rounded down; 100 when total is 0), '%', a blank.
 std::u32string ThroughMark(long long through, long long total);
 
-// The lower-case form of a letter of the Latin alphabets the code page has (A-Z, and the
-// Latin-1 capitals from U+00C0); any other character as it is.
+// The lower-case form of a capital letter of the Latin alphabets (A-Z, the Latin-1 capitals
+// from U+00C0, Latin Extended-A), Greek and Cyrillic; any other character as it is.
 char32_t FoldCase(char32_t ch);
 
 }  // namespace textwin::dialogs

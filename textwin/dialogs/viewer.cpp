@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "textwin/dialogs/text.h"
-#include "textwin/pc/cp437.h"
 #include "textwin/pc/keys.h"
 
 namespace textwin::dialogs {
@@ -55,13 +54,6 @@ Dialog::Body BodyOf(const TextFile& file, const ViewerOptions& options, int wide
 
 bool IsCharacter(pc::Key key) {
   return !key.extended() && key.code >= 0x20;
-}
-
-std::u32string Folded(std::u32string text) {
-  for (char32_t& ch : text) {
-    ch = FoldCase(ch);
-  }
-  return text;
 }
 
 }  // namespace
@@ -158,7 +150,7 @@ void TextViewer::TakeSearchKey(pc::Key key) {
       typed_.pop_back();
     }
   } else if (IsCharacter(key)) {
-    typed_ += pc::Cp437ToUnicode(key.code);
+    typed_ += key.character();  // as typed, beyond the code page too
   }
 }
 
@@ -174,12 +166,12 @@ void TextViewer::TakePaste(std::u32string_view text) {
 }
 
 bool TextViewer::Search(bool forward) {
-  const std::u32string wanted = Folded(pattern_);
+  const std::u32string& wanted = pattern_;
   const bool match_in_view = match_line_ >= top_ && match_line_ < top_ + view_rows();
   const int from = match_in_view ? match_line_ : top_;
   const int step = forward ? 1 : -1;
   for (int line = from + step; line >= 0 && line < file_.line_count(); line += step) {
-    const std::size_t at = Folded(Shown(line)).find(wanted);
+    const std::size_t at = Shown(line).find(wanted);
     if (at == std::u32string::npos) {
       continue;
     }

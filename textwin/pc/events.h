@@ -10,17 +10,28 @@
 
 namespace textwin::pc {
 
-// One key as the firmware keyboard buffer holds it. Extended keys (function, cursor and
-// editing keys, Alt+letter) have character code 0 and their scan code.
+// One key as the firmware keyboard buffer holds it, and the character it typed. Extended keys
+// (function, cursor and editing keys, Alt+letter) have character code 0 and their scan code.
+// A character key has the code page's code of its character, or '?' where the code page has
+// none; ch is the Unicode character itself, as the device reported it (U+FFFD for bytes that
+// were no character), or 0 where none was said (control codes, extended keys, a key made from
+// its code alone). Two keys are equal when their codes and scan codes are, whatever characters
+// they carry: to the PC every character beyond the code page is the key '?'.
 struct Key {
   uint8_t code = 0;
   uint8_t scan = 0;
+  char32_t ch = 0;
   bool extended() const { return code == 0; }
-  friend bool operator==(const Key&, const Key&) = default;
+  // The character the key types: ch where the device said it; else, for a character key of
+  // code 0x20 and above, the code page's glyph for its code; else 0 (it types none).
+  char32_t character() const;
+  friend constexpr bool operator==(const Key& a, const Key& b) {
+    return a.code == b.code && a.scan == b.scan;
+  }
 };
 
-inline constexpr Key CharKey(uint8_t code) {
-  return Key{code, 0};
+inline constexpr Key CharKey(uint8_t code, char32_t ch = 0) {
+  return Key{code, 0, ch};
 }
 inline constexpr Key ExtendedKey(uint8_t scan) {
   return Key{0, scan};

@@ -7,6 +7,18 @@
 #include <utility>
 
 #include "textwin/pc/cp437.h"
+#include "textwin/pc/utf8.h"
+
+namespace textwin::pc {
+
+char32_t Key::character() const {
+  if (ch != 0) {
+    return ch;
+  }
+  return !extended() && code >= 0x20 ? Cp437ToUnicode(code) : 0;
+}
+
+}  // namespace textwin::pc
 
 namespace textwin::pc::key {
 namespace {
@@ -211,6 +223,11 @@ std::string KeyName(Key key) {
     if (key == Alt(digit)) {
       return std::string("Alt+") + digit;
     }
+  }
+  // A character the code page lacks is named by itself, not by the '?' it is to the PC.
+  if (!key.extended() && key.code == kCp437Replacement && key.ch != 0 &&
+      key.ch != char32_t{kCp437Replacement}) {
+    return Utf8(key.ch);
   }
   if (!key.extended() && key.code >= 0x21 && key.code <= 0x7E) {
     return std::string(1, static_cast<char>(key.code));

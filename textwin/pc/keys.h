@@ -95,7 +95,8 @@ Key Alt(char letter_or_digit);
 Key WithModifiers(Key base, unsigned modifiers);
 
 // A key's name for display: "Enter", "Up", "Ctrl+Left", "Shift+F1", "Alt+X", "Ctrl+A", "a",
-// "é", "Unknown"; a character key that is neither printable ASCII nor a character beyond it
+// "é", "Unknown"; a key '?' that carries a character the code page lacks is that character
+// ("€"); a character key that is neither printable ASCII nor a character beyond it
 // (the control codes without a name, 0xFF) is its code ("Char 0x1C").
 std::string KeyName(Key key);
 // The same with the modifiers held that the name does not say: "Shift+Up", "Ctrl+Shift+Right".

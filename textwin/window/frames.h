@@ -76,6 +76,12 @@ constexpr int FrameStyleNamed(std::string_view name) {
 // of every part and is drawn as this style.
 inline constexpr int kCustomFrameStyle = FrameStyleNamed("kCustom");
 
+// Whether style is a frame the typed interface takes: a style of the table, or a custom
+// frame of one character (256 + its code page 437 code).
+constexpr bool IsFrameStyle(int style) {
+  return (style >= 0 && style < kFrameStyles) || (style >= 256 && style <= 511);
+}
+
 // FrameChars: one row per part, one byte per style, then the terminator entry.
 using FrameCharTable = std::array<std::array<uint8_t, kFrameStyles + 1>, kFrameParts>;
 

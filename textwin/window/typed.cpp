@@ -62,7 +62,7 @@ void CheckWindow(std::string_view call, int height, int width, int16_t attr, Fra
   CheckRange(call, "width", width, 1, pc::kColumns, "1-80 columns");
   CheckAttr(call, attr);
   const int style = Number(frame);
-  if (!(style >= 0 && style < kFrameStyles) && !(style >= 256 && style <= 511)) {
+  if (!IsFrameStyle(style)) {
     Refuse(call, "frame " + std::to_string(style) + " is not a frame style (0-" +
                      std::to_string(kFrameStyles - 1) + ", or CustomFrame's 256-511)");
   }

@@ -165,3 +165,6 @@ int CenteredStart(int start, int extent, int length);
 
 // The typed interface beside the exact routines: names, values, checks and UTF-8 text.
 #include "textwin/window/typed.h"
+// The window object of the typed interface: a window that opens once, knows its entry and its
+// rectangle, writes into itself and closes only on top.
+#include "textwin/window/typed_window.h"

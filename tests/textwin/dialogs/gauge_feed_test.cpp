@@ -36,6 +36,12 @@ TEST(GaugeFeed, LinesAsUpdates) {
       {"XXX", std::nullopt, std::nullopt, false},
       {"100", std::nullopt, std::nullopt, false},
       {"XXX", 100, std::nullopt, true},
+      // Lines ended by CR LF: the marks are marks.
+      {"XXX\r", std::nullopt, std::nullopt, false},
+      {"70\r", std::nullopt, std::nullopt, false},
+      {"XXX\r", 70, std::nullopt, true},
+      {"XX\r", std::nullopt, std::nullopt, false},
+      {"XXX\r\r", std::nullopt, std::nullopt, false},
   };
   GaugeFeed feed;
   for (const Step& step : steps) {

@@ -28,6 +28,13 @@ using Action = textwin::pc::MouseReport::Action;
 constexpr Outcome Took(int button) {
   return Outcome{Ending::kButton, button};
 }
+// A character key as a terminal gives it: the code page's code ('?' where it has none) with
+// the character.
+textwin::pc::Event Typed(char32_t ch) {
+  return textwin::pc::KeyEvent(
+      textwin::pc::CharKey(textwin::pc::UnicodeToCp437(ch).value_or('?'), ch));
+}
+
 constexpr Outcome kEscaped{Ending::kEscape, -1};
 constexpr Outcome kEnded{Ending::kInputEnded, -1};
 
@@ -353,6 +360,36 @@ TEST_F(DialogKeysTest, MenuWithoutItems) {
   EXPECT_EQ(Describe(got), Describe(Took(0)));
 }
 
+// A first letter and a hot letter are the character typed, beyond the code page too: a key
+// '?' carrying Ł finds Łódź, not an item that begins with '?'.
+TEST_F(DialogKeysTest, LettersBeyondTheCodePageFindTheirItemAndButton) {
+  const std::vector<dialogs::Item> cities = {
+      {"?", "a question"}, {"Kraków", "south"}, {"Łódź", "middle"}, {"Świnoujście", "north"}};
+  struct Case {
+    const char* what;
+    std::vector<textwin::pc::Event> events;
+    int item;
+    Outcome outcome;
+  };
+  const textwin::pc::Event enter = Key(key::kEnter);
+  const Case cases[] = {
+      {"Ł", {Typed(U'Ł'), enter}, 2, Took(0)},
+      {"ś, either case", {Typed(U'ś'), enter}, 3, Took(0)},
+      {"a question mark typed", {Typed(U'Ł'), Char('?'), enter}, 0, Took(0)},
+      {"Alt with a hot letter beyond the code page",
+       {textwin::pc::KeyEvent(textwin::pc::CharKey('?', U'ż'), key::kAlt)},
+       0,
+       Took(1)},
+  };
+  for (const Case& c : cases) {
+    Feed(c.events);
+    const dialogs::MenuResult got = dialogs::ChooseItem(
+        Events(), {.items = cities, .buttons = dialogs::Buttons({"OK", "Żegnaj"})});
+    EXPECT_EQ(got.item, c.item) << c.what;
+    EXPECT_EQ(Describe(got), Describe(c.outcome)) << c.what;
+  }
+}
+
 TEST_F(DialogKeysTest, ChecklistKeysAndClicks) {
   const dialogs::ListOptions options{
       .items = {{"a", "alpha", true}, {"b", "beta"}, {"c", "gamma", true}}};
@@ -467,21 +504,66 @@ TEST_F(DialogKeysTest, InputKeys) {
        {textwin::pc::PasteEvent("abcdef"), enter},
        "abcd",
        Took(0)},
-      // The field is a stop of Tab with the buttons.
-      {"Tab, Enter: OK", "x", 0, {Key(key::kTab), enter}, "x", Took(0)},
-      {"Tab, Tab, Enter: Cancel", "x", 0, {Key(key::kTab), Key(key::kTab), enter}, "x", Took(1)},
-      {"Tab round to the field, typed, Enter: OK",
+      {"keys carry characters the code page lacks",
+       "",
+       0,
+       {Typed(U'Ł'), Char('u'), Typed(U'€'), Typed(U'😀'), enter},
+       "Łu€😀",
+       Took(0)},
+      {"bytes that were no character: U+FFFD", "", 0, {Typed(U'\uFFFD'), enter}, "\uFFFD", Took(0)},
+      {"an untouched initial text that is no UTF-8: as given",
+       "caf\xE9 \xC3(\xED\xA0\x80",
+       0,
+       {Key(key::kHome), Key(key::kEnd), enter},
+       "caf\xE9 \xC3(\xED\xA0\x80",
+       Took(0)},
+      {"edited: the bytes not touched kept as given",
+       "\xFF"
+       "ab\xE9",
+       0,
+       {Key(key::kHome), Key(key::kRight), Typed(U'Ł'), Key(key::kDel), enter},
+       "\xFF\xC5\x81"
+       "b\xE9",
+       Took(0)},
+      {"a malformed piece is one character to Backspace",
+       "a\xE2\x82"
+       "b",
+       0,
+       {Key(key::kLeft), Key(key::kBackspace), enter},
+       "ab",
+       Took(0)},
+      {"and to overwrite",
+       "\xF0\x9F\x98x",
+       0,
+       {Key(key::kHome), Key(key::kIns), Typed(U'€'), enter},
+       "€x",
+       Took(0)},
+      {"Tab, Enter: the field, then OK", "x", 0, {Key(key::kTab), enter}, "x", Took(0)},
+      {"Tab twice, Enter: Cancel", "x", 0, {Key(key::kTab), Key(key::kTab), enter}, "x", Took(1)},
+      {"Tab round to the field again",
        "x",
        0,
        {Key(key::kTab), Key(key::kTab), Key(key::kTab), Char('y'), enter},
        "xy",
        Took(0)},
-      {"Shift+Tab, Enter: Cancel", "x", 0, {Key(key::kShiftTab), enter}, "x", Took(1)},
-      {"Shift+Tab twice, Enter: OK",
+      {"Shift+Tab: the last button", "x", 0, {Key(key::kShiftTab), enter}, "x", Took(1)},
+      {"on the buttons, keys edit nothing",
        "x",
        0,
-       {Key(key::kShiftTab), Key(key::kShiftTab), enter},
+       {Key(key::kTab), Char('y'), Key(key::kBackspace), enter},
        "x",
+       Took(0)},
+      {"and Right goes along the row",
+       "x",
+       0,
+       {Key(key::kTab), Key(key::kRight), enter},
+       "x",
+       Took(1)},
+      {"a paste brings the focus back",
+       "x",
+       0,
+       {Key(key::kTab), textwin::pc::PasteEvent("y"), enter},
+       "xy",
        Took(0)},
       {"Alt with a hot letter", "x", 0, {Key(key::Alt('c'))}, "x", Took(1)},
       {"a letter with Alt held", "x", 0, {Key(textwin::pc::CharKey('o'), key::kAlt)}, "x", Took(0)},
@@ -498,6 +580,49 @@ TEST_F(DialogKeysTest, InputKeys) {
     EXPECT_EQ(got.text, c.text) << c.what;
     EXPECT_EQ(Describe(got), Describe(c.outcome)) << c.what;
   }
+}
+
+// With a default button other than the first, Enter in the field takes the default; the
+// first Tab goes to the first button, and back in the field Enter takes the default again.
+TEST_F(DialogKeysTest, InputDefaultButtonAndTabStops) {
+  struct Case {
+    const char* what;
+    std::vector<textwin::pc::Event> events;
+    Outcome outcome;
+  };
+  const textwin::pc::Event enter = Key(key::kEnter);
+  const textwin::pc::Event tab = Key(key::kTab);
+  const Case cases[] = {
+      {"Enter in the field", {enter}, Took(1)},
+      {"Tab, Enter", {tab, enter}, Took(0)},
+      {"round the stops, Enter in the field", {tab, tab, tab, enter}, Took(1)},
+  };
+  for (const Case& c : cases) {
+    Feed(c.events);
+    const dialogs::InputResult got = dialogs::ReadLine(Events(), {.default_button = 1});
+    EXPECT_EQ(Describe(got), Describe(c.outcome)) << c.what;
+  }
+}
+
+// The field shows a character the code page lacks as '?', and the cursor only while it has
+// the focus.
+TEST_F(DialogKeysTest, InputFieldShowsCharactersBeyondTheCodePageAsQuestionMarks) {
+  dialogs::InputBox input({.width = 16});
+  input.Open();
+  const textwin::pc::Rect box = input.rect();
+  const int row = box.top + 2;
+  for (const char32_t ch : std::u32string(U"Łukasz€")) {
+    input.Take(Typed(ch));
+  }
+  EXPECT_EQ(RowText(row, box.left + 3, 10), "?ukasz?   ");
+  EXPECT_EQ(input.text(), "Łukasz€");
+  EXPECT_EQ(AttrAt(row, box.left + 10), 0x70) << "the cursor after the last character";
+  input.Take(Key(key::kTab));
+  EXPECT_FALSE(input.field_focused());
+  EXPECT_EQ(AttrAt(row, box.left + 10), AttrAt(row, box.left + 11)) << "no cursor on the row";
+  input.Take(Key(key::kShiftTab));
+  EXPECT_TRUE(input.field_focused());
+  EXPECT_EQ(AttrAt(row, box.left + 10), 0x70);
 }
 
 // The field on the screen: the view, the marks, a click that moves the cursor, the hidden forms.
@@ -532,12 +657,13 @@ TEST_F(DialogKeysTest, PasswordForms) {
         {.width = 16, .initial = "a longer secret", .echo = dialogs::Echo::kHidden});
     hidden.Open();
     hidden.Take(Char('!'));
+    hidden.Take(Typed(U'€'));
     const textwin::pc::Rect box = hidden.rect();
     EXPECT_EQ(RowText(box.top + 2, box.left + 2, 12), std::string(12, ' '))
         << "no characters, no marks";
     EXPECT_EQ(AttrAt(box.top + 2, box.left + 3), 0x70) << "the cursor on the first cell";
     EXPECT_EQ(AttrAt(box.top + 2, box.left + 4), 0x0F);
-    EXPECT_EQ(hidden.text(), "a longer secret!");
+    EXPECT_EQ(hidden.text(), "a longer secret!€") << "a password keeps every character";
   }
 }
 

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "support/dialog_machine.h"
+#include "support/pty_pair.h"
+#include "support/terminal_mirror.h"
+#include "textwin/host/session.h"
 
 namespace {
 
@@ -54,6 +57,7 @@ TEST_F(DialogLayoutTest, SizesFitTheTextWithinThePage) {
       {"a height given", {.text = "Done.", .height = 12}, 12, 10},
       {"taller than the page", {.text = "Done.", .height = 99}, 24, 10},
       {"too low for a text row", {.text = "Done.", .height = 2}, 6, 10},
+      {"a height of 1: the least", {.text = "one\ntwo\nthree", .height = 1}, 6, 10},
   };
   for (const Case& c : cases) {
     const dialogs::MessageBox box(c.options);
@@ -214,6 +218,12 @@ TEST_F(DialogLayoutTest, OptionsThatCannotWorkAreRefused) {
          theme.list_frame = static_cast<textwin::Frame>(40);
          dialogs::RadioList({.theme = theme});
        }},
+      {"a box's frame style that has no name",
+       [] {
+         dialogs::Theme theme;
+         theme.frame = static_cast<textwin::Frame>(40);
+         dialogs::MessageBox({.text = "x", .theme = theme});
+       }},
       {"a room off the page",
        [] {
          dialogs::Gauge({.room = {20, 1, 10, 80}});
@@ -320,8 +330,13 @@ TEST_F(DialogLayoutTest, ALifeAsAWindow) {
   question.Open();
   EXPECT_EQ(textwin::Library().WindowCount, 1);
   EXPECT_THROW(question.Open(), std::logic_error) << "open already";
+  EXPECT_EQ(question.window().entry(), 1) << "the box's window";
+  EXPECT_EQ(question.window().rect(), question.rect());
   textwin::typed::WinOpen(1, 1, 3, 3, 0x07, textwin::Frame::kSingle);
   EXPECT_THROW(question.Close(), std::logic_error) << "a window on top";
+  EXPECT_THROW(question.Draw(), std::logic_error) << "it would draw over the window on top";
+  EXPECT_THROW(question.Take(Key(key::kTab)), std::logic_error);
+  EXPECT_EQ(question.chosen_button(), 0) << "the refused event changed nothing";
   textwin::WinRemove();
   EXPECT_TRUE(question.Take(Key(key::kEnter)));
   EXPECT_TRUE(question.Take(Key(key::kTab))) << "done: nothing changes";
@@ -346,6 +361,86 @@ TEST_F(DialogLayoutTest, OutOfScopeItClosesWhenOnTop) {
   EXPECT_EQ(textwin::Library().WindowCount, 2) << "not on top: it stays";
 }
 
+// An input line with a maximum is as wide as the maximum and the cursor after it, whatever
+// its start; without one, as wide as its start and the cursor, or 30 cells. The box has 3
+// cells each side of the field.
+TEST_F(DialogLayoutTest, AnInputFieldIsAsWideAsItsMaximum) {
+  struct Case {
+    const char* what;
+    dialogs::InputOptions options;
+    int field;
+  };
+  const Case cases[] = {
+      {"a maximum of 40", {.max_length = 40}, 41},
+      {"a maximum of 50, a longer start", {.initial = std::string(60, 'x'), .max_length = 50}, 51},
+      {"no maximum", {}, 30},
+      {"no maximum, a longer start", {.initial = std::string(40, 'x')}, 41},
+  };
+  for (const Case& c : cases) {
+    const dialogs::InputBox box(c.options);
+    EXPECT_EQ(box.rect().cols, c.field + 6) << c.what;
+  }
+}
+
+// A back title too long for the top row is cut with the mark, one blank before it and one
+// after, as the row holds.
+TEST_F(DialogLayoutTest, ALongBackTitleIsCut) {
+  dialogs::Backdrop backdrop(std::string(77, 'a') + "bcdef");
+  backdrop.Open();
+  EXPECT_EQ(RowText(1, 1, 80), " " + std::string(77, 'a') + "» ");
+  backdrop.Close();
+}
+
+// A backdrop goes out of scope closing itself only when it is the top window: under a later
+// window, or once closed, it leaves the stack alone.
+TEST_F(DialogLayoutTest, ABackdropOutOfScopeClosesOnlyWhenOnTop) {
+  {
+    dialogs::Backdrop backdrop("Setup");
+    backdrop.Open();
+  }
+  EXPECT_EQ(textwin::Library().WindowCount, 0);
+  {
+    dialogs::Backdrop backdrop("Setup");
+    backdrop.Open();
+    textwin::typed::WinOpen(5, 5, 3, 10, 0x07, textwin::Frame::kSingle);
+  }
+  EXPECT_EQ(textwin::Library().WindowCount, 2) << "under a later window: it stays";
+  textwin::WinRemove();
+  textwin::WinRemove();
+  {
+    dialogs::Backdrop backdrop("Setup");
+    backdrop.Open();
+    backdrop.Close();
+    textwin::typed::WinOpen(5, 5, 3, 10, 0x07, textwin::Frame::kSingle);
+  }
+  EXPECT_EQ(textwin::Library().WindowCount, 1) << "closed: the window opened after it stays";
+}
+
+// A program's own dialog object run on a session: opened, given the session's events until
+// done, and closed after; the same with the program's own source of events.
+TEST(DialogRunTest, RunOpensTakesTheEventsAndClosesAfter) {
+  pty::Pair pty;
+  textwin::host::Session session(host_test::TerminalDeviceOn(pty.slave(), false));
+  textwin::ResetLibrary();
+  dialogs::Question question({.text = "Go on?"});
+  pty.Type("\t\r");
+  dialogs::Run(question, session);
+  EXPECT_TRUE(question.done());
+  EXPECT_TRUE(question.outcome().took(1)) << "Tab, then Enter: the second button";
+  EXPECT_FALSE(question.is_open());
+  EXPECT_EQ(textwin::Library().WindowCount, 0);
+
+  dialogs::MessageBox box({.text = "Done."});
+  box.Open();
+  const std::vector<textwin::pc::Event> script = {textwin::pc::TimeoutEvent(), Key(key::kEnter)};
+  size_t next = 0;
+  dialogs::Run(box, [&] { return script.at(next++); });
+  EXPECT_EQ(next, script.size());
+  EXPECT_TRUE(box.outcome().took(0));
+  EXPECT_FALSE(box.is_open()) << "an open dialog is taken as it is and closed after";
+  EXPECT_EQ(textwin::Library().WindowCount, 0);
+}
+
 TEST_F(DialogLayoutTest, WithoutASessionNothingOpens) {
   textwin::pc::TheMachine().Attach(nullptr);
   dialogs::MessageBox box({.text = "x"});
@@ -364,6 +459,19 @@ TEST_F(DialogLayoutTest, DrawPutsTheBoxBack) {
                        "scribbled over", 0);
   question.Draw();
   EXPECT_EQ(RowText(at.top + 2, at.left, at.cols), row);
+}
+
+// A gauge made at 0 % shows 0 %: the bar all still to do.
+TEST_F(DialogLayoutTest, AGaugeMadeAtZeroShowsZero) {
+  dialogs::Gauge gauge({.text = "Working", .percent = 0});
+  EXPECT_EQ(gauge.percent(), 0);
+  gauge.Open();
+  const textwin::pc::Rect at = gauge.rect();
+  const int bar = at.top + 4;
+  EXPECT_EQ(RowText(bar, at.left + 16, 2), "0%");
+  for (int col = at.left + 2; col <= at.left + at.cols - 3; ++col) {
+    EXPECT_EQ(AttrAt(bar, col), 0x70) << "column " << col;
+  }
 }
 
 // The gauge takes no event; its percentage and text change as the program says.

@@ -70,6 +70,81 @@ TEST(LineEditorTest, KeysChangeTheTextAndTheCursor) {
   }
 }
 
+// Given as bytes, each character and each malformed piece of UTF-8 is one unit that keeps its
+// bytes: an untouched text comes back byte for byte, an edited one as the edited characters
+// in UTF-8 with the untouched bytes as they were.
+TEST(LineEditorTest, KeepsTheBytesItWasGiven) {
+  struct Case {
+    const char* what;
+    std::string initial;
+    int max_length;
+    std::vector<Step> steps;
+    std::string bytes;
+    std::u32string text;
+    int cursor;
+  };
+  const Case cases[] = {
+      {"UTF-8 of 2, 3 and 4 bytes", "Ł€😀", 0, {}, "Ł€😀", U"Ł€😀", 3},
+      {"not UTF-8, untouched",
+       "caf\xE9\xC0\xAF",
+       0,
+       {kHome, kEnd},
+       "caf\xE9\xC0\xAF",
+       U"caf\uFFFD\uFFFD\uFFFD",
+       6},
+      {"a sequence cut short is one piece", "a\xE2\x82", 0, {}, "a\xE2\x82", U"a\uFFFD", 2},
+      {"a surrogate's bytes: one piece a byte",
+       "\xED\xA0\x80",
+       0,
+       {},
+       "\xED\xA0\x80",
+       U"\uFFFD\uFFFD\uFFFD",
+       3},
+      {"insert between malformed pieces",
+       "\xFF\xFE",
+       0,
+       {kLeft, Type(U'Ł')},
+       "\xFF\xC5\x81\xFE",
+       U"\uFFFDŁ\uFFFD",
+       2},
+      {"Backspace over a 4-byte character", "a😀b", 0, {kLeft, kBackspace}, "ab", U"ab", 1},
+      {"Del of a 3-byte character", "€x", 0, {kHome, kDelete}, "x", U"x", 0},
+      {"Backspace of a malformed piece",
+       "a\xE2\x82"
+       "b",
+       0,
+       {kLeft, kBackspace},
+       "ab",
+       U"ab",
+       1},
+      {"cursor moves by characters",
+       "Łü€",
+       0,
+       {kHome, kRight, kRight, Type(U'|')},
+       "Łü|€",
+       U"Łü|€",
+       3},
+      {"an overwrite is typed as UTF-8",
+       "\xE9t\xE9",
+       0,
+       {kHome, kIns, Type(U'é')},
+       "ét\xE9",
+       U"ét\uFFFD",
+       1},
+      {"the maximum counts characters", "Ł€😀x", 3, {}, "Ł€😀", U"Ł€😀", 3},
+      {"a paste beside given bytes", "\xA0", 0, {Paste(U"Grüße")}, "\xA0Grüße", U"\uFFFDGrüße", 6},
+  };
+  for (const Case& c : cases) {
+    LineEditor editor(std::string_view(c.initial), c.max_length);
+    for (const Step& step : c.steps) {
+      step(editor);
+    }
+    EXPECT_EQ(editor.bytes(), c.bytes) << c.what;
+    EXPECT_EQ(Utf8Of(editor.text()), Utf8Of(c.text)) << c.what;
+    EXPECT_EQ(editor.cursor(), c.cursor) << c.what;
+  }
+}
+
 TEST(LineEditorTest, TypeSaysWhenTheMaximumRefuses) {
   LineEditor editor(U"ab", 3);
   EXPECT_TRUE(editor.Type(U'c'));

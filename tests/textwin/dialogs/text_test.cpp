@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -46,6 +47,8 @@ TEST(DialogTextTest, WrapsAtBlanksAndLineBreaks) {
       {"cr\r\nx", 20, {"cr", "x"}},
       {"Grüße aus Köln", 6, {"Grüße", "aus", "Köln"}},  // characters, not bytes
       {"€€€ €", 3, {"€€€", "€"}},
+      {"abc d", 1, {"a", "b", "c", "d"}},  // the narrowest box: a character a line
+      {"ab", 0, {"a", "b"}},               // none narrower
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Wrap(c.text, c.width), c.lines) << '"' << c.text << "\" at " << c.width;
@@ -83,6 +86,16 @@ TEST(DialogTextTest, FoldsTheCapitalsTheCodePageHas) {
   EXPECT_EQ(dialogs::FoldCase(U'×'), U'×');
   EXPECT_EQ(dialogs::FoldCase(U'ß'), U'ß');
   EXPECT_EQ(dialogs::FoldCase(U'7'), U'7');
+  // Beyond the code page: the letters a key can carry.
+  for (const auto& [capital, small] :
+       {std::pair{U'Ā', U'ā'}, std::pair{U'Ł', U'ł'}, std::pair{U'Ń', U'ń'}, std::pair{U'Ś', U'ś'},
+        std::pair{U'Ž', U'ž'}, std::pair{U'Ÿ', U'ÿ'}, std::pair{U'Ω', U'ω'}, std::pair{U'Я', U'я'},
+        std::pair{U'Ё', U'ё'}}) {
+    EXPECT_EQ(dialogs::FoldCase(capital), small) << static_cast<unsigned>(capital);
+    EXPECT_EQ(dialogs::FoldCase(small), small) << static_cast<unsigned>(small);
+  }
+  EXPECT_EQ(dialogs::FoldCase(U'İ'), U'İ') << "no single small form";
+  EXPECT_EQ(dialogs::FoldCase(U'ĸ'), U'ĸ');
 }
 
 TEST(DialogTextTest, CodePageFormHasOneByteACharacter) {

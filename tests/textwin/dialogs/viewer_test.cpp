@@ -239,7 +239,7 @@ TEST_F(ViewerTest, AVeryLongLineScrollsToItsEnd) {
   ASSERT_EQ(box.cols, 78);  // the widest box: CW = 74
   EXPECT_EQ(viewer.first_column(), 0);
   viewer.Take(Char('/'));
-  for (const char ch : std::string("end")) {
+  for (const char ch : std::string("END")) {
     viewer.Take(Char(ch));
   }
   viewer.Take(Key(key::kEnter));
@@ -266,7 +266,7 @@ TEST_F(ViewerTest, AHundredThousandLines) {
   EXPECT_EQ(RowText(box.top + box.rows - 3 - 1, box.left + 2, 11), "Line 100000");
   EXPECT_EQ(RowText(box.top + box.rows - 1, box.left + box.cols - 8, 6), " 100% ");
   viewer.Take(Char('?'));
-  for (const char ch : std::string("line 1\n")) {
+  for (const char ch : std::string("Line 1\n")) {
     viewer.Take(ch == '\n' ? Key(key::kEnter) : Char(ch));
   }
   EXPECT_EQ(viewer.match_line(), 19998);  // "Line 19999": the first above the view with it
@@ -401,7 +401,7 @@ TEST_F(ViewerTest, HowItEnds) {
   }
 }
 
-// Searches forward and backward, n and N, either case, not found, typing and giving up.
+// Searches forward and backward, n and N, the case as typed, not found, typing and giving up.
 TEST_F(ViewerTest, Searches) {
   const std::string text =
       "alpha\nbeta\nGamma\ndelta\ngamma ray\nepsilon\nzeta\neta\ntheta\niota\nkappa\n"
@@ -425,10 +425,10 @@ TEST_F(ViewerTest, Searches) {
     int top;
   };
   const Step steps[] = {
-      {"/gamma\n", 2, 2},  // either case: "Gamma"
+      {"/gamma\n", 4, 4},  // the case as typed: not "Gamma"
+      {"/amma\n", 4, 4},   // from the match in view on: none further, it stays
+      {"N", 2, 2},         // back up: "Gamma"
       {"n", 4, 4},         // the next one below the match
-      {"n", 4, 4},         // none further: stays, says so
-      {"N", 2, 2},         // back up
       {"/eta\n", 6, 6},    // from the match on: "zeta"
       {"n", 7, 7},
       {"n", 8, 8},
@@ -446,6 +446,19 @@ TEST_F(ViewerTest, Searches) {
     EXPECT_FALSE(viewer.searching()) << step.keys;
     EXPECT_EQ(viewer.match_line(), step.match) << step.keys;
     EXPECT_EQ(viewer.top_line(), step.top) << step.keys;
+  }
+  // A character beyond the code page is searched for as typed (its key is the code page's '?').
+  {
+    dialogs::TextViewer euro({.path = Write("euro", "price ?\nprice \xE2\x82\xAC 5\n")});
+    euro.Open();
+    euro.Take(Char('?'));  // a backward search: none above the top line
+    euro.Take(Key(key::kEscape));
+    euro.Take(Char('/'));
+    euro.Take(Key(textwin::pc::CharKey('?', U'\u20AC')));
+    euro.Take(Key(key::kEnter));
+    EXPECT_EQ(euro.match_line(), 1);
+    EXPECT_EQ(euro.match_column(), 6);
+    euro.Close();
   }
   // What the search line and the notice show.
   type("/ka");

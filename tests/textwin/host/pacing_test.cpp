@@ -1,16 +1,22 @@
-// The pace of sound on a device: the speaker port's clicks and tones reach the speaker of a
-// device that has one (a Linux virtual console) and no other, through a fake device that
+// The pace of sound and animation on a device: the speaker port's clicks (from the machine,
+// through the mirror) and tones reach the speaker of a device that has one (a Linux virtual
+// console) and no other, and animation frames wait their pause, through a fake device that
 // records what it is asked to sound and how long to sleep, and never sleeps.
 #include "textwin/host/pacing.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "textwin/host/mirror.h"
+#include "textwin/pc/machine.h"
 
 namespace textwin::host {
 namespace {
@@ -97,6 +103,17 @@ TEST(Pacing, SpeakerPortWritesClickOnADeviceWithASpeaker) {
   }
 }
 
+// Through the mirror: the program's writes to the speaker port reach the device's speaker.
+TEST(Pacing, TheMachinesSpeakerPortReachesTheSpeakerThroughTheMirror) {
+  auto owned = std::make_unique<SoundDevice>(true);
+  const SoundDevice& console = *owned;
+  pc::TheMachine().PowerOn(3);
+  Mirror mirror(std::move(owned), TextOutput{});
+  pc::TheMachine().Out(pc::kSpeakerPort, 0x4F);
+  pc::TheMachine().Out(pc::kSpeakerPort, 0x4D);
+  EXPECT_EQ(console.calls(), (std::vector<std::string>{"speaker 2000", "speaker 0"}));
+}
+
 // A tone keeps its duration everywhere (a sleep until its end), sounding only where there is a
 // speaker; silence (0 Hz) only sleeps; no duration does nothing at all.
 TEST(Pacing, TonesSoundForTheirDurationOnlyWhereThereIsASpeaker) {
@@ -127,6 +144,26 @@ TEST(Pacing, TonesSoundForTheirDurationOnlyWhereThereIsASpeaker) {
       EXPECT_LE(until, after + microseconds(c.duration_us));
     }
   }
+}
+
+// An animation frame waits one frame's pause: each pause sleeps until kFramePauseMs after the
+// moment it was asked for (the device here never sleeps, so every frame comes after a gap and
+// starts its pause afresh), never less.
+TEST(Pacing, EachAnimationFrameWaitsOneFramesPause) {
+  SoundDevice device(false);
+  Pacing pacing(device);
+  constexpr auto kPause = std::chrono::milliseconds(kFramePauseMs);
+  for (int frame = 0; frame < 3; ++frame) {
+    SCOPED_TRACE("frame " + std::to_string(frame + 1));
+    const Clock::time_point before = Clock::now();
+    pacing.FramePause();
+    const Clock::time_point after = Clock::now();
+    ASSERT_EQ(device.sleeps().size(), static_cast<size_t>(frame + 1));
+    EXPECT_GE(device.sleeps().back(), before + kPause);
+    EXPECT_LE(device.sleeps().back(), after + kPause);
+  }
+  EXPECT_TRUE(std::all_of(device.calls().begin(), device.calls().end(),
+                          [](const std::string& call) { return call == "sleep"; }));
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ TEST(ShownPart, WhatOfThePageADisplayShows) {
   struct Case {
     Origin origin;
     int rows, cols;
-    pc::Rect shown;
+    textwin::pc::Rect shown;
   };
   const Case cases[] = {
       {{0, 0}, 25, 80, {1, 1, 25, 80}}, {{7, 20}, 40, 120, {1, 1, 25, 80}},
@@ -39,7 +39,7 @@ TEST(ShownPart, WhatOfThePageADisplayShows) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.rows << " x " << c.cols);
-    const pc::Rect shown = ShownPart(c.origin, c.rows, c.cols);
+    const textwin::pc::Rect shown = ShownPart(c.origin, c.rows, c.cols);
     EXPECT_EQ(shown.rows, c.shown.rows);
     EXPECT_EQ(shown.cols, c.shown.cols);
     EXPECT_EQ(shown.top, 1);
@@ -49,13 +49,13 @@ TEST(ShownPart, WhatOfThePageADisplayShows) {
 
 TEST(CursorAfterGiveBack, AtTheCursorKeptOnTheDisplayOrAfterTheLastRowInUse) {
   Page page = PowerOnPage();
-  page[(10 - 1) * pc::kColumns] = 0x0741;  // 'A' on row 10
+  page[size_t{9} * textwin::pc::kColumns] = 0x0741;  // 'A' on row 10
   // At a page position, moved by the origin and kept on the display.
-  CursorAtGiveBack at = CursorAfterGiveBack(page, {7, 20}, 40, 120, pc::Position{3, 5});
+  CursorAtGiveBack at = CursorAfterGiveBack(page, {7, 20}, 40, 120, textwin::pc::Position{3, 5});
   EXPECT_EQ(at.row, 10);
   EXPECT_EQ(at.col, 25);
   EXPECT_FALSE(at.line_feed);
-  at = CursorAfterGiveBack(page, {0, 0}, 20, 60, pc::Position{25, 80});
+  at = CursorAfterGiveBack(page, {0, 0}, 20, 60, textwin::pc::Position{25, 80});
   EXPECT_EQ(at.row, 20);
   EXPECT_EQ(at.col, 60);
   // None: the line after the last row in use.
@@ -64,7 +64,7 @@ TEST(CursorAfterGiveBack, AtTheCursorKeptOnTheDisplayOrAfterTheLastRowInUse) {
   EXPECT_EQ(at.col, 1);
   EXPECT_FALSE(at.line_feed);
   // The last row in use is the display's last: a line feed makes the line after it.
-  page[(25 - 1) * pc::kColumns] = 0x0742;
+  page[size_t{24} * textwin::pc::kColumns] = 0x0742;
   at = CursorAfterGiveBack(page, {0, 0}, 25, 80, std::nullopt);
   EXPECT_EQ(at.row, 25);
   EXPECT_TRUE(at.line_feed);

@@ -81,6 +81,23 @@ TEST(PageAttributeTextTest, LegendInOrderOfFirstAppearanceAndOneSymbolPerCell) {
   EXPECT_EQ(textwin::host::PageAttributeText(page), expected);
 }
 
+// After A-Z, a-z and 0-9 (62 symbols) the symbols go on from U+0100, one after another.
+TEST(PageAttributeTextTest, SymbolsAfterTheSixtySecondGoOnFromU0100) {
+  textwin::host::Page page = textwin::host::PowerOnPage();
+  for (int i = 0; i < 65; ++i) {
+    page[static_cast<size_t>(i)] = static_cast<uint16_t>((0x40 + i) << 8 | 'x');
+  }
+  const std::string text = textwin::host::PageAttributeText(page);
+  const std::string legend = text.substr(0, text.find('\n'));
+  for (const char* entry : {" A=40 ", " 9=7D ", " \u0100=7E ", " \u0101=7F ", " \u0102=80 "}) {
+    EXPECT_NE(legend.find(entry), std::string::npos) << entry << " in " << legend;
+  }
+  const size_t row1 = text.find('\n') + 1;
+  EXPECT_EQ(text.substr(row1, text.find('\n', row1) - row1),
+            "|ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789\u0100\u0101\u0102" +
+                std::string(15, '.') + "|");
+}
+
 // A message screen's layer reads back, through the fixtures' own loader, as the fixture's
 // attributes; a page with all 256 attributes reads back with the reader above.
 TEST(PageAttributeTextTest, ReadsBackAsTheAttributesOfEveryCell) {

@@ -139,9 +139,42 @@ TEST(KeysTest, NamesForDisplay) {
       {CharKey(0x1C), "Char 0x1C"},
       {CharKey(0xFF), "Char 0xFF"},
       {ExtendedKey(0xF0), "Scan 0xF0"},
+      // A key '?' that carries a character the code page lacks is named by the character.
+      {CharKey('?', U'\u0141'), "\u0141"},
+      {CharKey('?', U'\U0001F600'), "\U0001F600"},
+      {CharKey('?', U'?'), "?"},
+      {CharKey(0x82, U'\u00E9'), "\u00E9"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(KeyName(c.key), c.name) << Show(c.key);
+  }
+}
+
+// The character a key carries goes beside its code: keys are equal by code and scan code (a
+// program's comparisons with the named keys hold whatever was typed), and character() is the
+// character typed, or the code page's glyph for a key made from its code alone.
+TEST(KeysTest, TheCharacterTypedGoesBesideTheCode) {
+  EXPECT_EQ(CharKey('?', U'\u20AC'), CharKey('?'));
+  EXPECT_EQ(CharKey('?', U'\u20AC'), CharKey('?', U'\u0141'));
+  EXPECT_NE(CharKey('?', U'\u20AC'), CharKey('!', U'\u20AC'));
+  EXPECT_EQ(CharKey(0x1B, 0), kEscape);
+  struct Case {
+    Key key;
+    char32_t character;
+  };
+  const Case cases[] = {
+      {CharKey('?', U'\u20AC'), U'\u20AC'},
+      {CharKey('?', U'\uFFFD'), U'\uFFFD'},
+      {CharKey('a'), U'a'},
+      {CharKey(0x82), U'\u00E9'},
+      {kSpace, U' '},
+      {kEnter, 0},
+      {Ctrl('a'), 0},
+      {kUp, 0},
+      {Alt('x'), 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.key.character(), c.character) << Show(c.key);
   }
 }
 

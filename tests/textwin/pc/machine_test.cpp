@@ -369,6 +369,8 @@ TEST_F(MachineTest, MouseDriverServices) {
   EXPECT_TRUE(reset.present);
   EXPECT_EQ(reset.buttons, 3);
   MouseDriver& mouse = m.mouse();
+  EXPECT_EQ(mouse.Position(), (MouseDriver::State{MouseX(41), MouseY(13), 0}))
+      << "a reset puts the mouse at the page's centre";
   EXPECT_EQ(mouse.show_counter(), -1);
   mouse.ShowCursor();
   EXPECT_TRUE(mouse.cursor_shown());
@@ -427,6 +429,21 @@ TEST_F(MachineTest, ConsoleIsATeletypeAtTheCursor) {
   machine.ConsoleWrite("\r\nlast");
   EXPECT_EQ(Row(25).substr(0, 4), "last");
   EXPECT_EQ(machine.PageCell(24 * 80 + 10), 0x0720);
+}
+
+// A cursor the firmware's data puts below the page (a program wrote it there) writes on the
+// last row, and the page scrolls from there as ever.
+TEST_F(MachineTest, ConsoleTextWithTheCursorBelowThePageGoesOnTheLastRow) {
+  machine.ConsoleWrite("top");
+  machine.WriteByte(kBiosSegment, kCursorPage0, 4);
+  machine.WriteByte(kBiosSegment, kCursorPage0 + 1, 40);  // row 41
+  machine.ConsoleWrite("xy");
+  EXPECT_EQ(Row(25).substr(0, 8), "    xy  ");
+  EXPECT_EQ(machine.CursorRow(), 25);
+  EXPECT_EQ(machine.CursorColumn(), 7);
+  machine.ConsoleWrite("\n");
+  EXPECT_EQ(Row(24).substr(0, 8), "    xy  ") << "scrolled up from the last row";
+  EXPECT_EQ(Row(1).substr(0, 3), "   ") << "the top row scrolled off";
 }
 
 // A glyph in the bottom-right cell and a line feed on the last row both scroll the page up one

@@ -191,6 +191,21 @@ TEST_F(StackTest, RemoveWithNoWindowStops) {
   EXPECT_EQ(Library().WindowCount, 0);
 }
 
+// The library's state is public: a program may have written into it before its first call.
+// That call starts with no window open, whatever WindowCount held.
+TEST_F(StackTest, TheFirstCallStartsWithNoWindowWhateverThePublicStateHolds) {
+  Library().WindowCount = 5;
+  Open(5, 5, 3, 10, 0);
+  EXPECT_EQ(Library().WindowCount, 1);
+  EXPECT_EQ(Top().Row, 5);
+
+  textwin::ResetLibrary();
+  Library().WindowCount = 3;
+  EXPECT_EQ(ExitStatusOf([] { textwin::WinRemove(); }), 1);
+  EXPECT_EQ(host_.ConsoleText(), "No window to remove.\r\n");
+  EXPECT_EQ(Library().WindowCount, 0);
+}
+
 // Without a host (a program that runs the library with no session) the fatal stop's message
 // still reaches the user, on standard error, and the status is still 1.
 TEST(StackWithoutHostTest, FatalStopsSayWhyOnStandardError) {

@@ -87,12 +87,13 @@ bool IsLowSurrogate(char16_t ch) {
   return ch >= 0xDC00 && ch <= 0xDFFF;
 }
 
+// The key of a character: its code page code, or '?' carrying it. A control character (Ctrl
+// with a letter) carries none.
 pc::Key CharacterKey(char32_t ch, bool alt) {
   const std::optional<uint8_t> code = pc::UnicodeToCp437(ch);
-  if (!code) {
-    return key::kUnknown;
-  }
-  return alt ? key::WithModifiers(pc::CharKey(*code), key::kAlt) : pc::CharKey(*code);
+  const pc::Key typed =
+      pc::CharKey(code.value_or(pc::kCp437Replacement), ch >= 0x20 && ch != 0x7F ? ch : 0);
+  return alt && code ? key::WithModifiers(typed, key::kAlt) : typed;
 }
 
 }  // namespace
@@ -159,6 +160,18 @@ void ConsoleKeyMapper::Reset() {
   high_surrogate_ = 0;
 }
 
+void ConsoleKeyMapper::Character(char32_t ch, const ConsoleKeyEvent& event, int ms_since_previous,
+                                 std::vector<pc::Event>& out) {
+  if (IsTerminalForm(event)) {
+    FeedTerminalForm(ch, ms_since_previous, out);
+    return;
+  }
+  if (terminal_form_.Pending()) {
+    terminal_form_.Timeout(out);
+  }
+  out.push_back(pc::KeyEvent(CharacterKey(ch, false), ModifiersOf(event.control_state)));
+}
+
 void ConsoleKeyMapper::FeedTerminalForm(char32_t ch, int ms_since_previous,
                                         std::vector<pc::Event>& out) {
   int since = ms_since_previous;
@@ -171,22 +184,28 @@ void ConsoleKeyMapper::FeedTerminalForm(char32_t ch, int ms_since_previous,
 void ConsoleKeyMapper::Map(const ConsoleKeyEvent& event, int ms_since_previous,
                            std::vector<pc::Event>& out) {
   const char16_t ch = event.character;
+  const bool low = event.key_down && IsLowSurrogate(ch);
+  // A high surrogate that the next key (a release aside) does not pair is a broken character
+  // of its own.
+  const bool types = event.key_down || (event.virtual_key == vk::kMenu && ch != 0);
+  if (high_surrogate_ != 0 && types && !low) {
+    Character(pc::kReplacementCharacter, high_event_, 0, out);
+    high_surrogate_ = 0;
+  }
   if (event.key_down && IsHighSurrogate(ch)) {
     high_surrogate_ = ch;
+    high_event_ = event;
     return;
   }
-  if (event.key_down && IsLowSurrogate(ch)) {
-    const bool paired = high_surrogate_ != 0;
+  if (low) {
+    // The character of the pair (none of them has a code page 437 code); a low surrogate
+    // alone is a broken character.
     const char32_t whole =
-        paired ? 0x10000 + ((char32_t{high_surrogate_} - 0xD800) << 10) + (char32_t{ch} - 0xDC00)
-               : char32_t{0xFFFD};
+        high_surrogate_ != 0
+            ? 0x10000 + ((char32_t{high_surrogate_} - 0xD800) << 10) + (char32_t{ch} - 0xDC00)
+            : pc::kReplacementCharacter;
     high_surrogate_ = 0;
-    if (IsTerminalForm(event)) {
-      FeedTerminalForm(whole, ms_since_previous, out);
-    } else {
-      // No code page 437 character lies outside the basic plane.
-      out.push_back(pc::KeyEvent(key::kUnknown, ModifiersOf(event.control_state)));
-    }
+    Character(whole, event, ms_since_previous, out);
     return;
   }
   if (IsTerminalForm(event)) {

@@ -2,13 +2,13 @@
 // fields of the console's KEY_EVENT_RECORD), so the mapping builds and is tested anywhere.
 //
 // The console reports each key with the PC's own scan code (set 1), its virtual key, the
-// character it typed and the modifiers held. Character keys give their character in code
-// page 437; the named keys of textwin/pc/keys.h come from their scan codes (or, for events that
-// carry none, their virtual keys), and the modifiers go through pc::key::WithModifiers, the same
-// table the terminal's decoder uses. Each key event carries the modifiers held as the
-// terminal's do (Shift+Up is pc::key::kUp with kShift). A console in virtual-terminal input
-// mode delivers keys as the characters of escape sequences instead; those go through the
-// terminal's decoder.
+// character it typed (UTF-16) and the modifiers held. Character keys give their code page 437
+// code ('?' where it has none) and carry the character typed (textwin/pc/events.h); the named
+// keys of textwin/pc/keys.h come from their scan codes (or, for events that carry none, their
+// virtual keys), and the modifiers go through pc::key::WithModifiers, the same table the
+// terminal's decoder uses. Each key event carries the modifiers held as the terminal's do
+// (Shift+Up is pc::key::kUp with kShift). A console in virtual-terminal input mode delivers
+// keys as the characters of escape sequences instead; those go through the terminal's decoder.
 #pragma once
 
 #include <cstdint>
@@ -83,7 +83,7 @@ unsigned ModifiersOf(uint32_t control_state);
 // character it carries (0 under some consoles, 27 under others). Ctrl with Alt and a character
 // is AltGr: the character alone, with Shift the only modifier kept (as a terminal sends it). The
 // character of an Alt+number entry comes with no modifiers. A character without a code page
-// 437 code is pc::key::kUnknown. Surrogates are not handled here (ConsoleKeyMapper pairs them).
+// 437 code is '?' carrying it. Surrogates are not handled here (ConsoleKeyMapper pairs them).
 std::optional<pc::Event> ConsoleKey(const ConsoleKeyEvent& event);
 
 // Whether an event is in the virtual-terminal input form: a character with neither virtual
@@ -91,7 +91,8 @@ std::optional<pc::Event> ConsoleKey(const ConsoleKeyEvent& event);
 bool IsTerminalForm(const ConsoleKeyEvent& event);
 
 // The mapping of a stream of events: ordinary events through ConsoleKey, a character outside
-// the basic plane (two surrogate events) as one unknown key, and events in the
+// the basic plane (two surrogate events, releases between them aside) as one key '?' carrying
+// it, a surrogate the next key does not pair as '?' carrying U+FFFD, and events in the
 // virtual-terminal form through the terminal's decoder, whose escape delay applies.
 class ConsoleKeyMapper {
  public:
@@ -110,9 +111,13 @@ class ConsoleKeyMapper {
 
  private:
   void FeedTerminalForm(char32_t ch, int ms_since_previous, std::vector<pc::Event>& out);
+  // A whole character that event typed (a surrogate pair's, or U+FFFD), in the event's form.
+  void Character(char32_t ch, const ConsoleKeyEvent& event, int ms_since_previous,
+                 std::vector<pc::Event>& out);
 
   KeyDecoder terminal_form_;
-  char16_t high_surrogate_ = 0;
+  char16_t high_surrogate_ = 0;   // the first half of a pair, until the second comes
+  ConsoleKeyEvent high_event_{};  // the event that brought it
 };
 
 }  // namespace textwin::host

@@ -63,4 +63,22 @@ Wake KeyReader::Read(std::vector<pc::Event>& events, Deadline deadline) {
   return Wake::kKeys;
 }
 
+Wake KeyReader::WaitForSignal(Deadline deadline) {
+  for (;;) {
+    const int timeout = deadline ? MillisecondsUntil(Clock::now(), *deadline) : -1;
+    pollfd wake{SignalWakeFd(), POLLIN, 0};
+    const int ready = poll(&wake, 1, timeout);
+    if (ready > 0) {
+      DrainSignalWake();
+      return Wake::kChanged;
+    }
+    if (ready < 0 && errno == EINTR) {
+      return Wake::kChanged;  // a signal: the caller looks again
+    }
+    if (ready < 0 || (deadline && MillisecondsUntil(Clock::now(), *deadline) == 0)) {
+      return Wake::kTimeout;
+    }
+  }
+}
+
 }  // namespace textwin::host

@@ -23,6 +23,11 @@ class KeyReader {
   // signal event wakes the wait (kChanged: the wake descriptor drained) or deadline passes (a
   // deadline already past only looks); decoded events are appended to events.
   Wake Read(std::vector<pc::Event>& events, Deadline deadline = std::nullopt);
+  // Waits, reading nothing, until a signal event wakes the wait (kChanged, the wake
+  // descriptor drained; a signal without one also gives kChanged) or deadline passes
+  // (kTimeout): for a job in the background, which must leave the terminal's input to the
+  // foreground job.
+  static Wake WaitForSignal(Deadline deadline);
   bool ended() const { return ended_; }
   // Forgets a half-read sequence.
   void Reset() { decoder_.Reset(); }

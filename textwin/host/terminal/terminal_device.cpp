@@ -95,12 +95,30 @@ void TerminalDevice::UpdateEndRestore(const Page& page, bool force) {
   terminal_.SetRestoreString(screen_.Release(page, std::nullopt));
 }
 
+// A stop gives the terminal back (the handler, while the program is the foreground job) and
+// the continue that follows takes it back here. Continued in the background (bg), the program
+// must leave the terminal to the foreground job: it stays away, writing, setting and reading
+// nothing (the shows paint nothing), until it finds itself the foreground job again, which it
+// looks for at every show and every key wait. A key wait in the background stops the program
+// at once by SIGTTIN, as its read of the terminal would: so the shell knows the job stopped
+// well before the fg that brings it back, and fg continues it (a shell sends no SIGCONT to a
+// job it thinks running), after which the wait finds itself in the foreground. The read
+// itself would not do: restarted after the continue, it would wait for a key before the
+// terminal is taken back. Where SIGTTIN is not the library's (found ignored, or the program's
+// own), a key wait in the background waits for a signal or its deadline, reading nothing.
+// Keys from standard input instead are read as ever.
 void TerminalDevice::FollowChanges() {
   if (!signals_installed_) {
     return;
   }
   const SignalEvents events = TakeSignalEvents();
-  if (!events.continued && !events.resized) {
+  if (events.continued && (terminal_.taken() || terminal_.raw())) {
+    away_ = true;
+  }
+  if (away_ && !terminal_.InForeground()) {
+    return;
+  }
+  if (!events.resized && !away_) {
     return;
   }
   if (terminal_.taken() || terminal_.raw()) {
@@ -108,9 +126,9 @@ void TerminalDevice::FollowChanges() {
     screen_.renderer().Invalidate();
     restore_rows_ = -1;  // recomputed at the next show
   }
-  if (events.continued) {
-    // The stop gave the terminal back; whatever ran meanwhile may have changed its settings
-    // and screen.
+  if (away_) {
+    // Whatever ran meanwhile may have changed the terminal's settings and screen.
+    away_ = false;
     terminal_.ReapplyRawMode();
     if (terminal_.taken()) {
       screen_.Take();
@@ -125,6 +143,9 @@ std::string TerminalDevice::Changes(const Page& page) {
 }
 
 void TerminalDevice::Paint(const Page& page) {
+  if (away_) {
+    return;  // the terminal is another job's: the page is painted whole once taken back
+  }
   const std::string bytes = Changes(page);
   if (!bytes.empty()) {
     WriteAll(options_.channel.display_fd, bytes);
@@ -141,6 +162,12 @@ void TerminalDevice::SendWithRestore(std::string bytes) {
 }
 
 void TerminalDevice::GiveBack(const Page& page, bool paint, std::optional<pc::Position> cursor) {
+  if (away_) {
+    // The stop gave the terminal back already, and it is another job's now.
+    away_ = false;
+    terminal_.MarkGivenBack();
+    return;
+  }
   std::string bytes = paint ? Changes(page) : std::string();
   if (terminal_.taken()) {
     if (cursor) {
@@ -161,12 +188,26 @@ void TerminalDevice::BeginKeyWait() {
 
 void TerminalDevice::EndKeyWait() {
   if (raw_for_wait_) {
-    terminal_.LeaveRawMode();
+    if (away_) {
+      away_ = false;  // given back by the stop: only the wait had it
+      terminal_.MarkGivenBack();
+    } else {
+      terminal_.LeaveRawMode();
+    }
     raw_for_wait_ = false;
   }
 }
 
 Wake TerminalDevice::ReadEvents(std::vector<pc::Event>& events, Deadline deadline) {
+  if (away_ && (keys_from_terminal() || options_.channel.keyboard_only)) {
+    if (terminal_.InForeground()) {
+      return Wake::kChanged;  // the show that follows takes the terminal back
+    }
+    if (StopForTerminalInput()) {
+      return Wake::kChanged;  // continued: it looks again
+    }
+    return KeyReader::WaitForSignal(deadline);
+  }
   const std::size_t from = events.size();
   Wake wake = keys_.Read(events, deadline);
   MouseReportsToPageCells(events, from, screen_.origin().row0, screen_.origin().col0);
@@ -208,22 +249,21 @@ void TerminalDevice::SetSpeaker(int frequency_hz) {
 
 void TerminalDevice::HandOver() {
   if (signals_installed_) {
-    ResetSignalHandlers();
+    HandOverSignals();
   }
   RestoreBrokenPipes();
 }
 
 void TerminalDevice::ResumeAfterHandOver() {
   if (signals_installed_) {
-    InstallSignalHandlers();
+    ResumeSignals();
   }
   IgnoreBrokenPipes();
 }
 
+// The handlers stay to the end: with the terminal given back they end or stop the program as
+// the dispositions found would have (those kept are in force), and nothing outlives _exit.
 void TerminalDevice::EndProcess(int status) {
-  if (signals_installed_) {
-    ResetSignalHandlers();
-  }
   std::fflush(nullptr);
   _exit(status);
 }

@@ -74,7 +74,8 @@ class TerminalDevice final : public Device {
   bool has_speaker() const override { return speaker_; }
   void SetSpeaker(int frequency_hz) override;
 
-  // Signal handlers and mask as found, and broken pipes as found: the next program's.
+  // What an exec does not restore itself put back (see HandOverSignals), and broken pipes as
+  // found: the next program's.
   void HandOver() override;
   void ResumeAfterHandOver() override;
   [[noreturn]] void EndProcess(int status) override;
@@ -96,6 +97,9 @@ class TerminalDevice final : public Device {
   bool speaker_;
   bool signals_installed_ = false;
   bool raw_for_wait_ = false;
+  // Given back by a stop and continued, not yet taken back: the program is (or was last
+  // found) a job in the background (see FollowChanges).
+  bool away_ = false;
   int restore_last_row_ = -1;
   int restore_rows_ = -1;
 };

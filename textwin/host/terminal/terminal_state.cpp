@@ -89,17 +89,34 @@ bool TerminalState::AppendRestoreString(std::string& bytes) const {
 }
 
 void TerminalState::Restore(bool restore_string_sent) {
-  GiveBack(restore_string_sent);
+  GiveBack(restore_string_sent, false);
+  MarkGivenBack();
+}
+
+void TerminalState::MarkGivenBack() {
   taken_ = 0;
   raw_ = 0;
   speaker_ = 0;
 }
 
-void TerminalState::RestoreFromSignal() const {
-  GiveBack(false);
+bool TerminalState::InForeground() const {
+  const int fd = restore_fd_ >= 0 ? restore_fd_ : fd_;
+  if (fd < 0) {
+    return true;
+  }
+  const int saved_errno = errno;
+  const pid_t foreground = tcgetpgrp(fd);
+  errno = saved_errno;
+  return foreground < 0 || foreground == getpgrp();
 }
 
-void TerminalState::GiveBack(bool restore_string_sent) const {
+void TerminalState::RestoreFromSignal() const {
+  if (restore_fd_ >= 0 && InForeground()) {
+    GiveBack(false, true);
+  }
+}
+
+void TerminalState::GiveBack(bool restore_string_sent, bool from_signal) const {
   const int saved_errno = errno;
   if (restore_fd_ >= 0) {
     if (taken_ != 0 && !restore_string_sent) {
@@ -110,7 +127,17 @@ void TerminalState::GiveBack(bool restore_string_sent) const {
       ioctl(restore_fd_, KIOCSOUND, 0);
     }
     if (raw_ != 0) {
+      sigset_t blocked;
+      sigset_t before;
+      if (from_signal) {
+        sigemptyset(&blocked);
+        sigaddset(&blocked, SIGTTOU);
+        sigprocmask(SIG_BLOCK, &blocked, &before);
+      }
       SetMode(restore_fd_, as_found_);
+      if (from_signal) {
+        sigprocmask(SIG_SETMASK, &before, nullptr);
+      }
     }
   }
   errno = saved_errno;

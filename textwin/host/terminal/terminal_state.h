@@ -50,8 +50,17 @@ class TerminalState {
   // found if raw mode is on. Afterwards nothing is marked in force.
   void Restore(bool restore_string_sent = false);
   // The same from a signal handler, marking nothing (the program may carry on after a
-  // stop).
+  // stop). Only while the program's process group is the terminal's foreground one: a job in
+  // the background writes nothing and sets nothing, as the terminal is another job's then.
+  // SIGTTOU is blocked around the settings' change, so that the give-back cannot stop the
+  // program itself.
   void RestoreFromSignal() const;
+  // The terminal was given back by a stop and not taken again: marks nothing in force,
+  // sending and setting nothing.
+  void MarkGivenBack();
+  // False while another process group is the terminal's foreground one (the program is a job
+  // in the background); true where the terminal is not the controlling one (nobody's job).
+  bool InForeground() const;
 
   static constexpr std::size_t kRestoreCapacity = 256;
 
@@ -63,9 +72,10 @@ class TerminalState {
     std::size_t size = 0;
   };
 
-  // What Restore sends and sets. Async-signal-safe: only write, ioctl and tcsetattr on
-  // what was prepared before; errno is kept for the interrupted code.
-  void GiveBack(bool restore_string_sent) const;
+  // What Restore sends and sets. Async-signal-safe: only write, ioctl, tcsetattr and
+  // sigprocmask on what was prepared before; errno is kept for the interrupted code.
+  // from_signal: SIGTTOU blocked around tcsetattr.
+  void GiveBack(bool restore_string_sent, bool from_signal) const;
 
   termios ModeInForce() const;
 

@@ -32,10 +32,21 @@ int OpenControllingTerminal() {
   do {
     fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
-  return fd;
+  return AboveStandardDescriptors(fd);
 }
 
 }  // namespace
+
+int AboveStandardDescriptors(int fd) {
+  if (fd < 0 || fd > STDERR_FILENO) {
+    return fd;
+  }
+  const int above = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+  const int error = errno;
+  close(fd);
+  errno = error;
+  return above;
+}
 
 TerminalChannel ChooseTerminal(const char* term) {
   TerminalChannel channel;

@@ -36,6 +36,11 @@ termios RawMode(const termios& original);
 // processing included, so that text lines do not staircase.
 termios KeysOnlyMode(const termios& original);
 
+// The library's own descriptors are never 0, 1 or 2, which a program started with them closed
+// would otherwise find its standard streams on: fd itself when it is 3 or above, else a
+// close-on-exec copy from 3 on (fd closed); -1 and the failures stay as they are.
+int AboveStandardDescriptors(int fd);
+
 // tcgetattr / tcsetattr (TCSANOW), retried on EINTR.
 bool GetMode(int fd, termios& mode);
 bool SetMode(int fd, const termios& mode);

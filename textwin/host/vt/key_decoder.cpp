@@ -9,6 +9,7 @@
 
 #include "textwin/pc/cp437.h"
 #include "textwin/pc/keys.h"
+#include "textwin/pc/utf8.h"
 
 namespace textwin::host {
 namespace {
@@ -135,7 +136,7 @@ constexpr char KeypadChar(char final_byte) {
 }
 
 // The key a single byte types: Enter 13 (also LF), Backspace 8 (also DEL), NUL Ctrl+@, else
-// the character itself.
+// the byte's code (with its character, from a space on).
 constexpr Key PlainKey(uint8_t byte) {
   switch (byte) {
     case 0x00:
@@ -145,8 +146,13 @@ constexpr Key PlainKey(uint8_t byte) {
     case 0x7F:
       return key::kBackspace;
     default:
-      return pc::CharKey(byte);
+      return pc::CharKey(byte, byte >= 0x20 ? char32_t{byte} : 0);
   }
+}
+
+// The key of bytes that are no character: '?', carrying the replacement character.
+pc::Event BrokenCharacter() {
+  return pc::KeyEvent(pc::CharKey(pc::kCp437Replacement, pc::kReplacementCharacter));
 }
 
 // The key ESC and an ASCII byte type: a letter or digit gives its Alt code, anything else
@@ -284,7 +290,8 @@ KeyWithModifiers Ss3Key(std::string_view params, char final_byte) {
   }
   if (p->count == 0) {
     if (const char typed = KeypadChar(final_byte)) {
-      return {pc::CharKey(static_cast<uint8_t>(typed))};
+      const auto code = static_cast<uint8_t>(typed);
+      return {pc::CharKey(code, code >= 0x20 ? char32_t{code} : 0)};
     }
     const Key ctrl_arrow = LowercaseArrow(final_byte);
     if (ctrl_arrow != key::kUnknown) {
@@ -306,6 +313,9 @@ KeyDecoder::KeyDecoder(int escape_delay_ms)
 void KeyDecoder::Feed(uint8_t byte, int ms_since_previous, std::vector<pc::Event>& out) {
   if (Pending() && ms_since_previous > escape_delay_ms_) {
     Timeout(out);
+  }
+  if (state_ == State::kPaste && ms_since_previous >= kPasteSilenceMs) {
+    EndPaste(out);
   }
   switch (state_) {
     case State::kPaste:
@@ -362,10 +372,28 @@ void KeyDecoder::Finish(std::vector<pc::Event>& out) {
   Timeout(out);
 }
 
+void KeyDecoder::Silence(int ms_silent, std::vector<pc::Event>& out) {
+  if (Pending() && ms_silent >= escape_delay_ms_) {
+    Timeout(out);
+  } else if (state_ == State::kPaste && ms_silent >= kPasteSilenceMs) {
+    EndPaste(out);
+  }
+}
+
+std::optional<int> KeyDecoder::SilenceLimitMs() const {
+  if (Pending()) {
+    return escape_delay_ms_;
+  }
+  if (state_ == State::kPaste) {
+    return kPasteSilenceMs;
+  }
+  return std::nullopt;
+}
+
 void KeyDecoder::Timeout(std::vector<pc::Event>& out) {
   switch (state_) {
     case State::kIdle:
-    case State::kPaste:  // a paste goes on until its end mark, however slowly it comes
+    case State::kPaste:  // a paste outlasts the delay: its end mark or a long Silence ends it
       return;
     case State::kX10Mouse:  // a report cut short
       out.push_back(pc::KeyEvent(key::kUnknown));
@@ -390,7 +418,7 @@ void KeyDecoder::Timeout(std::vector<pc::Event>& out) {
       out.push_back(pc::KeyEvent(key::kUnknown));
       break;
     case State::kUtf8:
-      out.push_back(pc::KeyEvent(pc::CharKey('?')));
+      out.push_back(BrokenCharacter());
       break;
   }
   state_ = State::kIdle;
@@ -427,7 +455,7 @@ void KeyDecoder::Start(uint8_t byte, std::vector<pc::Event>& out) {
     utf8_value_ = byte & 0x07;
     utf8_length_ = 3;
   } else {
-    out.push_back(pc::KeyEvent(pc::CharKey('?')));
+    out.push_back(BrokenCharacter());
     return;
   }
   utf8_needed_ = utf8_length_;
@@ -525,7 +553,7 @@ void KeyDecoder::InSequence(uint8_t byte, std::vector<pc::Event>& out) {
 void KeyDecoder::InUtf8(uint8_t byte, std::vector<pc::Event>& out) {
   if ((byte & 0xC0) != 0x80) {
     state_ = State::kIdle;
-    out.push_back(pc::KeyEvent(pc::CharKey('?')));  // a broken character
+    out.push_back(BrokenCharacter());
     Start(byte, out);
     return;
   }
@@ -537,8 +565,12 @@ void KeyDecoder::InUtf8(uint8_t byte, std::vector<pc::Event>& out) {
   static constexpr std::array<char32_t, 4> kSmallest = {0, 0x80, 0x800, 0x10000};
   const bool well_formed = utf8_value_ >= kSmallest[utf8_length_] && utf8_value_ <= 0x10FFFF &&
                            !(utf8_value_ >= 0xD800 && utf8_value_ <= 0xDFFF);
-  const std::optional<uint8_t> code = well_formed ? pc::UnicodeToCp437(utf8_value_) : std::nullopt;
-  out.push_back(pc::KeyEvent(pc::CharKey(code.value_or('?'))));
+  if (!well_formed) {
+    out.push_back(BrokenCharacter());
+    return;
+  }
+  const std::optional<uint8_t> code = pc::UnicodeToCp437(utf8_value_);
+  out.push_back(pc::KeyEvent(pc::CharKey(code.value_or(pc::kCp437Replacement), utf8_value_)));
 }
 
 // On entry: CSI < and its parameters b;x;y have been read, and final is M (a press or a move)

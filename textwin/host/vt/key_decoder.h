@@ -2,17 +2,19 @@
 // keyboard's keys (textwin/pc/keys.h). Pure: no clock, no system calls; the reader supplies the
 // timing.
 //
-// What it knows: printable bytes and UTF-8 characters; Enter, Tab, Backspace and Ctrl with
-// letters as their control codes; ESC and a byte as Alt with it (letters and digits have Alt
-// codes of their own, other bytes stay plain); the cursor, editing and function keys in the
-// xterm, vt220, rxvt and Linux console forms with the modifiers they carry (xterm's
-// CSI 1;m X, CSI n;m ~ and SS3 m X; rxvt's CSI n $ ^ @, CSI a-d and SS3 a-d; ESC before a
-// sequence as Alt), kept where the PC keyboard has a code for the combination
+// What it knows: printable bytes and UTF-8 characters, each a key of its code page code ('?'
+// where there is none) carrying the character typed (U+FFFD for bytes that are no character,
+// textwin/pc/events.h); Enter, Tab, Backspace and Ctrl with letters as their control codes; ESC and
+// a byte as Alt with it (letters and digits have Alt codes of their own, other bytes stay plain);
+// the cursor, editing and function keys in the xterm, vt220, rxvt and Linux console forms with the
+// modifiers they carry (xterm's CSI 1;m X, CSI n;m ~ and SS3 m X; rxvt's CSI n $ ^ @, CSI a-d and
+// SS3 a-d; ESC before a sequence as Alt), kept where the PC keyboard has a code for the combination
 // (pc::key::WithModifiers); Shift-Tab (CSI Z). Any other sequence is swallowed whole as
 // pc::key::kUnknown.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,12 +25,18 @@
 
 namespace textwin::host {
 
+// A bracketed paste that has had no byte for this long, in ms, has lost its end mark (cut off
+// on the way, or the terminal's sender died mid-paste): it ends there, what came of it
+// delivered as the paste, and the bytes after it are keys again.
+inline constexpr int kPasteSilenceMs = 1000;
+
 class KeyDecoder {
  public:
   explicit KeyDecoder(int escape_delay_ms = kDefaultEscapeDelayMs);
 
   // One byte that arrived ms_since_previous ms after the byte before it. If a sequence was
-  // pending and ms_since_previous > the delay, it is finished first (a lone Escape -> 27).
+  // pending and ms_since_previous > the delay, it is finished first (a lone Escape -> 27); if
+  // a paste was going on and ms_since_previous >= kPasteSilenceMs, it is ended first.
   // Complete events are appended to out: keys with the modifiers the terminal reported (and
   // Alt for ESC before a key, Ctrl for a letter's control code), mouse reports (xterm's SGR
   // form, CSI < b;x;y M or m, and the older CSI M b x y) at the terminal's cell, and bracketed
@@ -37,13 +45,21 @@ class KeyDecoder {
   // No further byte arrived within the delay: finish what is pending (a lone ESC -> 27). A paste
   // goes on.
   void Timeout(std::vector<pc::Event>& out);
+  // No byte has arrived for ms_silent ms: what has waited long enough for its next byte is
+  // finished, a pending sequence once the delay is over (as Timeout) and a paste once
+  // kPasteSilenceMs have passed (ended, its text so far the paste).
+  void Silence(int ms_silent, std::vector<pc::Event>& out);
+  // How long, in ms from the last byte, the reader should wait for the next before telling
+  // Silence: the delay while a sequence is pending, kPasteSilenceMs within a paste; nullopt
+  // when nothing waits.
+  std::optional<int> SilenceLimitMs() const;
   // The input ended: finish everything pending, a paste cut short included.
   void Finish(std::vector<pc::Event>& out);
   // The same for the keys alone (other events are left out).
   void Feed(uint8_t byte, int ms_since_previous, std::vector<pc::Key>& keys);
   void Timeout(std::vector<pc::Key>& keys);
   // A sequence is incomplete: the reader should wait at most escape_delay_ms() for more. (A
-  // paste is not: it waits for its end mark as long as it takes.)
+  // paste is not: it waits for its end mark up to kPasteSilenceMs between bytes.)
   bool Pending() const { return state_ != State::kIdle && state_ != State::kPaste; }
   // Within a bracketed paste: the bytes are its text until the end mark.
   bool InPaste() const { return state_ == State::kPaste; }

@@ -17,27 +17,28 @@ void TimedKeyDecoder::Feed(std::string_view bytes, Clock::time_point arrival,
   last_byte_ = arrival;
 }
 
-std::optional<Clock::time_point> TimedKeyDecoder::EscapeEnd() const {
-  if (!decoder_.Pending() || !last_byte_) {
+std::optional<Clock::time_point> TimedKeyDecoder::SilenceEnd() const {
+  const std::optional<int> limit = decoder_.SilenceLimitMs();
+  if (!limit || !last_byte_) {
     return std::nullopt;
   }
-  return *last_byte_ + std::chrono::milliseconds(decoder_.escape_delay_ms());
+  return *last_byte_ + std::chrono::milliseconds(*limit);
 }
 
 Deadline TimedKeyDecoder::WakeTime(Deadline deadline) const {
-  const std::optional<Clock::time_point> escape_end = EscapeEnd();
-  if (escape_end && (!deadline || *escape_end < *deadline)) {
-    return escape_end;
+  const std::optional<Clock::time_point> silence_end = SilenceEnd();
+  if (silence_end && (!deadline || *silence_end < *deadline)) {
+    return silence_end;
   }
   return deadline;
 }
 
 bool TimedKeyDecoder::FinishIfDue(Clock::time_point now, std::vector<pc::Event>& events) {
-  const std::optional<Clock::time_point> escape_end = EscapeEnd();
-  if (!escape_end || now < *escape_end) {
+  const std::optional<Clock::time_point> silence_end = SilenceEnd();
+  if (!silence_end || now < *silence_end) {
     return false;
   }
-  decoder_.Timeout(events);
+  decoder_.Silence(MillisecondsSince(*last_byte_, now), events);
   return true;
 }
 

@@ -140,7 +140,13 @@ const Case kCases[] = {
      CharKey('A'), kShift},
     {"e acute: code page 437", Down(0x32, 0x03, u'\u00E9'), CharKey(0x82)},
     {"a typed character (VK_PACKET)", Down(0xE7, 0, u'\u00FC'), CharKey(0x81)},
-    {"euro sign: no code page 437 code", Down(0x45, 0x12, u'\u20AC'), key::kUnknown},
+    {"euro sign: no code page 437 code, '?' carrying it", Down(0x45, 0x12, u'\u20AC'),
+     CharKey('?', U'\u20AC')},
+    {"L with stroke (AltGr+l on a Polish keyboard)",
+     Down(0x4C, 0x26, u'\u0141', state::kRightAlt | state::kLeftCtrl | state::kShift),
+     CharKey('?', U'\u0141'), kShift},
+    {"a question mark is its own character", Down(0xBF, 0x35, u'?', state::kShift), CharKey('?'),
+     kShift},
     {"Ctrl+2 (NUL)", Down(0x32, 0x03, 0, state::kLeftCtrl), key::kCtrlAt, kCtrl},
     {"a release", Up(0x58, 0x2D, u'x'), std::nullopt},
     {"Shift alone", Down(0x10, 0x2A, 0, state::kShift), std::nullopt},
@@ -209,7 +215,8 @@ TEST(ConsoleKeyMapper, TerminalFormGoesThroughTheTerminalDecoder) {
       {"Alt+x", u"\x1bx", {textwin::pc::KeyEvent(key::Alt('x'), kAlt)}},
       {"e acute", u"\u00E9", Keys({CharKey(0x82)})},
       {"a character outside the basic plane: one key", u"\U0001F600x",
-       Keys({CharKey('?'), CharKey('x')})},
+       Keys({CharKey('?', U'\U0001F600'), CharKey('x')})},
+      {"a lone surrogate: U+FFFD", u"\xDC00x", Keys({CharKey('?', U'\uFFFD'), CharKey('x')})},
   };
   for (const TerminalCase& c : cases) {
     ConsoleKeyMapper mapper;
@@ -241,12 +248,39 @@ TEST(ConsoleKeyMapper, ALoneEscapeOfTheTerminalFormWaitsForTheDelay) {
   EXPECT_TRUE(events.empty()) << Describe(events);
 }
 
-TEST(ConsoleKeyMapper, SurrogatePairIsOneUnknownKey) {
-  ConsoleKeyMapper mapper;
-  const std::vector<textwin::pc::Event> events = MapAll(
-      mapper,
-      {Down(0xE7, 0, 0xD83D), Down(0xE7, 0, 0xDE00), Up(0xE7, 0, 0xDE00), Down(0x58, 0x2D, u'x')});
-  EXPECT_EQ(Describe(events), Describe(Keys({key::kUnknown, CharKey('x')})));
+// Characters outside the basic plane come as two events (VK_PACKET, the high then the low
+// surrogate): one key '?' carrying the character. A surrogate alone is '?' carrying U+FFFD.
+TEST(ConsoleKeyMapper, SurrogatePairsAreOneKeyCarryingTheCharacter) {
+  const Key grin = CharKey('?', U'\U0001F600');
+  const Key broken = CharKey('?', U'\uFFFD');
+  const ConsoleKeyEvent high = Down(0xE7, 0, 0xD83D);
+  const ConsoleKeyEvent low = Down(0xE7, 0, 0xDE00);
+  const ConsoleKeyEvent x = Down(0x58, 0x2D, u'x');
+  struct SurrogateCase {
+    const char* what;
+    std::vector<ConsoleKeyEvent> events;
+    std::vector<textwin::pc::Event> keys;
+  };
+  const SurrogateCase cases[] = {
+      {"a pair", {high, low, Up(0xE7, 0, 0xDE00), x}, Keys({grin, CharKey('x')})},
+      {"releases between the halves", {high, Up(0xE7, 0, 0xD83D), low}, Keys({grin})},
+      {"the pair with Shift held",
+       {Down(0xE7, 0, 0xD83D, state::kShift), Down(0xE7, 0, 0xDE00, state::kShift)},
+       {textwin::pc::KeyEvent(grin, kShift)}},
+      {"a low surrogate alone", {low, x}, Keys({broken, CharKey('x')})},
+      {"a high surrogate that a letter follows", {high, x}, Keys({broken, CharKey('x')})},
+      {"a high surrogate that a pair follows", {high, high, low}, Keys({broken, grin})},
+      {"a high surrogate that Escape follows",
+       {high, Down(0x1B, 0x01, 0x1B)},
+       Keys({broken, key::kEscape})},
+      {"a high surrogate that the Alt release of an Alt+number entry follows",
+       {high, Up(0x12, 0x38, u'\u00E9')},
+       Keys({broken, CharKey(0x82)})},
+  };
+  for (const SurrogateCase& c : cases) {
+    ConsoleKeyMapper mapper;
+    EXPECT_EQ(Describe(MapAll(mapper, c.events)), Describe(c.keys)) << c.what;
+  }
 }
 
 }  // namespace

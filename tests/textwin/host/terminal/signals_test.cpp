@@ -5,12 +5,15 @@
 #include "textwin/host/terminal/signals.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/mman.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -185,12 +188,15 @@ TEST(SignalsTest, EverySignalThatEndsTheProgramGivesTheTerminalBackFirst) {
   }
 }
 
-// A signal ignored at start (SIGHUP under nohup, SIGUSR2) stays ignored while the program runs
-// and during the hand-over, and reaches the next program ignored; one the program handles
-// (SIGUSR1) and SIGPIPE (ignored by the program) reach it at their default action, and the
-// signals blocked at start blocked.
+// A signal ignored at start (SIGHUP under nohup, SIGUSR2, SIGTTOU) stays ignored while the
+// program runs and during the hand-over, and reaches the next program ignored, those whose
+// ignoring a handler took over included (a fault signal, SIGCONT, SIGWINCH: an exec would
+// reset the handler to the default action); one the program handles (SIGUSR1) and SIGPIPE
+// (ignored by the program) reach it at their default action, and the signals blocked at
+// start blocked.
 TEST(SignalsTest, TheNextProgramFindsTheSignalsAsTheProgramFoundThem) {
-  const std::vector<int> ignored = {SIGHUP, SIGUSR2};
+  // SIGILL for the fault signals: the address sanitizer keeps SIGSEGV, SIGBUS and SIGFPE.
+  const std::vector<int> ignored = {SIGHUP, SIGILL, SIGUSR2, SIGCONT, SIGTTOU, SIGWINCH};
   pty::Pair pty;
   const termios before = pty.Modes();
   const pid_t pid = StartOnTakenTerminal(
@@ -227,8 +233,11 @@ TEST(SignalsTest, TheNextProgramFindsTheSignalsAsTheProgramFoundThem) {
   const std::string out = pty.Read();
   ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  const std::string report = " ignored=" + std::to_string(SIGHUP) + "," + std::to_string(SIGUSR2) +
-                             " blocked=" + std::to_string(SIGALRM);
+  std::string report = " ignored=";
+  for (const int sig : ignored) {
+    report += std::to_string(sig) + (sig == ignored.back() ? "" : ",");
+  }
+  report += " blocked=" + std::to_string(SIGALRM);
   EXPECT_NE(out.find("RB.EXE started"), std::string::npos) << out;
   EXPECT_NE(out.find(report), std::string::npos) << out;
   EXPECT_TRUE(SameModes(pty.Modes(), before));
@@ -276,34 +285,207 @@ TEST(SignalsTest, AFaultGivesTheTerminalBackEvenWithItsSignalIgnored) {
   EXPECT_NE(out.find("\x1b[?25h"), std::string::npos) << "the cursor shown again";
 }
 
-TEST(SignalsTest, StopGivesTheTerminalBackAndContinueTakesItAgain) {
+// A shell's job control in miniature, on the pty as its controlling terminal: it starts job()
+// in a process group of its own (the foreground one, unless in_background), and at the test's
+// word waits for the job's next stop or end and takes the terminal back as a shell does
+// (Next), continues it in the foreground (Foreground, as fg) or in the background
+// (Background, as bg). The job's process group has the shell in its session as the parent's,
+// so it is not orphaned: the stop signals stop it.
+class JobShell {
+ public:
+  template <typename Job>
+  JobShell(const pty::Pair& pty, bool in_background, Job job) {
+    std::array<int, 2> statuses{};
+    std::array<int, 2> commands{};
+    if (pipe(statuses.data()) != 0 || pipe(commands.data()) != 0) {
+      ADD_FAILURE() << "no pipes";
+      return;
+    }
+    pid_ = forked_child::Start([&] {
+      close(statuses[0]);
+      close(commands[1]);
+      pty.BecomeControllingTerminal();
+      signal(SIGTTOU, SIG_IGN);  // a shell's own, so that it can hand the terminal on
+      const pid_t child = fork();
+      if (child == 0) {
+        close(statuses[1]);
+        close(commands[0]);
+        setpgid(0, 0);
+        if (!in_background) {
+          tcsetpgrp(pty.slave(), getpgrp());
+        }
+        FreshSignals();
+        job();
+        _exit(99);
+      }
+      setpgid(child, child);
+      [[maybe_unused]] const ssize_t told = write(statuses[1], &child, sizeof child);
+      char command = 0;
+      while (read(commands[0], &command, 1) == 1) {
+        if (command == 'w') {
+          int status = 0;
+          waitpid(child, &status, WUNTRACED);
+          tcsetpgrp(pty.slave(), getpgrp());
+          [[maybe_unused]] const ssize_t sent = write(statuses[1], &status, sizeof status);
+        } else {
+          if (command == 'f') {
+            tcsetpgrp(pty.slave(), child);
+          }
+          kill(-child, SIGCONT);
+        }
+      }
+      kill(-child, SIGKILL);
+    });
+    close(statuses[1]);
+    close(commands[0]);
+    status_read_ = statuses[0];
+    command_write_ = commands[1];
+    if (read(status_read_, &job_, sizeof job_) != sizeof job_) {
+      ADD_FAILURE() << "no job";
+    }
+  }
+  ~JobShell() {
+    if (job_ > 0) {
+      kill(-job_, SIGKILL);  // whatever became of it
+    }
+    close(command_write_);
+    close(status_read_);
+    forked_child::Wait(pid_);
+  }
+  JobShell(const JobShell&) = delete;
+  JobShell& operator=(const JobShell&) = delete;
+
+  // The job's next wait status (stopped or ended); -1 if none came within 10 s.
+  int Next() {
+    Send('w');
+    pollfd ready{status_read_, POLLIN, 0};
+    int status = -1;
+    if (poll(&ready, 1, 10'000) != 1 || read(status_read_, &status, sizeof status) != 4) {
+      ADD_FAILURE() << "the job neither stopped nor ended";
+      return -1;
+    }
+    return status;
+  }
+  void Foreground() { Send('f'); }
+  void Background() { Send('b'); }
+
+ private:
+  void Send(char command) const {
+    [[maybe_unused]] const ssize_t sent = write(command_write_, &command, 1);
+  }
+
+  pid_t pid_ = -1;
+  pid_t job_ = -1;  // its process group too
+  int status_read_ = -1;
+  int command_write_ = -1;
+};
+
+// The job on the shell: the screen shows one cell, stop() runs, the screen is shown again;
+// the job ends with status 7 if raw mode is in force then, else 8.
+template <typename Stop>
+void ShowStopAndShow(const pty::Pair& pty, Stop stop) {
+  textwin::pc::Machine& machine = textwin::pc::TheMachine();
+  machine.PowerOn(3);
+  textwin::host::Mirror host = MirrorOn(pty.slave(), true);
+  machine.WriteWord(textwin::pc::kColorSegment, 0, kCell);
+  host.Show();
+  stop();
+  host.Show();
+  host.Exit((pty.Modes().c_lflag & ECHO) == 0 ? 7 : 8);
+}
+
+// Each job-control stop gives the terminal back (settings as found, the release sequence
+// sent) and stops the program by the same signal, so that its shell sees which; continued in
+// the foreground, it takes the terminal back (raw mode, the take sequence) and paints the
+// whole page. A job in the background writes nothing: its first show stops it by SIGTTOU.
+TEST(SignalsTest, JobControlStopsGiveTheTerminalBackAndTheContinueTakesItAgain) {
+  struct Case {
+    const char* name;
+    int signal;
+    bool in_background;  // the job starts in the background (and raises nothing)
+  };
+  const Case cases[] = {
+      {"SIGTSTP", SIGTSTP, false},
+      {"SIGTTIN", SIGTTIN, false},
+      {"SIGTTOU", SIGTTOU, false},
+      {"SIGTTOU by the take of a job in the background", SIGTTOU, true},
+  };
+  const textwin::host::Renderer renderer(textwin::host::ColorMode::kAnsi16);
+  const std::string release = renderer.ReleaseSequence(2, 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pty::Pair pty;
+    const termios before = pty.Modes();
+    JobShell shell(pty, c.in_background, [&] {
+      ShowStopAndShow(pty, [&] {
+        if (!c.in_background) {
+          raise(c.signal);
+        }
+      });
+    });
+    const int stopped = shell.Next();
+    ASSERT_TRUE(WIFSTOPPED(stopped)) << "status " << stopped;
+    EXPECT_EQ(WSTOPSIG(stopped), c.signal);
+    EXPECT_TRUE(SameModes(pty.Modes(), before)) << "settings while stopped";
+    const std::string at_stop = pty.Read();
+    if (c.in_background) {
+      EXPECT_EQ(at_stop, "") << "written from the background";
+    } else {
+      EXPECT_TRUE(at_stop.ends_with(release)) << testing::PrintToString(at_stop);
+    }
+
+    shell.Foreground();
+    const int ended = shell.Next();
+    ASSERT_TRUE(WIFEXITED(ended)) << "status " << ended;
+    EXPECT_EQ(WEXITSTATUS(ended), 7) << "raw mode again after continuing";
+    const std::string after = pty.Read();
+    EXPECT_TRUE(after.starts_with(renderer.TakeSequence())) << testing::PrintToString(after);
+    EXPECT_NE(after.find('A'), std::string::npos) << "the page painted whole";
+    EXPECT_TRUE(SameModes(pty.Modes(), before)) << "settings after the end";
+  }
+}
+
+// Ctrl-Z in a key wait stops the program by SIGTSTP; continued in the background (bg) it
+// leaves the terminal alone and its key wait stops it by SIGTTIN, as a read would, writing
+// nothing and reading nothing (the line typed meanwhile is left to the shell). Brought to the
+// foreground (fg) it takes the terminal back, paints the whole page and reads the key.
+TEST(SignalsTest, ContinuedInTheBackgroundTheProgramWaitsForTheForeground) {
   pty::Pair pty;
   const termios before = pty.Modes();
-  const pid_t pid = forked_child::Start([&] {
+  JobShell shell(pty, false, [&] {
     textwin::pc::Machine& machine = textwin::pc::TheMachine();
     machine.PowerOn(3);
     textwin::host::Mirror host = MirrorOn(pty.slave(), true);
     machine.WriteWord(textwin::pc::kColorSegment, 0, kCell);
-    host.Show();
-    raise(SIGTSTP);
-    host.Show();  // continued: the terminal is taken back and repainted
-    const termios now = pty.Modes();
-    host.Exit((now.c_lflag & ECHO) == 0 ? 7 : 8);
+    const std::optional<textwin::pc::Key> key = machine.ReadKey();
+    host.Exit(key && key->code == 'k' ? 0 : 1);
   });
-  int status = forked_child::Wait(pid, WUNTRACED);
-  ASSERT_TRUE(WIFSTOPPED(status)) << "status " << status;
-  EXPECT_TRUE(SameModes(pty.Modes(), before)) << "settings while stopped";
-  const std::string at_stop = pty.Read();
-  EXPECT_NE(at_stop.find("\x1b[?25h"), std::string::npos) << "cursor shown while stopped";
+  ASSERT_NE(pty.Read(200).find('A'), std::string::npos);
+  pty.Type("\x1a");
+  const int stopped = shell.Next();
+  ASSERT_TRUE(WIFSTOPPED(stopped)) << "status " << stopped;
+  EXPECT_EQ(WSTOPSIG(stopped), SIGTSTP) << "the shell's status 148";
+  EXPECT_TRUE(SameModes(pty.Modes(), before));
+  pty.Read();
 
-  kill(pid, SIGCONT);
-  status = forked_child::Wait(pid);
-  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
-  EXPECT_EQ(WEXITSTATUS(status), 7) << "raw mode again after continuing";
-  const std::string after = pty.Read();
-  EXPECT_NE(after.find("\x1b[?25l"), std::string::npos) << "cursor hidden again";
-  EXPECT_NE(after.find('A'), std::string::npos) << "the screen repainted";
-  EXPECT_TRUE(SameModes(pty.Modes(), before)) << "settings after the end";
+  pty.Type("k\r");  // a line typed at the shell (its terminal's settings)
+  shell.Background();
+  const int stopped_for_input = shell.Next();
+  ASSERT_TRUE(WIFSTOPPED(stopped_for_input)) << "status " << stopped_for_input;
+  EXPECT_EQ(WSTOPSIG(stopped_for_input), SIGTTIN);
+  EXPECT_EQ(pty.Read(300), "k\r\n") << "written from the background";
+  EXPECT_TRUE(SameModes(pty.Modes(), before)) << "set from the background";
+
+  shell.Foreground();
+  const std::string again = pty.Read(200);
+  EXPECT_TRUE(
+      again.starts_with(textwin::host::Renderer(textwin::host::ColorMode::kAnsi16).TakeSequence()))
+      << testing::PrintToString(again);
+  EXPECT_NE(again.find('A'), std::string::npos) << "the page painted whole";
+  const int ended = shell.Next();
+  ASSERT_TRUE(WIFEXITED(ended)) << "status " << ended;
+  EXPECT_EQ(WEXITSTATUS(ended), 0) << "the key read after the return";
+  EXPECT_TRUE(SameModes(pty.Modes(), before));
 }
 
 TEST(SignalsTest, ResizeDuringAKeyWaitRepaintsAtTheNewSize) {
@@ -340,6 +522,9 @@ TEST(SignalsTest, InstallDecidesByTheDispositionFoundAndResetPutsItBack) {
       {"SIGUSR1 with the program's own handler", SIGUSR1, OwnHandler, While::kAsFound},
       {"SIGSEGV with another handler (a sanitizer's)", SIGSEGV, OwnHandler, While::kHandled},
       {"SIGBUS ignored: a fault still gives back", SIGBUS, SIG_IGN, While::kHandled},
+      {"SIGTTOU at its default", SIGTTOU, SIG_DFL, While::kHandled},
+      {"SIGTTIN with the program's own handler", SIGTTIN, OwnHandler, While::kAsFound},
+      {"SIGWINCH ignored: noted all the same", SIGWINCH, SIG_IGN, While::kHandled},
   };
   const int status = forked_child::Run([&] {
     FreshSignals();

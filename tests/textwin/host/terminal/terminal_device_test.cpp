@@ -10,9 +10,12 @@
 #include <unistd.h>
 
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "support/forked_child.h"
+#include "support/pty_pair.h"
 #include "support/terminal_mirror.h"
 #include "support/vterm_emulator.h"
 #include "textwin/host/terminal/signals.h"
@@ -324,9 +327,10 @@ TEST_F(TerminalDeviceTest, HandOverLeavesTheCursorAtTheConsoleCursorAndAFailureT
   host.BeforeStart();
   EXPECT_EQ(pty.Read(), kRenderer.ReleaseSequence(1, 3)) << "no line feed, no scroll";
   EXPECT_TRUE(SameModes(pty.Modes(), before));
+  // What an exec keeps is as found (the handlers the exec resets itself stay until then).
   struct sigaction action {};
-  sigaction(SIGTERM, nullptr, &action);
-  EXPECT_EQ(action.sa_handler, SIG_DFL) << "handlers as found for the next program";
+  sigaction(SIGPIPE, nullptr, &action);
+  EXPECT_EQ(action.sa_handler, SIG_DFL) << "broken pipes as found for the next program";
 
   host.AfterFailedStart();
   host.Show();
@@ -336,7 +340,9 @@ TEST_F(TerminalDeviceTest, HandOverLeavesTheCursorAtTheConsoleCursorAndAFailureT
   EXPECT_NE(again.find('A'), std::string::npos);
   EXPECT_EQ(pty.Modes().c_lflag & ECHO, 0u);
   sigaction(SIGTERM, nullptr, &action);
-  EXPECT_NE(action.sa_handler, SIG_DFL) << "the terminal is guarded again";
+  EXPECT_NE(action.sa_handler, SIG_DFL) << "the terminal is guarded";
+  sigaction(SIGPIPE, nullptr, &action);
+  EXPECT_EQ(action.sa_handler, SIG_IGN) << "broken pipes ignored again";
 }
 
 // A program that gives the terminal back (to run another on it, say) and draws again: the
@@ -470,6 +476,73 @@ TEST(TerminalHostResizeTest, OneRowTerminalShowsOnlyTheTopRow) {
     want += static_cast<char>('a' + col % 26);
   }
   EXPECT_EQ(row, want);
+}
+
+// The descriptors open in this process, found without opening one (a listing of /proc/self/fd
+// would take the lowest free number itself).
+std::set<int> OpenDescriptors() {
+  std::set<int> open;
+  for (int fd = 0; fd < 1024; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1) {
+      open.insert(fd);
+    }
+  }
+  return open;
+}
+
+// A program started with standard input, output and error closed: the library's descriptors
+// (its terminal /dev/tty, the signals' wake pipe) are all at 3 or above, close-on-exec, and
+// 0-2 stay closed while it runs and after, so that nothing of the library's becomes a
+// standard stream of the program's. The screen goes to the controlling terminal.
+TEST(TerminalHostDescriptorsTest, TheLibrarysDescriptorsAreNeverTheStandardOnes) {
+  pty::Pair pty;
+  const pid_t pid = forked_child::Start([&] {
+    pty.BecomeControllingTerminal();
+    setenv("TERM", "xterm-256color", 1);
+    const std::set<int> before = OpenDescriptors();
+    close(STDIN_FILENO);
+    close(STDOUT_FILENO);
+    close(STDERR_FILENO);
+    int code = 0;
+    {
+      textwin::pc::TheMachine().PowerOn(3);
+      textwin::host::Mirror host{textwin::host::Settings{}};
+      textwin::pc::TheMachine().WriteWord(textwin::pc::kColorSegment, 0, 0x1F41);
+      host.Show();
+      std::set<int> added;
+      for (const int fd : OpenDescriptors()) {
+        if (!before.contains(fd) || fd <= STDERR_FILENO) {
+          added.insert(fd);
+        }
+      }
+      for (const int fd : added) {
+        if (fd <= STDERR_FILENO) {
+          code = 10 + fd;
+        } else if ((fcntl(fd, F_GETFD) & FD_CLOEXEC) == 0) {
+          code = 20;
+        }
+      }
+      if (code == 0 && added.empty()) {
+        code = 30;  // the terminal (the wake pipe too, unless an earlier test in this process
+                    // made it)
+      } else if (code == 0 && textwin::host::SignalWakeFd() <= STDERR_FILENO) {
+        code = 31;
+      }
+    }
+    for (int fd = 0; fd <= STDERR_FILENO; ++fd) {
+      if (code == 0 && fcntl(fd, F_GETFD) != -1) {
+        code = 40 + fd;
+      }
+    }
+    _exit(code);
+  });
+  const std::string out = pty.Read();
+  const int status = forked_child::Wait(pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0)
+      << "10-12: the library's at 0-2; 20: not close-on-exec; 30: none opened; 31: the wake "
+         "pipe at 0-2; 40-42: at 0-2 after the end";
+  EXPECT_NE(out.find('A'), std::string::npos) << "the screen on the controlling terminal";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The events a program gets through the terminal device, bytes in through a pseudo-terminal:
 // keys with their modifiers, mouse reports at page cells (the page at the corner or centred),
-// pastes, resizes; and the modes a program turns on, given back on every way out.
+// pastes (one that never ends too), resizes; and the modes a program turns on, given back on
+// every way out.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -138,6 +139,22 @@ TEST_F(TerminalEventsTest, APasteIsOneEvent) {
     EXPECT_EQ(Next(), textwin::pc::KeyEvent(textwin::pc::CharKey('q')));
   }
   EXPECT_NE(pty.Read().find("\x1b[?2004l"), std::string::npos);
+}
+
+// A paste whose end mark never comes ends after a second without a byte, its text so far a
+// paste event; the keys typed after it are keys, Escape and Enter among them.
+TEST_F(TerminalEventsTest, APasteWithoutItsEndEndsAfterASecondsSilence) {
+  pty::Pair pty;
+  Mirror host = MirrorWith(WithModes(pty.slave(), false, true, Placement::kTopLeft));
+  pc::TheMachine().WriteWord(pc::kColorSegment, 0, 0x1F41);
+  host.Show();
+  pty.Read();
+  pty.Type("\x1b[200~Open fi");
+  EXPECT_EQ(Next(), pc::PasteEvent("Open fi"));
+  pty.Type("\x1b");
+  EXPECT_EQ(Next(), pc::KeyEvent(pc::key::kEscape));
+  pty.Type("\r");
+  EXPECT_EQ(Next(), pc::KeyEvent(pc::key::kEnter));
 }
 
 // A resize during an event wait repaints at once and comes as an event with the new size,

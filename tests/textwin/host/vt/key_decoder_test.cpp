@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,64 @@ TEST(KeyDecoder, SequencesAsOneBurst) {
     SCOPED_TRACE(c.what);
     const std::vector<Key> keys = Decode(Burst(c.bytes));
     EXPECT_EQ(keys, c.keys) << "got " << Describe(keys) << "want " << Describe(c.keys);
+  }
+}
+
+// Each key with the character it carries: "63:U+0141" (code 63, '?', carrying Ł).
+std::string WithCharacters(const std::vector<Key>& keys) {
+  std::string text;
+  for (const Key& key : keys) {
+    char ch[16];
+    std::snprintf(ch, sizeof ch, ":U+%04X ", static_cast<unsigned>(key.ch));
+    text += (key.extended() ? "ext" + std::to_string(key.scan) : std::to_string(key.code)) + ch;
+  }
+  return text;
+}
+
+// A character key carries the character typed beside its code page code ('?' where the code
+// page has none); bytes that are no character carry U+FFFD; keys that type no character carry
+// none.
+TEST(KeyDecoder, KeysCarryTheCharacterTyped) {
+  struct CharacterCase {
+    const char* what;
+    std::string bytes;
+    std::vector<Key> keys;
+  };
+  const CharacterCase cases[] = {
+      {"ASCII",
+       "a Z~",
+       {CharKey('a', U'a'), CharKey(' ', U' '), CharKey('Z', U'Z'), CharKey('~', U'~')}},
+      {"2 bytes, in the code page", "\xC3\xA9", {CharKey(0x82, U'é')}},
+      {"2 bytes, not in it", "\xC5\x81", {CharKey('?', U'Ł')}},
+      {"3 bytes, in it", "\xE2\x94\x82", {CharKey(0xB3, U'│')}},
+      {"3 bytes, not in it", "\xE2\x82\xAC", {CharKey('?', U'€')}},
+      {"3 bytes, wide", "\xE4\xB8\xAD", {CharKey('?', U'中')}},
+      {"4 bytes", "\xF0\x9F\x98\x80", {CharKey('?', U'\U0001F600')}},
+      {"the largest", "\xF4\x8F\xBF\xBF", {CharKey('?', U'\U0010FFFF')}},
+      {"a name as typed",
+       "Łukasz€",
+       {CharKey('?', U'Ł'), CharKey('u', U'u'), CharKey('k', U'k'), CharKey('a', U'a'),
+        CharKey('s', U's'), CharKey('z', U'z'), CharKey('?', U'€')}},
+      {"a question mark typed", "?", {CharKey('?', U'?')}},
+      {"Alt+UTF-8: the character", "\x1b\xC5\x81", {CharKey('?', U'Ł')}},
+      {"a stray continuation byte", "\x80", {CharKey('?', U'\uFFFD')}},
+      {"a byte that starts nothing",
+       "\xFF\xC0",
+       {CharKey('?', U'\uFFFD'), CharKey('?', U'\uFFFD')}},
+      {"a sequence broken off", "\xC5x", {CharKey('?', U'\uFFFD'), CharKey('x', U'x')}},
+      {"an overlong form", "\xE0\x80\xAF", {CharKey('?', U'\uFFFD')}},
+      {"a surrogate", "\xED\xA0\x80", {CharKey('?', U'\uFFFD')}},
+      {"past U+10FFFF", "\xF4\x90\x80\x80", {CharKey('?', U'\uFFFD')}},
+      {"cut short at the end", "\xF0\x9F\x98", {CharKey('?', U'\uFFFD')}},
+      {"the keypad's characters", "\x1bOp\x1bOk", {CharKey('0', U'0'), CharKey('+', U'+')}},
+      {"control keys carry none",
+       "\r\t\x01\x7F\x1b",
+       {CharKey(13), CharKey(9), CharKey(1), CharKey(8), CharKey(27)}},
+      {"nor do extended keys", "\x1b[A\x1bx", {ExtendedKey(0x48), ExtendedKey(0x2D)}},
+  };
+  for (const CharacterCase& c : cases) {
+    const std::vector<Key> keys = Decode(Burst(c.bytes));
+    EXPECT_EQ(WithCharacters(keys), WithCharacters(c.keys)) << c.what;
   }
 }
 
@@ -644,7 +703,8 @@ TEST(KeyDecoderEvents, MouseReportsInBothForms) {
 }
 
 // A bracketed paste is one event of its text, whatever it holds (ESC, sequences, control codes
-// and UTF-8 are text there) and however slowly it comes; the end of input ends it.
+// and UTF-8 are text there) and however slowly it comes, short of a second between bytes
+// (APasteWithoutItsEndMarkEndsAfterASecondsSilence); the end of input ends it.
 TEST(KeyDecoderEvents, BracketedPasteIsOneEventOfItsText) {
   EXPECT_EQ(EventsOf("a\x1b[200~Open \x1b[A file\u2026\r\n\x1b[201~b"),
             (std::vector<textwin::pc::Event>{textwin::pc::KeyEvent(textwin::pc::CharKey('a')),
@@ -660,10 +720,10 @@ TEST(KeyDecoderEvents, BracketedPasteIsOneEventOfItsText) {
   for (const char byte : std::string("\x1b[200~x\x1b")) {
     decoder.Feed(static_cast<uint8_t>(byte), 0, events);
   }
-  EXPECT_FALSE(decoder.Pending()) << "a paste waits for its end as long as it takes";
+  EXPECT_FALSE(decoder.Pending()) << "a paste waits for its end longer than the delay";
   decoder.Timeout(events);
   for (const char byte : std::string("[201~")) {
-    decoder.Feed(static_cast<uint8_t>(byte), 1000, events);
+    decoder.Feed(static_cast<uint8_t>(byte), kPasteSilenceMs - 1, events);
   }
   EXPECT_EQ(events, (std::vector<textwin::pc::Event>{textwin::pc::PasteEvent("x")}));
   // A paste beyond the largest event comes in pieces, none lost.
@@ -671,6 +731,112 @@ TEST(KeyDecoderEvents, BracketedPasteIsOneEventOfItsText) {
   const std::vector<textwin::pc::Event> pieces = EventsOf("\x1b[200~" + big + "\x1b[201~");
   ASSERT_EQ(pieces.size(), 2U);
   EXPECT_EQ(pieces[0].text.size() + pieces[1].text.size(), big.size());
+}
+
+// A paste whose end mark never comes ends after a second without a byte: its text so far is
+// the paste, and what comes after is keys again, Escape and Enter included. Pieces of bytes,
+// each after a silence (ms before its first byte; the bytes of a piece come together), then,
+// where given, a silence with no byte after them.
+TEST(KeyDecoderEvents, APasteWithoutItsEndMarkEndsAfterASecondsSilence) {
+  using pc::CharKey;
+  using pc::PasteEvent;
+  struct Piece {
+    std::string bytes;
+    int ms_before;
+  };
+  struct PasteCase {
+    const char* what;
+    std::vector<Piece> pieces;
+    std::optional<int> silence_after;
+    std::vector<pc::Event> events;
+    bool in_paste;  // at the end
+  };
+  const auto key = [](pc::Key k) { return pc::KeyEvent(k); };
+  const PasteCase cases[] = {
+      {"a key after a second's silence",
+       {{"\x1b[200~abc", 0}, {"q", kPasteSilenceMs}},
+       std::nullopt,
+       {PasteEvent("abc"), key(CharKey('q'))},
+       false},
+      {"a byte just within the second is the paste's",
+       {{"\x1b[200~abc", 0}, {"q", kPasteSilenceMs - 1}, {"\x1b[201~", kPasteSilenceMs - 1}},
+       std::nullopt,
+       {PasteEvent("abcq")},
+       false},
+      {"Escape and Enter after the silence",
+       {{"\x1b[200~x", 0}, {"\x1b", 5000}, {"\r", 100}},
+       std::nullopt,
+       {PasteEvent("x"), key(pc::key::kEscape), key(pc::key::kEnter)},
+       false},
+      {"a sequence after the silence",
+       {{"\x1b[200~x", 0}, {"\x1b[A", 1500}},
+       std::nullopt,
+       {PasteEvent("x"), key(pc::key::kUp)},
+       false},
+      {"an end mark cut short is the paste's text",
+       {{"\x1b[200~x\x1b[20", 0}, {"y", kPasteSilenceMs}},
+       std::nullopt,
+       {PasteEvent("x\x1b[20"), key(CharKey('y'))},
+       false},
+      {"a paste after the silence is a paste of its own",
+       {{"\x1b[200~one", 0}, {"\x1b[200~two\x1b[201~", 2000}},
+       std::nullopt,
+       {PasteEvent("one"), PasteEvent("two")},
+       false},
+      {"an empty paste",
+       {{"\x1b[200~", 0}, {"z", 3000}},
+       std::nullopt,
+       {PasteEvent(""), key(CharKey('z'))},
+       false},
+      {"the silence with no byte after it ends the paste",
+       {{"\x1b[200~abc", 0}},
+       kPasteSilenceMs,
+       {PasteEvent("abc")},
+       false},
+      {"a shorter silence leaves it going", {{"\x1b[200~abc", 0}}, kPasteSilenceMs - 1, {}, true},
+      {"the Escape delay leaves it going",
+       {{"\x1b[200~abc\x1b", 0}},
+       kDefaultEscapeDelayMs + 1,
+       {},
+       true},
+  };
+  for (const PasteCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    KeyDecoder decoder;
+    std::vector<pc::Event> events;
+    for (const Piece& piece : c.pieces) {
+      int ms = piece.ms_before;
+      for (const char byte : piece.bytes) {
+        decoder.Feed(static_cast<uint8_t>(byte), ms, events);
+        ms = 0;
+      }
+    }
+    if (c.silence_after) {
+      decoder.Silence(*c.silence_after, events);
+    }
+    EXPECT_EQ(events, c.events) << Describe(events);
+    EXPECT_EQ(decoder.InPaste(), c.in_paste);
+    EXPECT_FALSE(decoder.Pending());
+  }
+}
+
+// How long the reader waits for the next byte before a silence: the Escape delay while a
+// sequence is pending, the paste's limit within a paste, not at all otherwise; a silence that
+// long finishes the sequence as the Escape delay's timeout does.
+TEST(KeyDecoderEvents, TheSilenceAReaderWaitsFor) {
+  KeyDecoder decoder(40);
+  std::vector<pc::Event> events;
+  EXPECT_EQ(decoder.SilenceLimitMs(), std::nullopt);
+  decoder.Feed('\x1b', 0, events);
+  EXPECT_EQ(decoder.SilenceLimitMs(), 40);
+  decoder.Silence(39, events);
+  EXPECT_TRUE(decoder.Pending());
+  decoder.Silence(40, events);
+  EXPECT_EQ(events, (std::vector<pc::Event>{pc::KeyEvent(pc::key::kEscape)}));
+  for (const char byte : std::string("\x1b[200~")) {
+    decoder.Feed(static_cast<uint8_t>(byte), 0, events);
+  }
+  EXPECT_EQ(decoder.SilenceLimitMs(), kPasteSilenceMs);
 }
 
 TEST(KeyDecoder, EscapeDelayFromEnvironment) {
