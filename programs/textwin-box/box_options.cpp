@@ -672,6 +672,36 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> args, Personalit
   return Parser(args, personality, kinds).Parse();
 }
 
+std::vector<std::string> ArgumentsOfFile(std::string_view text) {
+  std::vector<std::string> words;
+  size_t at = 0;
+  const auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r'; };
+  while (at < text.size()) {
+    while (at < text.size() && blank(text[at])) {
+      ++at;
+    }
+    if (at == text.size()) {
+      break;
+    }
+    std::string word;
+    char quote = 0;
+    for (; at < text.size() && (quote != 0 || !blank(text[at])); ++at) {
+      const char ch = text[at];
+      if (ch == '\\' && quote != '\'' && at + 1 < text.size()) {
+        word += text[++at];
+      } else if (quote == 0 && (ch == '"' || ch == '\'')) {
+        quote = ch;
+      } else if (ch == quote) {
+        quote = 0;
+      } else {
+        word += ch;
+      }
+    }
+    words.push_back(std::move(word));
+  }
+  return words;
+}
+
 std::string VersionText(Personality personality) {
   // The version of the program whose command line it takes: clients read it to know which
   // options they may pass.

@@ -141,6 +141,11 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> args,
                                    Personality personality = Personality::kDialog,
                                    std::span<const BoxKind> kinds = BoxKinds());
 
+// The words of a file of arguments (dialog's --file FILE, as pythondialog passes its boxes):
+// separated by blanks and line feeds; within a word, "..." and '...' quote, and a backslash
+// takes the next character as it is (within double quotes too).
+std::vector<std::string> ArgumentsOfFile(std::string_view text);
+
 // The version line of --version and --print-version, in the personality's form.
 std::string VersionText(Personality personality);
 

@@ -13,9 +13,12 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -124,13 +127,80 @@ app::BoxAnswer Run(const app::BoxOptions& options) {
   return answer;
 }
 
+// The arguments with each --file FILE (dialog's) replaced by the words of the file; false, with
+// a message, where a file cannot be read.
+bool ExpandArgumentFiles(std::vector<std::string>& args, std::string& error) {
+  std::vector<std::string> expanded;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--") {
+      expanded.insert(expanded.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+      break;
+    }
+    if (args[i] != "--file") {
+      expanded.push_back(args[i]);
+      continue;
+    }
+    if (i + 1 == args.size()) {
+      error = "Expected a filename for --file.";
+      return false;
+    }
+    std::ifstream file(args[++i], std::ios::binary);
+    if (!file) {
+      error = "cannot read the arguments of " + args[i] + ".";
+      return false;
+    }
+    const std::string text((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    for (std::string& word : app::ArgumentsOfFile(text)) {
+      expanded.push_back(std::move(word));
+    }
+  }
+  args = std::move(expanded);
+  return true;
+}
+
+// dialog's exit codes as its environment sets them (DIALOG_OK, DIALOG_CANCEL, DIALOG_ESC for a
+// box's ending, DIALOG_ERROR for a failure, as pythondialog sets them), where the personality
+// is dialog's; fallback otherwise.
+int ExitCode(app::Personality personality, const char* variable, int fallback) {
+  if (personality != app::Personality::kDialog) {
+    return fallback;
+  }
+  const char* value = std::getenv(variable);
+  if (value == nullptr || *value == '\0') {
+    return fallback;
+  }
+  char* end = nullptr;
+  const long code = std::strtol(value, &end, 10);
+  return *end == '\0' && code >= 0 && code <= 255 ? static_cast<int>(code) : fallback;
+}
+
+int Failure(app::Personality personality) {
+  return ExitCode(personality, "DIALOG_ERROR", app::kStatusEscape);
+}
+
+int BoxStatus(app::Personality personality, int status) {
+  switch (status) {
+    case app::kStatusOk:
+      return ExitCode(personality, "DIALOG_OK", status);
+    case app::kStatusCancel:
+      return ExitCode(personality, "DIALOG_CANCEL", status);
+    default:
+      return ExitCode(personality, "DIALOG_ESC", status);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const ClosedAtStart closed = OpenClosedStandardDescriptors();
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  std::vector<std::string> args(argv + 1, argv + argc);
   const app::Personality personality =
       app::PersonalityOf(argc > 0 ? argv[0] : "", std::getenv("TEXTWIN_BOX_PERSONALITY"), args);
+  if (std::string error; !ExpandArgumentFiles(args, error)) {
+    Complain(closed, error);
+    return Failure(personality);
+  }
   app::ParsedCommandLine parsed = app::ParseCommandLine(args, personality);
   switch (parsed.action) {
     case app::ParsedCommandLine::Action::kUsage:
@@ -142,7 +212,7 @@ int main(int argc, char** argv) {
     case app::ParsedCommandLine::Action::kError:
       app::WriteAll(2, "textwin-box: " + parsed.error + "\n" +
                            (parsed.with_usage ? "\n" + app::UsageText() : std::string()));
-      return parsed.status;
+      return parsed.status == app::kStatusEscape ? Failure(personality) : parsed.status;
     case app::ParsedCommandLine::Action::kRun:
       break;
   }
@@ -153,7 +223,7 @@ int main(int argc, char** argv) {
   const int fd = options.output_fd;
   if (!Writable(fd)) {
     Complain(closed, "the answer's descriptor " + std::to_string(fd) + " is not open for writing.");
-    return app::kStatusEscape;
+    return Failure(personality);
   }
   app::BoxAnswer answer{.status = app::kStatusOk};
   if (options.kind != nullptr) {
@@ -161,7 +231,7 @@ int main(int argc, char** argv) {
       answer = Run(options);
     } catch (const std::exception& error) {
       Complain(closed, error.what());
-      return app::kStatusEscape;
+      return Failure(personality);
     }
   }
   if (options.sleep_seconds > 0) {
@@ -179,13 +249,14 @@ int main(int argc, char** argv) {
   }
   output += answer.text;
   if (output.empty()) {
-    return answer.status;
+    return BoxStatus(personality, answer.status);
   }
   if (WasClosed(closed, fd) || !app::WriteAll(fd, output)) {
     Complain(closed, "the answer could not be written to descriptor " + std::to_string(fd) +
                          (WasClosed(closed, fd) ? " (closed when the program started)."
                                                 : std::string(": ") + std::strerror(errno) + "."));
-    return answer.status == app::kStatusOk ? app::kStatusEscape : answer.status;
+    return answer.status == app::kStatusOk ? Failure(personality)
+                                           : BoxStatus(personality, answer.status);
   }
-  return answer.status;
+  return BoxStatus(personality, answer.status);
 }

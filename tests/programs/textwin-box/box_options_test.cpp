@@ -171,6 +171,26 @@ TEST(BoxOptions, TheTextAsEachPeerReadsIt) {
   }
 }
 
+// dialog's --file: the words of a file of arguments, as pythondialog writes them.
+TEST(BoxOptions, ArgumentsOfAFile) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> words;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {" \n\t ", {}},
+      {R"("--menu" "Pick a fruit:" "0")", {"--menu", "Pick a fruit:", "0"}},
+      {R"("B \"x\"" 'it''s' a\ b)", {"B \"x\"", "its", "a b"}},
+      {"one\ntwo\r\nthree", {"one", "two", "three"}},
+      {R"("" '' x)", {"", "", "x"}},
+      {R"('a\b' "c\\d")", {"a\\b", "c\\d"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ArgumentsOfFile(c.text), c.words) << c.text;
+  }
+}
+
 TEST(BoxOptions, LineBreaks) {
   struct Case {
     const char* in;
