@@ -39,7 +39,11 @@ done
 [[ -x $prefix/bin/textwin-demo ]] || fail "textwin-demo is not installed"
 [[ -x $prefix/bin/textwin-box ]] || fail "textwin-box is not installed"
 [[ -f $prefix/share/man/man1/textwin-box.1 ]] || fail "textwin-box's manual page is not installed"
-"$prefix/bin/textwin-box" --version | grep -q '^textwin-box ' || fail "textwin-box does not run"
+"$prefix/bin/textwin-box" --version | grep -q '^Version: ' || fail "textwin-box does not run"
+"$prefix/libexec/textwin-box/whiptail" --version | grep -q '^whiptail ' ||
+  fail "textwin-box is not installed as whiptail in libexec/textwin-box"
+"$prefix/libexec/textwin-box/dialog" --version | grep -q '^Version: ' ||
+  fail "textwin-box is not installed as dialog in libexec/textwin-box"
 include=$prefix/include
 # The same headers on every system: none of a device's own, nor of the reporter's layers, and
 # all of them under textwin/.

@@ -1,9 +1,8 @@
 #include "programs/textwin-box/box_answer.h"
 
-#include <charconv>
-#include <system_error>
+#include <unistd.h>
 
-#include "programs/textwin-box/box_options.h"
+#include <cerrno>
 
 namespace app {
 namespace {
@@ -12,29 +11,6 @@ namespace {
 // the quotes.
 constexpr std::string_view kEscaped = "\"\\$`#&()*;<>?[]^{|}~";
 constexpr std::string_view kBlanks = " \t\n";
-
-std::optional<int> Percentage(std::string_view line) {
-  while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) {
-    line.remove_prefix(1);
-  }
-  while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r')) {
-    line.remove_suffix(1);
-  }
-  int value = 0;
-  const char* end = line.data() + line.size();
-  const auto [stop, error] = std::from_chars(line.data(), end, value);
-  if (line.empty() || error != std::errc() || stop != end) {
-    return std::nullopt;
-  }
-  return value;
-}
-
-bool IsBlockMark(std::string_view line) {
-  if (!line.empty() && line.back() == '\r') {
-    line.remove_suffix(1);
-  }
-  return line == "XXX";
-}
 
 }  // namespace
 
@@ -62,54 +38,58 @@ std::string QuotedTag(std::string_view tag) {
   return quoted;
 }
 
-std::string ChecklistAnswer(const std::vector<std::string>& tags) {
+std::string SingleQuotedTag(std::string_view tag) {
+  std::string quoted = QuotedTag(tag);
+  if (!quoted.starts_with('"')) {
+    return quoted;
+  }
+  std::string single = "'";
+  for (const char ch : tag) {
+    single += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+  }
+  single += '\'';
+  return single;
+}
+
+std::string ChecklistAnswer(const std::vector<std::string>& tags, const ChecklistForm& form) {
   std::string answer;
   for (const std::string& tag : tags) {
-    if (!answer.empty()) {
+    if (form.one_a_line) {
+      answer += tag + "\n";
+      continue;
+    }
+    if (form.separator) {
+      answer += *form.separator;
+    } else if (!answer.empty()) {
       answer += ' ';
     }
-    answer += QuotedTag(tag);
+    switch (form.quoting) {
+      case ChecklistForm::Quoting::kWhereNeeded:
+        answer += QuotedTag(tag);
+        break;
+      case ChecklistForm::Quoting::kSingleWhereNeeded:
+        answer += SingleQuotedTag(tag);
+        break;
+      case ChecklistForm::Quoting::kAlways:
+        answer += '"' + tag + '"';
+        break;
+    }
   }
   return answer;
 }
 
-std::optional<GaugeFeed::Update> GaugeFeed::Take(std::string_view line) {
-  if (IsBlockMark(line)) {
-    if (!in_block_) {
-      in_block_ = true;
-      block_started_ = false;
-      block_percent_.reset();
-      block_text_.clear();
-      block_has_text_ = false;
-      return std::nullopt;
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t wrote = write(fd, bytes.data(), bytes.size());
+    if (wrote < 0 && errno == EINTR) {
+      continue;
     }
-    in_block_ = false;
-    Update update{.percent = block_percent_};
-    if (block_has_text_) {
-      update.text = ExpandLineBreaks(block_text_);
+    if (wrote <= 0) {
+      return false;
     }
-    return update;
+    bytes.remove_prefix(static_cast<size_t>(wrote));
   }
-  if (!in_block_) {
-    const std::optional<int> percent = Percentage(line);
-    if (!percent) {
-      return std::nullopt;
-    }
-    return Update{.percent = percent};
-  }
-  if (!block_started_) {
-    block_started_ = true;
-    if (const std::optional<int> percent = Percentage(line)) {
-      block_percent_ = percent;
-      return std::nullopt;
-    }
-  }
-  if (block_has_text_) {
-    block_text_ += '\n';
-  }
-  block_text_ += line;
-  block_has_text_ = true;
-  return std::nullopt;
+  return true;
 }
 
 }  // namespace app

@@ -1,6 +1,6 @@
 // What textwin-box gives its caller, in the forms shell scripts expect of the common dialog
 // programs: the exit status of a box's ending, a checklist's tags as one line (each quoted
-// where a shell would need it), and the lines of a gauge's standard input as its updates.
+// where a shell would need it), and the answer written whole.
 #pragma once
 
 #include <optional>
@@ -22,27 +22,26 @@ int StatusOf(std::optional<int> button);
 // else in double quotes with a backslash before each character that is special within them
 // or to a shell (blanks are quoted, not escaped); an empty tag as "".
 std::string QuotedTag(std::string_view tag);
-// The checked tags, each quoted as above, a blank between them.
-std::string ChecklistAnswer(const std::vector<std::string>& tags);
+// A tag as QuotedTag quotes it, but in single quotes (a single quote in it as '\'').
+std::string SingleQuotedTag(std::string_view tag);
 
-// A gauge's standard input, line by line: a line that is a number sets the percentage; a line
-// "XXX" opens a block whose first line, where it is a number, sets the percentage and whose
-// other lines, up to the next "XXX", are the new text (each "\n" in them a line break too).
-class GaugeFeed {
- public:
-  struct Update {
-    std::optional<int> percent{};
-    std::optional<std::string> text{};
+// How a checklist's answer is written.
+struct ChecklistForm {
+  enum class Quoting {
+    kWhereNeeded,        // QuotedTag: dialog's way
+    kSingleWhereNeeded,  // SingleQuotedTag: dialog's --single-quoted
+    kAlways,             // every tag in double quotes: whiptail's way
   };
-  // One line, without its line feed; what it changes, if anything.
-  std::optional<Update> Take(std::string_view line);
-
- private:
-  bool in_block_ = false;
-  bool block_started_ = false;  // the block's first line was read
-  std::optional<int> block_percent_;
-  std::string block_text_;
-  bool block_has_text_ = false;
+  Quoting quoting = Quoting::kWhereNeeded;
+  bool one_a_line = false;               // --separate-output: each tag as it is, and a line feed
+  std::optional<std::string> separator;  // dialog's --output-separator: before each tag
 };
+
+// The checked tags, each quoted as the form says, a blank between them.
+std::string ChecklistAnswer(const std::vector<std::string>& tags, const ChecklistForm& form = {});
+
+// Writes all of bytes to fd, going on after an interruption or a short write: whether all
+// were written.
+bool WriteAll(int fd, std::string_view bytes);
 
 }  // namespace app

@@ -1,287 +1,262 @@
 // textwin-box: the dialog boxes shell scripts ask their users with (a message, a yes/no
 // question, a menu, an input line, a password, a checklist, a radio list, a progress gauge),
-// on the command lines the common dialog programs take, drawn by the ready-made dialogs in
-// the PC look. The page is centred in the terminal on a screen of its own, so the shell's
-// screen comes back at the end; the answer goes to standard error (or where --stdout and
-// --output-fd say) once the terminal is given back, and the exit status says how the box
-// ended. Without a terminal the screens go as text to the descriptor the answer does not use.
+// on the command lines dialog and whiptail take (called as whiptail, whiptail's), drawn by
+// the ready-made dialogs in the PC look. The page is centred in the terminal on a screen of
+// its own, so the shell's screen comes back at the end; the answer goes to standard error (or
+// where --stdout and --output-fd say) once the terminal is given back, and the exit status
+// says how the box ended. Without a terminal the screens go as text to the descriptor the
+// answer does not use.
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <chrono>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "programs/textwin-box/box_answer.h"
+#include "programs/textwin-box/box_kinds.h"
 #include "programs/textwin-box/box_options.h"
-#include "textwin/dialogs/dialogs.h"
-#include "textwin/host/output.h"
-#include "textwin/host/page.h"
-#include "textwin/host/session.h"
-#include "textwin/host/text_mode.h"
+#include "textwin/textwin.h"
 
 namespace {
 
 namespace dialogs = textwin::dialogs;
-using app::BoxKind;
-using app::BoxOptions;
 
-struct Answer {
-  int status = app::kStatusEscape;
-  std::string text{};
-};
+// Which of descriptors 0-2 were closed when the program started. Each is opened on /dev/null
+// at once, so that no descriptor of the program's own (the terminal's, the library's wake
+// pipe) takes its number and receives what was meant for it.
+using ClosedAtStart = std::array<bool, 3>;
 
-// A negative size asks for the largest box: one larger than the page is cut to the largest.
-int Size(int asked) {
-  constexpr int kLargerThanThePage = 1000;
-  return asked < 0 ? kLargerThanThePage : asked;
-}
-
-std::string LabelOr(const std::optional<std::string>& label, const char* fallback) {
-  return label.value_or(fallback);
-}
-
-// The buttons of a box that asks for something: OK and Cancel, each as the options name it.
-std::vector<dialogs::Button> OkCancel(const BoxOptions& options) {
-  return dialogs::Buttons(
-      {LabelOr(options.ok_label, "OK"), LabelOr(options.cancel_label, "Cancel")});
-}
-
-std::optional<int> ButtonOf(const dialogs::Outcome& outcome) {
-  if (outcome.ending == dialogs::Ending::kButton) {
-    return outcome.button;
-  }
-  return std::nullopt;
-}
-
-std::vector<dialogs::Item> ItemsOf(const BoxOptions& options) {
-  std::vector<dialogs::Item> items;
-  items.reserve(options.items.size());
-  for (const app::BoxItem& item : options.items) {
-    items.push_back({.tag = item.tag, .text = item.text, .on = item.on});
-  }
-  return items;
-}
-
-int DefaultItem(const BoxOptions& options) {
-  for (size_t i = 0; options.default_item && i < options.items.size(); ++i) {
-    if (options.items[i].tag == *options.default_item) {
-      return static_cast<int>(i);
-    }
-  }
-  return 0;
-}
-
-dialogs::ListOptions ListOf(const BoxOptions& options, textwin::pc::Rect room) {
-  return {.title = options.title,
-          .text = options.text,
-          .height = Size(options.height),
-          .width = Size(options.width),
-          .list_height = options.list_height < 0 ? 0 : options.list_height,
-          .items = ItemsOf(options),
-          .default_item = DefaultItem(options),
-          .buttons = OkCancel(options),
-          .default_button = options.default_no ? 1 : 0,
-          .room = room};
-}
-
-// The next line of standard input, without its line feed (a last line without one too);
-// false at the end of the input. Read a byte at a time, so that nothing past the line is
-// taken from a descriptor the gauge shares with whoever feeds it.
-bool ReadLine(std::string& line) {
-  line.clear();
-  bool any = false;
-  char ch = 0;
-  while (true) {
-    const ssize_t got = read(STDIN_FILENO, &ch, 1);
-    if (got < 0 && errno == EINTR) {
-      continue;
-    }
-    if (got <= 0) {
-      return any;
-    }
-    any = true;
-    if (ch == '\n') {
-      return true;
-    }
-    line += ch;
-  }
-}
-
-// The gauge, updated from standard input line by line until it ends. Without a display
-// (no key wait writes its screens) each screen is written as text after each change.
-Answer RunGauge(const BoxOptions& options, textwin::host::Session& session, textwin::pc::Rect room,
-                int text_fd) {
-  dialogs::Gauge gauge({.title = options.title,
-                        .text = options.text,
-                        .height = Size(options.height),
-                        .width = Size(options.width),
-                        .percent = options.percent,
-                        .room = room});
-  gauge.Open();
-  const auto show = [&] {
-    session.mirror().Show();
-    if (!session.mirror().taken()) {
-      textwin::host::WriteAll(text_fd, textwin::host::PageText(textwin::host::CurrentPage(),
-                                                               textwin::host::CurrentPlane()));
-    }
-  };
-  show();
-  app::GaugeFeed feed;
-  std::string line;
-  while (ReadLine(line)) {
-    const std::optional<app::GaugeFeed::Update> update = feed.Take(line);
-    if (!update) {
-      continue;
-    }
-    if (update->text) {
-      gauge.SetText(*update->text);
-    }
-    if (update->percent) {
-      gauge.Set(*update->percent);
-    }
-    show();
-  }
-  gauge.Close();
-  return {.status = app::kStatusOk};
-}
-
-Answer RunBox(const BoxOptions& options, textwin::host::Session& session, textwin::pc::Rect room,
-              int text_fd) {
-  const int height = Size(options.height);
-  const int width = Size(options.width);
-  const int default_button = options.default_no ? 1 : 0;
-  switch (options.kind) {
-    case BoxKind::kMessage: {
-      const dialogs::Outcome outcome =
-          dialogs::ShowMessage(session, {.title = options.title,
-                                         .text = options.text,
-                                         .height = height,
-                                         .width = width,
-                                         .button = dialogs::Button{LabelOr(options.ok_label, "OK")},
-                                         .room = room});
-      return {.status = app::StatusOf(ButtonOf(outcome))};
-    }
-    case BoxKind::kQuestion: {
-      const dialogs::Outcome outcome =
-          dialogs::Ask(session, {.title = options.title,
-                                 .text = options.text,
-                                 .height = height,
-                                 .width = width,
-                                 .buttons = dialogs::Buttons({LabelOr(options.yes_label, "Yes"),
-                                                              LabelOr(options.no_label, "No")}),
-                                 .default_button = default_button,
-                                 .room = room});
-      return {.status = app::StatusOf(ButtonOf(outcome))};
-    }
-    case BoxKind::kMenu: {
-      const dialogs::MenuResult result = dialogs::ChooseItem(session, ListOf(options, room));
-      Answer answer{.status = app::StatusOf(ButtonOf(result))};
-      if (answer.status == app::kStatusOk && result.item) {
-        answer.text = options.items[static_cast<size_t>(*result.item)].tag;
+ClosedAtStart OpenClosedStandardDescriptors() {
+  ClosedAtStart closed{};
+  for (int fd = 0; fd < 3; ++fd) {
+    if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+      closed[static_cast<size_t>(fd)] = true;
+      // The lowest free number is fd itself: 0, 1 and 2 below it are open by now.
+      const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+      if (opened != fd && opened >= 0) {
+        close(opened);
       }
-      return answer;
     }
-    case BoxKind::kChecklist: {
-      const dialogs::ChecklistResult result = dialogs::CheckItems(session, ListOf(options, room));
-      Answer answer{.status = app::StatusOf(ButtonOf(result))};
-      if (answer.status == app::kStatusOk) {
-        std::vector<std::string> tags;
-        for (const int index : result.checked) {
-          tags.push_back(options.items[static_cast<size_t>(index)].tag);
-        }
-        answer.text = app::ChecklistAnswer(tags);
-      }
-      return answer;
-    }
-    case BoxKind::kRadioList: {
-      const dialogs::RadioResult result = dialogs::PickOne(session, ListOf(options, room));
-      Answer answer{.status = app::StatusOf(ButtonOf(result))};
-      if (answer.status == app::kStatusOk && result.chosen) {
-        answer.text = options.items[static_cast<size_t>(*result.chosen)].tag;
-      }
-      return answer;
-    }
-    case BoxKind::kInput:
-    case BoxKind::kPassword: {
-      dialogs::Echo echo = dialogs::Echo::kShown;
-      if (options.kind == BoxKind::kPassword) {
-        echo = options.insecure ? dialogs::Echo::kMasked : dialogs::Echo::kHidden;
-      }
-      const dialogs::InputResult result =
-          dialogs::ReadLine(session, {.title = options.title,
-                                      .text = options.text,
-                                      .height = height,
-                                      .width = width,
-                                      .initial = options.initial,
-                                      .echo = echo,
-                                      .buttons = OkCancel(options),
-                                      .default_button = default_button,
-                                      .room = room});
-      Answer answer{.status = app::StatusOf(ButtonOf(result))};
-      if (answer.status == app::kStatusOk) {
-        answer.text = result.text;
-      }
-      return answer;
-    }
-    case BoxKind::kGauge:
-      return RunGauge(options, session, room, text_fd);
   }
-  return {};
+  return closed;
+}
+
+bool WasClosed(const ClosedAtStart& closed, int fd) {
+  return fd >= 0 && fd < 3 && closed[static_cast<size_t>(fd)];
+}
+
+// Whether fd is open for writing.
+bool Writable(int fd) {
+  const int flags = fcntl(fd, F_GETFL);
+  return flags != -1 && (flags & O_ACCMODE) != O_RDONLY;
+}
+
+// A message for the user where one can go: standard error, else standard output, unless that
+// was closed at the start.
+void Complain(const ClosedAtStart& closed, const std::string& message) {
+  for (const int fd : {2, 1}) {
+    if (!WasClosed(closed, fd) && app::WriteAll(fd, "textwin-box: " + message + "\n")) {
+      return;
+    }
+  }
+}
+
+// The largest box: the page, or the terminal where it is smaller.
+std::string MaxSizeText() {
+  int rows = textwin::kRows;
+  int cols = textwin::kColumns;
+  for (const int fd : {1, 2, 0}) {
+    winsize size{};
+    if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+      rows = std::min(rows, static_cast<int>(size.ws_row));
+      cols = std::min(cols, static_cast<int>(size.ws_col));
+      break;
+    }
+  }
+  return "MaxSize: " + std::to_string(rows) + ", " + std::to_string(cols) + "\n";
+}
+
+// Whether the environment turns the opening animation off: TEXTWIN_BOX_NO_ANIMATION set, not
+// empty and not "0".
+bool AnimationOffInEnvironment() {
+  const char* value = std::getenv("TEXTWIN_BOX_NO_ANIMATION");
+  return value != nullptr && *value != '\0' && std::strcmp(value, "0") != 0;
 }
 
 // The box on a session of its own: the page centred, a screen of its own, the mouse and
 // pastes on; the terminal is given back before the answer is written.
-Answer Run(const BoxOptions& options) {
-  textwin::host::Settings settings = textwin::host::SettingsFromEnvironment();
-  settings.placement = textwin::host::Placement::kCentered;
-  settings.alternate_screen = true;
-  settings.mouse = true;
+app::BoxAnswer Run(const app::BoxOptions& options) {
+  // A box that stays on the terminal is kept open until the session has given it back.
+  std::unique_ptr<dialogs::Dialog> kept;
+  textwin::Settings settings = textwin::SettingsFromEnvironment();
+  settings.placement = textwin::Placement::kCentered;
+  settings.alternate_screen = !options.kind->stays_on_screen;
+  settings.mouse = options.mouse;
   settings.paste = true;
   settings.text_fd = options.output_fd == 1 ? 2 : 1;
-  textwin::host::Session session(settings);
+  textwin::Session session(settings);
   std::optional<dialogs::Backdrop> backdrop;
-  textwin::pc::Rect room = textwin::pc::kPage;
+  textwin::Rect room = textwin::kPage;
   if (!options.back_title.empty()) {
     backdrop.emplace(options.back_title);
     backdrop->Open();
     room = backdrop->room();
   }
-  Answer answer = RunBox(options, session, room, settings.text_fd);
-  if (backdrop) {
+  app::BoxRun where(session, room, std::chrono::seconds(options.timeout_seconds), kept);
+  app::BoxAnswer answer = options.kind->run(options, where);
+  if (answer.rows == 0) {
+    answer.rows = where.rows();
+    answer.cols = where.cols();
+  }
+  if (backdrop && !where.keeps()) {
     backdrop->Close();
   }
   return answer;
 }
 
+// The arguments with each --file FILE (dialog's) replaced by the words of the file; false, with
+// a message, where a file cannot be read.
+bool ExpandArgumentFiles(std::vector<std::string>& args, std::string& error) {
+  std::vector<std::string> expanded;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--") {
+      expanded.insert(expanded.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+      break;
+    }
+    if (args[i] != "--file") {
+      expanded.push_back(args[i]);
+      continue;
+    }
+    if (i + 1 == args.size()) {
+      error = "Expected a filename for --file.";
+      return false;
+    }
+    std::ifstream file(args[++i], std::ios::binary);
+    if (!file) {
+      error = "cannot read the arguments of " + args[i] + ".";
+      return false;
+    }
+    const std::string text((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    for (std::string& word : app::ArgumentsOfFile(text)) {
+      expanded.push_back(std::move(word));
+    }
+  }
+  args = std::move(expanded);
+  return true;
+}
+
+// dialog's exit codes as its environment sets them (DIALOG_OK, DIALOG_CANCEL, DIALOG_ESC for a
+// box's ending, DIALOG_ERROR for a failure, as pythondialog sets them), where the personality
+// is dialog's; fallback otherwise.
+int ExitCode(app::Personality personality, const char* variable, int fallback) {
+  if (personality != app::Personality::kDialog) {
+    return fallback;
+  }
+  const char* value = std::getenv(variable);
+  if (value == nullptr || *value == '\0') {
+    return fallback;
+  }
+  char* end = nullptr;
+  const long code = std::strtol(value, &end, 10);
+  return *end == '\0' && code >= 0 && code <= 255 ? static_cast<int>(code) : fallback;
+}
+
+int Failure(app::Personality personality) {
+  return ExitCode(personality, "DIALOG_ERROR", app::kStatusEscape);
+}
+
+int BoxStatus(app::Personality personality, int status) {
+  switch (status) {
+    case app::kStatusOk:
+      return ExitCode(personality, "DIALOG_OK", status);
+    case app::kStatusCancel:
+      return ExitCode(personality, "DIALOG_CANCEL", status);
+    default:
+      return ExitCode(personality, "DIALOG_ESC", status);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  const app::ParsedCommandLine parsed = app::ParseCommandLine(args);
+  const ClosedAtStart closed = OpenClosedStandardDescriptors();
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const app::Personality personality =
+      app::PersonalityOf(argc > 0 ? argv[0] : "", std::getenv("TEXTWIN_BOX_PERSONALITY"), args);
+  if (std::string error; !ExpandArgumentFiles(args, error)) {
+    Complain(closed, error);
+    return Failure(personality);
+  }
+  app::ParsedCommandLine parsed = app::ParseCommandLine(args, personality);
   switch (parsed.action) {
     case app::ParsedCommandLine::Action::kUsage:
-      textwin::host::WriteAll(1, app::UsageText());
+      app::WriteAll(1, app::UsageText());
       return 0;
     case app::ParsedCommandLine::Action::kVersion:
-      textwin::host::WriteAll(1, "textwin-box 1.0.0\n");
+      app::WriteAll(1, app::VersionText(personality));
       return 0;
     case app::ParsedCommandLine::Action::kError:
-      textwin::host::WriteAll(2, "textwin-box: " + parsed.error + "\n\n" + app::UsageText());
-      return app::kStatusEscape;
+      app::WriteAll(2, "textwin-box: " + parsed.error + "\n" +
+                           (parsed.with_usage ? "\n" + app::UsageText() : std::string()));
+      return parsed.status == app::kStatusEscape ? Failure(personality) : parsed.status;
     case app::ParsedCommandLine::Action::kRun:
       break;
   }
-  Answer answer;
-  try {
-    answer = Run(parsed.options);
-  } catch (const std::exception& error) {
-    textwin::host::WriteAll(2, std::string("textwin-box: ") + error.what() + "\n");
-    return app::kStatusEscape;
+  app::BoxOptions& options = parsed.options;
+  if (AnimationOffInEnvironment()) {
+    options.animation = false;
   }
-  if (!answer.text.empty()) {
-    textwin::host::WriteAll(parsed.options.output_fd, answer.text);
+  const int fd = options.output_fd;
+  if (!Writable(fd)) {
+    Complain(closed, "the answer's descriptor " + std::to_string(fd) + " is not open for writing.");
+    return Failure(personality);
   }
-  return answer.status;
+  app::BoxAnswer answer{.status = app::kStatusOk};
+  if (options.kind != nullptr) {
+    try {
+      answer = Run(options);
+    } catch (const std::exception& error) {
+      Complain(closed, error.what());
+      return Failure(personality);
+    }
+  }
+  if (options.sleep_seconds > 0) {
+    std::this_thread::sleep_for(std::chrono::seconds(options.sleep_seconds));
+  }
+  std::string output;
+  if (options.print_version) {
+    output += app::VersionText(app::Personality::kDialog);
+  }
+  if (options.print_maxsize) {
+    output += MaxSizeText();
+  }
+  if (options.print_size && options.kind != nullptr) {
+    output += "Size: " + std::to_string(answer.rows) + ", " + std::to_string(answer.cols) + "\n";
+  }
+  output += answer.text;
+  if (output.empty()) {
+    return BoxStatus(personality, answer.status);
+  }
+  if (WasClosed(closed, fd) || !app::WriteAll(fd, output)) {
+    Complain(closed, "the answer could not be written to descriptor " + std::to_string(fd) +
+                         (WasClosed(closed, fd) ? " (closed when the program started)."
+                                                : std::string(": ") + std::strerror(errno) + "."));
+    return answer.status == app::kStatusOk ? Failure(personality)
+                                           : BoxStatus(personality, answer.status);
+  }
+  return BoxStatus(personality, answer.status);
 }

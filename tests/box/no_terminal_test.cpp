@@ -86,13 +86,14 @@ TEST(NoTerminal, EachBoxTakesItsKeysFromStandardInput) {
   }
 }
 
-TEST(NoTerminal, AGaugeWritesEachScreenItsInputMakes) {
+// Updates that come faster than a frame show as one screen: here the first and the last.
+TEST(NoTerminal, AGaugeWritesItsScreensAsTheyComeAFrameApart) {
   const e2e::PipedRun run = RunWithoutTerminal({"--gauge", "Copying...", "0", "0"},
                                                "30\nXXX\n60\nCopying the second file\nXXX\n");
   ASSERT_TRUE(run.exit.has_value());
   EXPECT_EQ(run.exit->exit_status(), 0);
   EXPECT_EQ(run.err, "");
-  for (const char* shown : {"0%", "30%", "60%", "Copying the second file"}) {
+  for (const char* shown : {"0%", "60%", "Copying the second file"}) {
     EXPECT_NE(run.out.find(shown), std::string::npos) << shown << " in\n" << run.out;
   }
 }

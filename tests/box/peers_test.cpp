@@ -1,13 +1,18 @@
-// textwin-box against dialog (and whiptail, for the options and keys the two share) on the
-// same command lines and the same keys, each in a pseudo-terminal: the same exit status and
-// the same answer on standard error. The one table below holds every command line and its
-// keys; each row runs as a test of its own, in every program it names.
+// textwin-box against dialog and whiptail on the same command lines and the same keys, each in
+// a pseudo-terminal: the same exit status and the same answer on standard error. textwin-box
+// runs as dialog's peer under its own name and as whiptail's peer under the name whiptail. The
+// tables below hold every command line and its keys (the boxes, then every option each peer
+// takes); each row runs as a test of its own, in every program it names.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "box/box_run.h"
 
@@ -15,10 +20,11 @@ namespace box {
 namespace {
 
 enum class Peers {
-  kDialog,  // dialog alone: whiptail lacks the option or the hot letter, takes the keys
-            // otherwise (Tab goes to OK first in its lists), or answers otherwise (its
-            // checklist quotes every tag; it refuses an unknown option with 1)
-  kBoth,    // dialog and whiptail
+  kDialog,    // dialog alone: whiptail lacks the option or the hot letter, takes the keys
+              // otherwise (Tab goes to OK first in its lists), or answers otherwise (its
+              // checklist quotes every tag; it refuses an unknown option with 1)
+  kBoth,      // dialog and whiptail
+  kWhiptail,  // whiptail alone: dialog answers otherwise
 };
 
 struct Row {
@@ -26,7 +32,8 @@ struct Row {
   const char* command;  // for /bin/sh -c; "$BOX" is the program
   const char* keys;     // box/box_run.h's KeyPieces
   int status;
-  const char* answer;  // what standard error holds; nullptr: an error message, not compared
+  const char* answer;  // what standard error holds; nullptr: an error message, not compared;
+                       // kAnyAnswer: not compared
   Peers peers;
 };
 
@@ -38,6 +45,13 @@ struct Row {
   R"("$BOX" --checklist "Toppings:" 0 0 0 cheese Cheese on "green pepper" "Green pepper" off )" \
   R"(ham Ham off)"
 #define RADIOLIST R"("$BOX" --radiolist "Size:" 0 0 0 s Small off m Medium on l Large off)"
+// A text box of a file of twenty lines the command writes, and removes after.
+#define TEXTBOX(SIZE)                                                                        \
+  R"(f=$(mktemp); i=1; while [ $i -le 20 ]; do echo "Line $i of the file."; i=$((i + 1)); )" \
+  R"(done >"$f"; "$BOX" --textbox "$f" )" SIZE R"(; s=$?; rm -f "$f"; exit $s)"
+
+// An answer that differs between the programs by design (a size of a box laid out otherwise).
+const char* const kAnyAnswer = "\x01any";
 
 const Row kRows[] = {
     // The message box.
@@ -164,6 +178,119 @@ const Row kRows[] = {
     {"gauge, XXX blocks",
      R"(printf 'XXX\n40\nCopying the second file\nXXX\n90\n' | "$BOX" --gauge "Copying..." 0 0 5)",
      "", 0, "", Peers::kBoth},
+    // The info box, the text box, the scrolling message and the pause.
+    {"info box", R"("$BOX" --infobox "Working..." 0 0)", "", 0, "", Peers::kBoth},
+    {"info box, sized", R"("$BOX" --title Setup --infobox "Working...
+Please wait." 6 40)",
+     "", 0, "", Peers::kBoth},
+    {"text box, Enter", TEXTBOX("10 40"), "{Enter}", 0, "", Peers::kBoth},
+    {"text box, scrolled and Enter", TEXTBOX("6 40"), "{Down}{Down}{PgDn}{Enter}", 0, "",
+     Peers::kBoth},
+    {"text box, Escape", TEXTBOX("10 40"), "{Esc}", 255, "", Peers::kDialog},
+    {"text box, sizes of 0", TEXTBOX("0 0"), "{Enter}", 0, "", Peers::kDialog},
+    {"text box, a file that cannot be read", R"("$BOX" --textbox /nonexistent/file 10 40)", "", 255,
+     nullptr, Peers::kDialog},
+    {"scrolling message, scrolled, Tab and Enter",
+     R"x("$BOX" --scrolltext --msgbox "$(i=1; while [ $i -le 30 ]; do echo "Line $i of the note."; i=$((i + 1)); done)" 10 40)x",
+     "{Down}{Down}{Tab}{Enter}", 0, "", Peers::kBoth},
+    {"pause, OK", R"("$BOX" --pause "Waiting..." 0 0 10)", "{Enter}", 0, "", Peers::kDialog},
+    {"pause, Cancel", R"("$BOX" --pause "Waiting..." 0 0 10)", "{Tab}{Enter}", 1, "",
+     Peers::kDialog},
+    {"pause, Escape", R"("$BOX" --pause "Waiting..." 0 0 10)", "{Esc}", 255, "", Peers::kDialog},
+    {"pause, the time over", R"("$BOX" --pause "Waiting..." 0 0 1)", "", 0, "", Peers::kDialog},
+    // whiptail's end of the options, where debconf passes it, and dialog's.
+    {"question, -- before the text", R"("$BOX" --yesno -- "Go on?" 0 0)", "{Tab}{Enter}", 1, "",
+     Peers::kBoth},
+    {"input, -- before the text", R"("$BOX" --inputbox -- "Your name:" 0 0)", "Ann{Enter}", 0,
+     "Ann", Peers::kBoth},
+    {"input, -- before a text that starts with dashes", R"("$BOX" --inputbox -- "--name" 0 0)",
+     "Ann{Enter}", 0, "Ann", Peers::kBoth},
+    {"password, -- before the text", R"("$BOX" --passwordbox -- "Password:" 0 0)", "s3cret{Enter}",
+     0, "s3cret", Peers::kBoth},
+    {"gauge, -- before the text", R"(printf '50\n100\n' | "$BOX" --gauge -- "Copying..." 0 0 0)",
+     "", 0, "", Peers::kBoth},
+    {"menu, -- before the items",
+     R"("$BOX" --menu "Pick a fruit:" 0 0 0 -- apple Apple banana Banana)", "{Down}{Enter}", 0,
+     "banana", Peers::kBoth},
+    {"menu, -- before a tag that starts with dashes",
+     R"("$BOX" --menu "Pick:" 0 0 0 -- --all All --none None)", "{Down}{Enter}", 0, "--none",
+     Peers::kBoth},
+    {"radio list, -- before the items",
+     R"("$BOX" --radiolist "Size:" 0 0 0 -- s Small off m Medium on)", "{Enter}", 0, "m",
+     Peers::kBoth},
+    {"checklist, -- before the items",
+     R"("$BOX" --checklist "Toppings:" 0 0 0 -- cheese Cheese off ham Ham on)", "{Enter}", 0, "ham",
+     Peers::kDialog},
+    {"checklist, -- before the items, whiptail's quotes",
+     R"("$BOX" --checklist "Toppings:" 0 0 0 -- cheese Cheese off ham Ham on)", "{Enter}", 0,
+     R"("ham")", Peers::kWhiptail},
+    {"menu, as debconf asks",
+     R"("$BOX" --backtitle "Package configuration" --title "Configuring tzdata" --nocancel --default-item Europe --menu "Geographic area:" 12 60 4 -- Africa Africa America America Europe Europe)",
+     "{Enter}", 0, "Europe", Peers::kBoth},
+    {"checklist, as debconf asks",
+     R"("$BOX" --backtitle "Package configuration" --title "Configuring locales" --separate-output --checklist "Locales to be generated:" 12 60 4 -- de_DE "de_DE" on en_US "en_US" off fr_FR "fr_FR" on)",
+     "{Enter}", 0, "de_DE\nfr_FR\n", Peers::kBoth},
+    {"question, as debconf asks",
+     R"("$BOX" --backtitle "Package configuration" --title "Configuring tzdata" --defaultno --yesno -- "Use UTC?" 8 60)",
+     "{Enter}", 1, "", Peers::kBoth},
+    // The input line is a stop of Tab with the buttons.
+    {"input, Tab twice to Cancel", R"("$BOX" --inputbox "Your name:" 0 0)", "Ann{Tab}{Tab}{Enter}",
+     1, "", Peers::kBoth},
+    {"input, Tab round to the field", R"("$BOX" --inputbox "Your name:" 0 0)",
+     "Ann{Tab}{Tab}{Tab}x{Enter}", 0, "Annx", Peers::kBoth},
+    // whiptail's own ways.
+    {"whiptail: Tab from a list goes to OK", MENU, "{Tab}{Enter}", 0, "apple", Peers::kWhiptail},
+    {"whiptail: Tab twice from a list goes to Cancel", MENU, "{Tab}{Tab}{Enter}", 1, "",
+     Peers::kWhiptail},
+    {"whiptail: a checklist's tags all quoted", CHECKLIST, "{Down}{Space}{Enter}", 0,
+     R"("cheese" "green pepper")", Peers::kWhiptail},
+    {"whiptail: --defaultno leaves an input box's OK",
+     R"("$BOX" --defaultno --inputbox "Your name:" 0 0)", "Ann{Enter}", 0, "Ann", Peers::kWhiptail},
+    {"whiptail: --noitem still reads the items", R"("$BOX" --noitem --menu "Pick:" 0 0 0 a A b B)",
+     "{Down}{Enter}", 0, "b", Peers::kWhiptail},
+    {"whiptail: options after the box", R"("$BOX" --yesno "Go on?" 0 0 --defaultno)", "{Enter}", 1,
+     "", Peers::kWhiptail},
+    {"whiptail: an option's value after =", R"("$BOX" --default-item=banana )" MENU_ARGS, "{Enter}",
+     0, "banana", Peers::kWhiptail},
+    {"whiptail: a word past the box's is left", R"("$BOX" --msgbox "Saved." 0 0 extra)", "{Enter}",
+     0, "", Peers::kWhiptail},
+    // dialog's own ways.
+    {"dialog: --no-items", R"("$BOX" --no-items --menu "Pick:" 0 0 0 a b c)", "{Down}{Enter}", 0,
+     "b", Peers::kDialog},
+    {"dialog: --item-help", R"("$BOX" --item-help --menu "Pick:" 0 0 0 a A "help a" b B "help b")",
+     "{Down}{Enter}", 0, "b", Peers::kDialog},
+    {"dialog: --output-separator",
+     R"("$BOX" --output-separator , )"
+     R"(--checklist "T:" 0 0 0 a A on b B on)",
+     "{Enter}", 0, ",a,b", Peers::kDialog},
+    {"dialog: --single-quoted",
+     R"("$BOX" --single-quoted --checklist "T:" 0 0 0 a A on "b c" B on)", "{Enter}", 0, "a 'b c'",
+     Peers::kDialog},
+    {"dialog: --default-button no", R"("$BOX" --default-button no --yesno "Go on?" 0 0)", "{Enter}",
+     1, "", Peers::kDialog},
+    {"dialog: --no-cancel", R"("$BOX" --no-cancel --inputbox "Your name:" 0 0)",
+     "Ann{Tab}{Tab}{Enter}", 0, "Ann", Peers::kDialog},
+    {"dialog: --print-version", R"("$BOX" --print-version)", "", 0, "Version: 1.3-20230209\n",
+     Peers::kDialog},
+    {"dialog: --print-maxsize", R"("$BOX" --print-maxsize)", "", 0, "MaxSize: 25, 80\n",
+     Peers::kDialog},
+    {"dialog: --print-size", R"("$BOX" --print-size --msgbox "Saved." 0 0)", "{Enter}", 0,
+     kAnyAnswer, Peers::kDialog},
+    {"dialog: --timeout ends a box as Escape does", R"("$BOX" --timeout 1 --msgbox "Saved." 0 0)",
+     "", 255, "", Peers::kDialog},
+    {"dialog: --sleep", R"("$BOX" --sleep 1 --msgbox "Saved." 0 0)", "{Enter}", 0, "",
+     Peers::kDialog},
+    {"dialog: --file, as pythondialog passes its boxes",
+     R"(f=$(mktemp); printf '%s' '"--menu" "Pick:" "0" "0" "0" "a" "A" "b" "B "x""' >"$f"; )"
+     R"("$BOX" --file "$f"; s=$?; rm -f "$f"; exit $s)",
+     "{Down}{Enter}", 0, "b", Peers::kDialog},
+    {"dialog: the exit codes its environment sets, Escape",
+     R"(DIALOG_ESC=2 "$BOX" --msgbox "Saved." 0 0)", "{Esc}", 2, "", Peers::kDialog},
+    {"dialog: the exit codes its environment sets, No",
+     R"(DIALOG_CANCEL=7 DIALOG_OK=9 "$BOX" --yesno "Go on?" 0 0)", "{Tab}{Enter}", 7, "",
+     Peers::kDialog},
+    {"dialog: the exit codes its environment sets, an error",
+     R"(DIALOG_ERROR=3 "$BOX" --msgbox "Saved." x 0)", "", 3, nullptr, Peers::kDialog},
     // Command lines refused.
     {"no box at all: the usage on standard output", R"("$BOX" --title "Saved")", "", 0, "",
      Peers::kDialog},
@@ -173,13 +300,131 @@ const Row kRows[] = {
     {"a size that is no number", R"("$BOX" --msgbox "Saved." x 0)", "", 255, nullptr, Peers::kBoth},
     {"an item without its text", R"("$BOX" --menu "Pick:" 0 0 0 apple)", "", 255, nullptr,
      Peers::kBoth},
+    {"an unknown option alone: the usage on standard output", R"("$BOX" --bogus)", "", 0, "",
+     Peers::kDialog},
+    {"whiptail: an unknown option", R"("$BOX" --bogus --msgbox "Saved." 0 0)", "", 1, nullptr,
+     Peers::kWhiptail},
+    {"whiptail: no box: the usage on standard error", R"("$BOX" --title "Saved")", "", 255, nullptr,
+     Peers::kWhiptail},
+    {"whiptail: --help on standard output", R"("$BOX" --help)", "", 0, "", Peers::kWhiptail},
+    {"--version on standard output", R"("$BOX" --version)", "", 0, "", Peers::kBoth},
+    {"two boxes", R"("$BOX" --msgbox "Saved." 0 0 --infobox "Done." 0 0)", "", 255, nullptr,
+     Peers::kWhiptail},
 };
+
+// Every option of dialog's --help and of whiptail's manual page, before a box it applies to:
+// each taken (its arguments with it), the box answering as without it.
+struct OptionCase {
+  const char* option;  // with its arguments
+  Peers peers;
+  const char* box = R"(--msgbox "Saved." 0 0)";
+  const char* keys = "{Enter}";
+  const char* answer = "";
+};
+
+const OptionCase kOptionCases[] = {
+    {"--ascii-lines", Peers::kDialog},
+    {"--aspect 9", Peers::kDialog},
+    {"--backtitle Installer", Peers::kBoth},
+    {"--beep", Peers::kDialog},
+    {"--beep-after", Peers::kDialog},
+    {"--begin 2 2", Peers::kDialog},
+    {"--cancel-label Leave", Peers::kDialog},
+    {"--cancel-button Leave", Peers::kBoth},
+    {"--clear", Peers::kBoth},
+    {"--colors", Peers::kDialog},
+    {"--column-separator :", Peers::kDialog},
+    {"--cr-wrap", Peers::kDialog},
+    {"--cursor-off-label", Peers::kDialog},
+    {"--date-format %d", Peers::kDialog},
+    {"--default-button ok", Peers::kDialog},
+    {"--default-item x", Peers::kBoth},
+    {"--defaultno", Peers::kBoth},
+    {"--erase-on-exit", Peers::kDialog},
+    {"--exit-label Fine", Peers::kDialog},
+    {"--extra-button", Peers::kDialog},
+    {"--extra-label More", Peers::kDialog},
+    {"--fb", Peers::kBoth},
+    {"--fullbuttons", Peers::kWhiptail},
+    {"--help-button", Peers::kDialog},
+    {"--help-label Help", Peers::kDialog},
+    {"--help-status", Peers::kDialog},
+    {"--help-tags", Peers::kDialog},
+    {"--hfile /dev/null", Peers::kDialog},
+    {"--hline Line", Peers::kDialog},
+    {"--ignore", Peers::kDialog},
+    {"--input-fd 0", Peers::kDialog},
+    {"--insecure", Peers::kDialog},
+    {"--item-help", Peers::kDialog},
+    {"--keep-tite", Peers::kDialog},
+    {"--keep-window", Peers::kDialog},
+    {"--last-key", Peers::kDialog, R"(--msgbox "Saved." 0 0)", "{Enter}", kAnyAnswer},
+    {"--max-input 20", Peers::kDialog},
+    {"--no-cancel", Peers::kDialog},
+    {"--nocancel", Peers::kBoth},
+    {"--no-collapse", Peers::kDialog},
+    {"--no-hot-list", Peers::kDialog},
+    {"--no-items", Peers::kDialog},
+    {"--noitem", Peers::kBoth},
+    {"--no-kill", Peers::kDialog},
+    {"--no-label Never", Peers::kDialog},
+    {"--no-button Never", Peers::kBoth},
+    {"--no-lines", Peers::kDialog},
+    {"--no-mouse", Peers::kDialog},
+    {"--no-nl-expand", Peers::kDialog},
+    {"--no-ok", Peers::kDialog},
+    {"--nook", Peers::kDialog},
+    {"--no-shadow", Peers::kDialog},
+    {"--no-tags", Peers::kDialog},
+    {"--notags", Peers::kBoth},
+    {"--ok-label Fine", Peers::kDialog},
+    {"--ok-button Fine", Peers::kBoth},
+    {"--output-fd 2", Peers::kBoth},
+    {"--output-separator ,", Peers::kDialog},
+    {"--quoted", Peers::kDialog},
+    {"--reorder", Peers::kDialog},
+    {"--scrollbar", Peers::kDialog},
+    // whiptail's message box with a scrolling text takes Tab to its button first.
+    {"--scrolltext", Peers::kBoth, R"(--msgbox "Saved." 0 0)", "{Tab}{Enter}"},
+    {"--separate-output", Peers::kBoth, R"(--checklist "T:" 0 0 0 a A off)"},
+    {"--separate-widget :", Peers::kDialog},
+    {"--single-quoted", Peers::kDialog},
+    {"--size-err", Peers::kDialog},
+    {"--stderr", Peers::kDialog},
+    {"--stdout", Peers::kDialog, R"(--msgbox "Saved." 0 0 2>/dev/null)"},
+    {"--tab-correct", Peers::kDialog},
+    {"--tab-len 4", Peers::kDialog},
+    {"--time-format %H", Peers::kDialog},
+    {"--title Done", Peers::kBoth},
+    {"--topleft", Peers::kBoth},
+    {"--trace /dev/null", Peers::kDialog},
+    {"--trim", Peers::kDialog},
+    {"--visit-items", Peers::kDialog},
+    {"--week-start 1", Peers::kDialog},
+    {"--yes-label Sure", Peers::kDialog},
+    {"--yes-button Sure", Peers::kBoth},
+};
+
+std::vector<Row> OptionRows() {
+  // The rows' strings live as long as the test program.
+  static std::vector<std::string> texts;
+  texts.reserve(2 * std::size(kOptionCases));
+  std::vector<Row> rows;
+  for (const OptionCase& c : kOptionCases) {
+    texts.push_back(std::string("option ") + c.option);
+    const char* what = texts.back().c_str();
+    texts.push_back(std::string(R"("$BOX" )") + c.option + " " + c.box);
+    rows.push_back({what, texts.back().c_str(), c.keys, 0, c.answer, c.peers});
+  }
+  return rows;
+}
 
 #undef MENU
 #undef MENU_ARGS
 #undef LONG_MENU
 #undef CHECKLIST
 #undef RADIOLIST
+#undef TEXTBOX
 
 // A row by its name, in the test's messages.
 void PrintTo(const Row& row, std::ostream* out) {
@@ -190,6 +435,21 @@ std::string Ours() {
   return TEXTWIN_BOX;
 }
 
+// textwin-box under the name whiptail: a link of that name in a folder of the test's own.
+std::string OursAsWhiptail() {
+  static const std::string path = [] {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("textwin-box-peers-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path link = folder / "whiptail";
+    std::error_code ignored;
+    std::filesystem::remove(link, ignored);
+    std::filesystem::create_symlink(TEXTWIN_BOX, link);
+    return link.string();
+  }();
+  return path;
+}
+
 class PeersTest : public testing::TestWithParam<Row> {};
 
 void ExpectRun(const std::string& program, const Row& row) {
@@ -197,25 +457,34 @@ void ExpectRun(const std::string& program, const Row& row) {
   const BoxRun run = RunBox(program, row.command, row.keys);
   ASSERT_TRUE(run.status.has_value()) << "did not end; the screen:\n" << run.screen;
   EXPECT_EQ(*run.status, row.status) << run.error;
-  if (row.answer != nullptr) {
+  if (row.answer == kAnyAnswer) {
+    // The answer differs by design; the status is compared.
+  } else if (row.answer != nullptr) {
     EXPECT_EQ(run.error, row.answer);
   } else {
     EXPECT_FALSE(run.error.empty());
   }
 }
 
+// Each peer the row names, and textwin-box beside it in that peer's personality.
 TEST_P(PeersTest, SameStatusAndAnswer) {
   const Row& row = GetParam();
-  std::vector<std::string> peers = {"dialog"};
-  if (row.peers == Peers::kBoth) {
-    peers.emplace_back("whiptail");
-  }
-  for (const std::string& peer : peers) {
+  const bool dialog = row.peers != Peers::kWhiptail;
+  const bool whiptail = row.peers != Peers::kDialog;
+  for (const char* peer : {"dialog", "whiptail"}) {
+    if (std::string(peer) == "dialog" ? !dialog : !whiptail) {
+      continue;
+    }
     const std::optional<std::string> path = FindOnPath(peer);
     ASSERT_TRUE(path.has_value()) << peer << " is not on PATH (scripts/install-deps.sh)";
     ExpectRun(*path, row);
   }
-  ExpectRun(Ours(), row);
+  if (dialog) {
+    ExpectRun(Ours(), row);
+  }
+  if (whiptail) {
+    ExpectRun(OursAsWhiptail(), row);
+  }
 }
 
 std::string NameOf(const testing::TestParamInfo<Row>& info) {
@@ -237,6 +506,7 @@ std::string NameOf(const testing::TestParamInfo<Row>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PeersTest, testing::ValuesIn(kRows), NameOf);
+INSTANTIATE_TEST_SUITE_P(Options, PeersTest, testing::ValuesIn(OptionRows()), NameOf);
 
 }  // namespace
 }  // namespace box

@@ -22,8 +22,9 @@ namespace {
 
 using e2e::milliseconds;
 
-// "Go on?" with Yes and No: a box of 19 x 6 at page row 10, column 31 (docs/dialogs.md);
-// Yes at page columns 33-39, No at 42-47, on page row 14.
+// "Go on?" with Yes and No: a box of 19 x 5 at page row 10, column 31, laid out in the rows
+// dialog gives a box (the text right below the top frame); Yes at page columns 33-39, No at
+// 42-47, on page row 13.
 struct Question {
   e2e::ProgramFolder folder{std::nullopt, false};
   e2e::PtySession session;
@@ -51,7 +52,7 @@ TEST(BoxOnATerminal, ThePageIsCentredOnAScreenOfItsOwn) {
   // The page at terminal rows 3-27, columns 11-90: the box's corner at row 12, column 41.
   EXPECT_EQ(question.session.screen().Cell(12, 41).glyph, U'╔');
   EXPECT_EQ(question.session.screen().Cell(12, 59).glyph, U'╗');
-  EXPECT_NE(question.session.screen().RowText(14).find("Go on?"), std::string::npos);
+  EXPECT_NE(question.session.screen().RowText(13).find("Go on?"), std::string::npos);
   question.session.Type("\r");
   EXPECT_EQ(question.Finish(), 0);
   EXPECT_NE(question.session.log().find("\x1b[?1049h"), std::string::npos);
@@ -68,9 +69,9 @@ TEST(BoxOnATerminal, TheMouseClicksAButton) {
     int status;
   };
   const Case cases[] = {
-      {"on No", "\x1b[<0;44;14M\x1b[<0;44;14m", 1},
-      {"on Yes", "\x1b[<0;35;14M\x1b[<0;35;14m", 0},
-      {"beside the buttons, then on No", "\x1b[<0;41;14M\x1b[<0;41;14m\x1b[<0;44;14M\x1b[<0;44;14m",
+      {"on No", "\x1b[<0;44;13M\x1b[<0;44;13m", 1},
+      {"on Yes", "\x1b[<0;35;13M\x1b[<0;35;13m", 0},
+      {"beside the buttons, then on No", "\x1b[<0;41;13M\x1b[<0;41;13m\x1b[<0;44;13M\x1b[<0;44;13m",
        1},
   };
   for (const Case& c : cases) {

@@ -178,8 +178,11 @@ std::string Dialog::Layout(pc::Rect room) {
   // The height: the text's lines and the body's rows, within the largest box and the least.
   lines_ = WrapText(text_, content);
   const int needed = static_cast<int>(lines_.size());
-  gap_rows_ = needed > 0 && body.fixed_rows > 0 ? 1 : 0;
-  const int fixed = 3 + gap_rows_ + body.fixed_rows + (count > 0 ? 2 : 1);
+  text_top_ = theme_.spaced_text ? 2 : 1;
+  gap_rows_ = theme_.spaced_text && needed > 0 && body.fixed_rows > 0 ? 1 : 0;
+  // Below: the blank row and the buttons (spaced, a blank row alone without buttons), the frame.
+  const int below = count > 0 ? 2 : (theme_.spaced_text ? 1 : 0);
+  const int fixed = text_top_ + 1 + gap_rows_ + body.fixed_rows + below;
   const int least_height = fixed + body.least_rows + (needed > 0 ? 1 : 0);
   const int natural_height = fixed + needed + body.wanted_rows;
   if (least_height > largest_height) {
@@ -189,7 +192,10 @@ std::string Dialog::Layout(pc::Rect room) {
   const int height = std::max(
       std::min(asked_height_ > 0 ? asked_height_ : natural_height, largest_height), least_height);
   const int rows = height - fixed;
-  body_rows_ = std::max(std::min(body.wanted_rows, rows - std::min(needed, 1)), body.least_rows);
+  // Short of rows, the body gives up rows before the text does (it scrolls); in the rows the
+  // dialog programs give a box, the text keeps all of its lines while the body has its least.
+  const int text_keeps = theme_.spaced_text ? std::min(needed, 1) : needed;
+  body_rows_ = std::max(std::min(body.wanted_rows, rows - text_keeps), body.least_rows);
   text_rows_ = rows - body_rows_;
 
   // The place: the box and its shadow centred in the room as one block.
@@ -234,7 +240,7 @@ void Dialog::Fit(pc::Rect shown) {
 }
 
 int Dialog::body_top() const {
-  return 2 + text_rows_ + gap_rows_;
+  return text_top_ + text_rows_ + gap_rows_;
 }
 
 void Dialog::Open() {
@@ -352,27 +358,28 @@ void Dialog::DrawTitle() {
 void Dialog::DrawText() {
   const int count = static_cast<int>(lines_.size());
   for (int row = 0; row < text_rows_ && first_line_ + row < count; ++row) {
-    Put(2 + row, kMargin, theme_.box, lines_[first_line_ + row]);
+    Put(text_top_ + row, kMargin, theme_.box, lines_[first_line_ + row]);
   }
   if (text_rows_ < 1 || count <= text_rows_) {
     return;
   }
   if (fit_ == TextFit::kCut) {
-    Put(1 + text_rows_, rect_.cols - 1 - kMargin, theme_.box, std::u32string(1, kCutMark));
+    Put(text_top_ - 1 + text_rows_, rect_.cols - 1 - kMargin, theme_.box,
+        std::u32string(1, kCutMark));
     return;
   }
   const bool above = first_line_ > 0;
   const bool below = first_line_ + text_rows_ < count;
   const int side = rect_.cols - 1;
   if (above && below && text_rows_ == 1) {
-    Put(2, side, theme_.title, U"\u2195");  // ↕
+    Put(text_top_, side, theme_.title, U"\u2195");  // ↕
     return;
   }
   if (above) {
-    Put(2, side, theme_.title, U"\u25B2");  // ▲
+    Put(text_top_, side, theme_.title, U"\u25B2");  // ▲
   }
   if (below) {
-    Put(1 + text_rows_, side, theme_.title, U"\u25BC");  // ▼
+    Put(text_top_ - 1 + text_rows_, side, theme_.title, U"\u25BC");  // ▼
   }
 }
 
@@ -526,6 +533,26 @@ bool Dialog::TakeButtonClick(const pc::MouseReport& report) {
       Finish(Ending::kButton, at);
     }
     return at >= 0;
+  }
+  return false;
+}
+
+bool Dialog::TakeStopKey(pc::Key key, unsigned modifiers, bool& at_stop, int default_button) {
+  const int last = static_cast<int>(buttons_.size()) - 1;
+  const bool tab = key == pc::key::kTab && (modifiers & pc::key::kShift) == 0;
+  const bool back = key == pc::key::kShiftTab || (key == pc::key::kTab && !tab);
+  if ((!tab && !back) || last < 0) {
+    return false;
+  }
+  if (at_stop) {
+    at_stop = false;
+    chosen_button_ = tab ? 0 : last;
+    return true;
+  }
+  if (chosen_button_ == (tab ? last : 0)) {
+    at_stop = true;
+    chosen_button_ = default_button;
+    return true;
   }
   return false;
 }

@@ -156,6 +156,10 @@ class Dialog {
   // A press or release of the left button on the button row; true when it was on a button.
   bool TakeButtonClick(const pc::MouseReport& report);
   void Finish(Ending ending, int button = -1);
+  // A stop of Tab and Shift+Tab before the buttons (an input field, a list): Tab from it goes
+  // to the first button, from the last button back to it, Shift+Tab the other way; while it
+  // has the focus (at_stop), Enter takes default_button. True when key moved the focus so.
+  bool TakeStopKey(pc::Key key, unsigned modifiers, bool& at_stop, int default_button);
   // A new text in the rows the box has (cut with a mark where it needs more).
   void ReplaceText(std::u32string_view text);
 
@@ -192,6 +196,7 @@ class Dialog {
   std::vector<std::u32string> lines_;
   int text_rows_ = 0;
   int first_line_ = 0;
+  int text_top_ = 2;  // the text's first row: below a blank row, or right below the frame
   int gap_rows_ = 0;
   int body_rows_ = 0;
   pc::Rect rect_;

@@ -61,7 +61,10 @@ ListDialog::ListDialog(std::string_view call, const ListOptions& options, Marks 
           }(),
           NeedsButton::kYes),
       marks_(marks),
-      prefixes_(std::move(prefixes)) {
+      prefixes_(std::move(prefixes)),
+      tab_stop_(options.list_is_tab_stop),
+      list_focused_(options.list_is_tab_stop),
+      default_button_(options.default_button) {
   for (const Item& item : options.items) {
     items_.push_back(Row{Characters(item.tag), Characters(item.text)});
     tag_width_ = std::max(tag_width_, static_cast<int>(items_.back().tag.size()));
@@ -121,6 +124,9 @@ void ListDialog::FindLetter(char32_t ch) {
 }
 
 void ListDialog::TakeKey(pc::Key key, unsigned modifiers) {
+  if (tab_stop_ && TakeStopKey(key, modifiers, list_focused_, default_button_)) {
+    return;
+  }
   if (TakeButtonKey(key, modifiers, /*with_arrows=*/true, /*plain_hot_letters=*/false)) {
     return;
   }

@@ -29,6 +29,9 @@ struct ListOptions {
   int default_item = 0;                      // the item chosen with the bar at the start
   std::vector<Button> buttons = OkCancel();  // at least one
   int default_button = 0;
+  // The list is a stop of Tab and Shift+Tab with the buttons, where the focus starts (Tab from
+  // it goes to the first button, from the last back to it); false: Tab goes round the buttons.
+  bool list_is_tab_stop = false;
   Theme theme{};
   pc::Rect room = pc::kPage;
 };
@@ -71,6 +74,9 @@ class ListDialog : public Dialog {
   int text_width_ = 0;
   int current_ = -1;
   int first_ = 0;
+  bool tab_stop_ = false;
+  bool list_focused_ = false;
+  int default_button_ = 0;
 };
 
 class Menu : public ListDialog {

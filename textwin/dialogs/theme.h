@@ -29,6 +29,11 @@ struct Theme {
   Frame list_frame = Frame::kSingle;  // the list's frame
   Shadow shadow = Shadow::kBelowRight;
   Explode explode = Explode::kFromCenter;
+  // A blank row above the text and one between the text and what lies below it (a list, a
+  // field, a bar); false: neither, the rows the common dialog programs give a box, and a box
+  // short of rows shrinks its list before its text, so a box of the height a script computed
+  // for them shows all of its text.
+  bool spaced_text = true;
 };
 
 }  // namespace textwin::dialogs

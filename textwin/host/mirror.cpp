@@ -56,6 +56,14 @@ void Mirror::Show() {
   }
 }
 
+void Mirror::ShowNow() {
+  if (!device_->present()) {
+    text_.BeforeKeyWait(CurrentPage(), CurrentPlane());
+    return;
+  }
+  Show();
+}
+
 void Mirror::Bell() {
   device_->Bell();
 }

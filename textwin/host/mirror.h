@@ -45,6 +45,9 @@ class Mirror final : public pc::Host, public pc::HandOver {
   Mirror& operator=(const Mirror&) = delete;
 
   void Show() override;
+  // Shows the screen as a key wait does: painted on the display, or without one written as
+  // text where it is the program's own and differs from the one written last.
+  void ShowNow();
   void Bell() override;
   void Tone(int frequency_hz, int duration_us) override;
   void SpeakerPort(uint8_t value) override;

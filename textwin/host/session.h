@@ -51,6 +51,11 @@ class Session {
   // The host that mirrors the machine onto the display.
   Mirror& mirror() { return mirror_; }
 
+  // Shows the screen now, at a moment of the program's choosing (a wait shows it too): painted
+  // on the display, or without one written as text, once for each screen that differs from
+  // the last written.
+  void Show() { mirror_.ShowNow(); }
+
   // Shows the screen and waits for the next key. nullopt: no key can ever come (the input
   // has ended, e.g. standard input at its end when there is no terminal).
   std::optional<pc::Key> WaitKey();

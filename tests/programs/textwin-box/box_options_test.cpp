@@ -20,7 +20,7 @@ TEST(BoxOptions, EachBoxWithItsArguments) {
   const ParsedCommandLine menu =
       Parse({"--menu", "Pick:", "10", "40", "3", "a", "Apple", "b", "Banana\\nsplit"});
   ASSERT_EQ(menu.action, Action::kRun) << menu.error;
-  EXPECT_EQ(menu.options.kind, BoxKind::kMenu);
+  EXPECT_EQ(menu.options.kind->option, "--menu");
   EXPECT_EQ(menu.options.text, "Pick:");
   EXPECT_EQ(menu.options.height, 10);
   EXPECT_EQ(menu.options.width, 40);
@@ -37,25 +37,25 @@ TEST(BoxOptions, EachBoxWithItsArguments) {
 
   struct Case {
     std::vector<std::string> args;
-    BoxKind kind;
+    std::string_view kind;
     std::string initial;
     int percent;
   };
   const Case cases[] = {
-      {{"--msgbox", "Hi", "0", "0"}, BoxKind::kMessage, "", 0},
-      {{"--yesno", "Hi", "0", "0"}, BoxKind::kQuestion, "", 0},
-      {{"--inputbox", "Hi", "0", "0"}, BoxKind::kInput, "", 0},
-      {{"--inputbox", "Hi", "0", "0", "Grüße"}, BoxKind::kInput, "Grüße", 0},
-      {{"--passwordbox", "Hi", "0", "0", ""}, BoxKind::kPassword, "", 0},
-      {{"--radiolist", "Hi", "0", "0", "0", "a", "A", "off"}, BoxKind::kRadioList, "", 0},
-      {{"--gauge", "Hi", "0", "0"}, BoxKind::kGauge, "", 0},
-      {{"--gauge", "Hi", "0", "0", "45"}, BoxKind::kGauge, "", 45},
+      {{"--msgbox", "Hi", "0", "0"}, "--msgbox", "", 0},
+      {{"--yesno", "Hi", "0", "0"}, "--yesno", "", 0},
+      {{"--inputbox", "Hi", "0", "0"}, "--inputbox", "", 0},
+      {{"--inputbox", "Hi", "0", "0", "Grüße"}, "--inputbox", "Grüße", 0},
+      {{"--passwordbox", "Hi", "0", "0", ""}, "--passwordbox", "", 0},
+      {{"--radiolist", "Hi", "0", "0", "0", "a", "A", "off"}, "--radiolist", "", 0},
+      {{"--gauge", "Hi", "0", "0"}, "--gauge", "", 0},
+      {{"--gauge", "Hi", "0", "0", "45"}, "--gauge", "", 45},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.front() + " with " + std::to_string(c.args.size()) + " arguments");
     const ParsedCommandLine parsed = Parse(c.args);
     ASSERT_EQ(parsed.action, Action::kRun) << parsed.error;
-    EXPECT_EQ(parsed.options.kind, c.kind);
+    EXPECT_EQ(parsed.options.kind->option, c.kind);
     EXPECT_EQ(parsed.options.initial, c.initial);
     EXPECT_EQ(parsed.options.percent, c.percent);
   }
@@ -116,7 +116,7 @@ TEST(BoxOptions, RefusedWithAMessage) {
       {{"--checklist", "Hi", "0", "0", "0", "a", "A"},
        "Expected TAG ITEM STATUS for each item of --checklist"},
       {{"--msgbox", "Hi", "0", "0", "--title"}, "Expected a string-parameter for --title."},
-      {{"--output-fd", "x", "--msgbox", "Hi", "0", "0"}, "Expected a descriptor's number"},
+      {{"--output-fd", "x", "--msgbox", "Hi", "0", "0"}, "Expected a number for --output-fd"},
       {{"--msgbox", "Hi", "0", "0", "--yesno", "Go?", "0", "0"}, "Expected one box option"},
       {{"stray", "--msgbox", "Hi", "0", "0"}, "Expected a box option, found stray."},
   };
@@ -142,6 +142,53 @@ TEST(BoxOptions, UsageHelpAndVersion) {
   EXPECT_EQ(Parse({"--version"}).action, Action::kVersion);
   EXPECT_NE(UsageText().find("--checklist   TEXT HEIGHT WIDTH LIST-HEIGHT TAG ITEM STATUS..."),
             std::string::npos);
+}
+
+// A box's text as each peer reads it (the forms dialog 1.3 shows). dialog wraps a text without
+// "\n" as it comes, its line feeds breaking lines and its blanks collapsed; one that breaks its
+// lines with "\n" is taken as laid out: its line feeds are blanks, the blanks that start a line
+// go. whiptail keeps the text.
+TEST(BoxOptions, TheTextAsEachPeerReadsIt) {
+  struct Case {
+    std::vector<std::string> options;
+    Personality personality;
+    const char* given;
+    const char* text;
+  };
+  const Case cases[] = {
+      {{}, Personality::kDialog, "one\ntwo   three\tfour", "one\ntwo three four"},
+      {{"--no-collapse"}, Personality::kDialog, "one\ntwo   three\tfour", "one\ntwo   three\tfour"},
+      {{}, Personality::kDialog, "one \\n\ntwo\nthree   x\\nfour", "one \ntwo three   x\nfour"},
+      {{"--cr-wrap"}, Personality::kDialog, "one \\n\ntwo\\nthree", "one \n\ntwo\nthree"},
+      {{}, Personality::kWhiptail, "one\ntwo   three\\nfour", "one\ntwo   three\nfour"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), {"--msgbox", c.given, "0", "0"});
+    const ParsedCommandLine parsed = ParseCommandLine(args, c.personality);
+    ASSERT_EQ(parsed.action, Action::kRun) << parsed.error;
+    EXPECT_EQ(parsed.options.text, c.text) << c.given;
+  }
+}
+
+// dialog's --file: the words of a file of arguments, as pythondialog writes them.
+TEST(BoxOptions, ArgumentsOfAFile) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> words;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {" \n\t ", {}},
+      {R"("--menu" "Pick a fruit:" "0")", {"--menu", "Pick a fruit:", "0"}},
+      {R"("B \"x\"" 'it''s' a\ b)", {"B \"x\"", "its", "a b"}},
+      {"one\ntwo\r\nthree", {"one", "two", "three"}},
+      {R"("" '' x)", {"", "", "x"}},
+      {R"('a\b' "c\\d")", {"a\\b", "c\\d"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ArgumentsOfFile(c.text), c.words) << c.text;
+  }
 }
 
 TEST(BoxOptions, LineBreaks) {

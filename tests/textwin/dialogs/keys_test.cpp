@@ -274,6 +274,32 @@ TEST_F(DialogKeysTest, MenuKeys) {
   }
 }
 
+// A list that is a stop of Tab with its buttons (whiptail's order): Tab goes to OK first, then
+// Cancel, then back to the list.
+TEST_F(DialogKeysTest, AListAsATabStop) {
+  struct Case {
+    const char* what;
+    std::vector<textwin::pc::Event> events;
+    Outcome outcome;
+  };
+  const textwin::pc::Event enter = Key(key::kEnter);
+  const textwin::pc::Event tab = Key(key::kTab);
+  const Case cases[] = {
+      {"Enter on the list", {enter}, Took(0)},
+      {"Tab to OK", {tab, enter}, Took(0)},
+      {"Tab twice to Cancel", {tab, tab, enter}, Took(1)},
+      {"Tab round to the list", {tab, tab, tab, enter}, Took(0)},
+      {"Shift+Tab to Cancel", {Key(key::kShiftTab), enter}, Took(1)},
+  };
+  for (const Case& c : cases) {
+    Feed(c.events);
+    const dialogs::MenuResult got = dialogs::ChooseItem(
+        Events(),
+        {.text = "Editor:", .list_height = 4, .items = Editors(), .list_is_tab_stop = true});
+    EXPECT_EQ(Describe(got), Describe(c.outcome)) << c.what;
+  }
+}
+
 // The list keeps the bar in view, moving as little as it must.
 TEST_F(DialogKeysTest, MenuScrollsAsLittleAsItMust) {
   dialogs::Menu menu({.list_height = 4, .items = Editors(), .default_item = 5});

@@ -1,0 +1,334 @@
+#include "programs/textwin-box/box_kinds.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "programs/textwin-box/box_answer.h"
+
+namespace app {
+namespace {
+
+namespace dialogs = textwin::dialogs;
+using Type = Slot::Type;
+
+// A negative size asks for the largest box: one larger than the page is cut to the largest.
+int Size(int asked) {
+  constexpr int kLargerThanThePage = 1000;
+  return asked < 0 ? kLargerThanThePage : asked;
+}
+
+// The look: the PC's, with the rows the common dialog programs give a box (so a box of the
+// size a script computed for them shows all of its text), and without the opening animation
+// where the options turn it off.
+dialogs::Theme ThemeOf(const BoxOptions& options) {
+  dialogs::Theme theme;
+  theme.spaced_text = false;
+  if (!options.animation) {
+    theme.explode = textwin::Explode::kNone;
+  }
+  return theme;
+}
+
+// A dialog's options with what every box takes from the command line: its title, text and
+// size, its look, and the room it is centred in.
+template <typename DialogOptions>
+DialogOptions Common(const BoxOptions& options, BoxRun& where) {
+  DialogOptions dialog;
+  dialog.title = options.title;
+  if constexpr (requires { dialog.text; }) {
+    dialog.text = options.text;
+  }
+  dialog.height = Size(options.height);
+  dialog.width = Size(options.width);
+  dialog.theme = ThemeOf(options);
+  dialog.room = where.room();
+  return dialog;
+}
+
+std::string LabelOr(const std::optional<std::string>& label, const char* fallback) {
+  return label.value_or(fallback);
+}
+
+// The buttons of a box that asks for something: OK and Cancel (OK alone with --no-cancel),
+// each as the options name it.
+std::vector<dialogs::Button> OkCancel(const BoxOptions& options) {
+  if (options.no_cancel) {
+    return dialogs::Buttons({LabelOr(options.ok_label, "OK")});
+  }
+  return dialogs::Buttons(
+      {LabelOr(options.ok_label, "OK"), LabelOr(options.cancel_label, "Cancel")});
+}
+
+// The button chosen at the start: --defaultno chooses the second; whiptail heeds it in a
+// yes/no question only.
+int DefaultButton(const BoxOptions& options, bool question, size_t buttons) {
+  if (!options.default_no || buttons < 2) {
+    return 0;
+  }
+  return question || options.personality == Personality::kDialog ? 1 : 0;
+}
+
+int StatusOfOutcome(const dialogs::Outcome& outcome) {
+  if (outcome.ending == dialogs::Ending::kButton) {
+    return StatusOf(outcome.button);
+  }
+  return StatusOf(std::nullopt);
+}
+
+int DefaultItem(const BoxOptions& options) {
+  for (size_t i = 0; options.default_item && i < options.items.size(); ++i) {
+    if (options.items[i].tag == *options.default_item) {
+      return static_cast<int>(i);
+    }
+  }
+  return 0;
+}
+
+dialogs::ListOptions ListOf(const BoxOptions& options, BoxRun& where) {
+  auto list = Common<dialogs::ListOptions>(options, where);
+  list.list_height = options.list_height < 0 ? 0 : options.list_height;
+  list.items.reserve(options.items.size());
+  for (const BoxItem& item : options.items) {
+    list.items.push_back({.tag = item.tag, .text = item.text, .on = item.on});
+  }
+  list.default_item = DefaultItem(options);
+  list.buttons = OkCancel(options);
+  list.default_button = DefaultButton(options, false, list.buttons.size());
+  // whiptail's Tab goes from the list to OK first.
+  list.list_is_tab_stop = options.personality == Personality::kWhiptail;
+  return list;
+}
+
+ChecklistForm AnswerFormOf(const BoxOptions& options) {
+  ChecklistForm form{.one_a_line = options.separate_output, .separator = options.output_separator};
+  if (options.personality == Personality::kWhiptail) {
+    form.quoting = ChecklistForm::Quoting::kAlways;
+  } else if (options.single_quoted) {
+    form.quoting = ChecklistForm::Quoting::kSingleWhereNeeded;
+  }
+  return form;
+}
+
+// The tag of the item at index, where the box ended with OK.
+BoxAnswer TagAnswer(const BoxOptions& options, const dialogs::Outcome& outcome,
+                    std::optional<int> index) {
+  BoxAnswer answer{.status = StatusOfOutcome(outcome)};
+  if (answer.status == kStatusOk && index) {
+    answer.text = options.items[static_cast<size_t>(*index)].tag;
+  }
+  return answer;
+}
+
+// A message box; with --scrolltext, one whose text scrolls and that only its button ends.
+BoxAnswer RunMessage(const BoxOptions& options, BoxRun& where) {
+  auto message = Common<dialogs::MessageOptions>(options, where);
+  message.button = dialogs::Button{LabelOr(options.ok_label, "OK")};
+  if (options.scroll_text) {
+    dialogs::ScrollingMessage box(message);
+    where.Run(box);
+    return {.status = StatusOfOutcome(box.outcome())};
+  }
+  dialogs::MessageBox box(message);
+  where.Run(box);
+  return {.status = StatusOfOutcome(box.outcome())};
+}
+
+// The info box: shown, and left on the terminal as the program ends.
+BoxAnswer RunInfo(const BoxOptions& options, BoxRun& where) {
+  std::unique_ptr<dialogs::InfoBox> box =
+      dialogs::ShowInfo(where.session(), Common<dialogs::InfoOptions>(options, where));
+  where.Note(*box);
+  where.Keep(std::move(box));
+  return {.status = kStatusOk};
+}
+
+// The text box: the file in the text viewer (an unreadable one refused before anything is
+// drawn).
+BoxAnswer RunText(const BoxOptions& options, BoxRun& where) {
+  auto viewer = Common<dialogs::ViewerOptions>(options, where);
+  viewer.path = options.file;
+  viewer.button = dialogs::Button{LabelOr(options.ok_label, "Exit")};
+  viewer.tab_stop = options.tab_len;
+  dialogs::TextViewer box(viewer);
+  where.Run(box);
+  return {.status = StatusOfOutcome(box.outcome())};
+}
+
+// The pause: OK when the time is over.
+BoxAnswer RunPause(const BoxOptions& options, BoxRun& where) {
+  auto pause = Common<dialogs::PauseOptions>(options, where);
+  pause.seconds = std::max(0, options.seconds);
+  pause.buttons = OkCancel(options);
+  pause.default_button = DefaultButton(options, false, pause.buttons.size());
+  where.Note(dialogs::Pause(pause));
+  return {.status = StatusOfOutcome(dialogs::ShowPause(where.session(), pause))};
+}
+
+BoxAnswer RunQuestion(const BoxOptions& options, BoxRun& where) {
+  auto question = Common<dialogs::QuestionOptions>(options, where);
+  question.buttons =
+      dialogs::Buttons({LabelOr(options.yes_label, "Yes"), LabelOr(options.no_label, "No")});
+  question.default_button = DefaultButton(options, true, question.buttons.size());
+  dialogs::Question box(question);
+  where.Run(box);
+  return {.status = StatusOfOutcome(box.outcome())};
+}
+
+BoxAnswer RunMenu(const BoxOptions& options, BoxRun& where) {
+  dialogs::Menu menu(ListOf(options, where));
+  where.Run(menu);
+  return TagAnswer(options, menu.outcome(), menu.item());
+}
+
+BoxAnswer RunRadioList(const BoxOptions& options, BoxRun& where) {
+  dialogs::RadioList list(ListOf(options, where));
+  where.Run(list);
+  return TagAnswer(options, list.outcome(), list.chosen());
+}
+
+BoxAnswer RunChecklist(const BoxOptions& options, BoxRun& where) {
+  dialogs::Checklist list(ListOf(options, where));
+  where.Run(list);
+  BoxAnswer answer{.status = StatusOfOutcome(list.outcome())};
+  if (answer.status == kStatusOk) {
+    std::vector<std::string> tags;
+    for (const int index : list.checked()) {
+      tags.push_back(options.items[static_cast<size_t>(index)].tag);
+    }
+    answer.text = ChecklistAnswer(tags, AnswerFormOf(options));
+  }
+  return answer;
+}
+
+BoxAnswer RunLine(const BoxOptions& options, BoxRun& where, dialogs::Echo echo) {
+  auto input = Common<dialogs::InputOptions>(options, where);
+  input.initial = options.initial;
+  input.echo = echo;
+  input.buttons = OkCancel(options);
+  input.default_button = DefaultButton(options, false, input.buttons.size());
+  dialogs::InputBox box(input);
+  where.Run(box);
+  BoxAnswer answer{.status = StatusOfOutcome(box.outcome())};
+  if (answer.status == kStatusOk) {
+    answer.text = box.text();
+  }
+  return answer;
+}
+
+BoxAnswer RunInput(const BoxOptions& options, BoxRun& where) {
+  return RunLine(options, where, dialogs::Echo::kShown);
+}
+
+BoxAnswer RunPassword(const BoxOptions& options, BoxRun& where) {
+  return RunLine(options, where,
+                 options.insecure ? dialogs::Echo::kMasked : dialogs::Echo::kHidden);
+}
+
+// Standard input in blocks, as it comes.
+size_t ReadStandardInput(std::span<char> buffer) {
+  while (true) {
+    const ssize_t got = read(STDIN_FILENO, buffer.data(), buffer.size());
+    if (got >= 0) {
+      return static_cast<size_t>(got);
+    }
+    if (errno != EINTR) {
+      return 0;
+    }
+  }
+}
+
+// The gauge, fed from standard input until it ends.
+BoxAnswer RunGauge(const BoxOptions& options, BoxRun& where) {
+  auto common = Common<dialogs::GaugeOptions>(options, where);
+  common.percent = options.percent;
+  dialogs::Gauge gauge(common);
+  dialogs::FeedGauge(gauge, where.session(), ReadStandardInput);
+  return {.status = kStatusOk, .rows = gauge.rect().rows, .cols = gauge.rect().cols};
+}
+
+// The slots the boxes share.
+constexpr Slot kText{.name = "TEXT", .type = Type::kText, .text = &BoxOptions::text};
+constexpr Slot kHeight{.name = "HEIGHT", .type = Type::kNumber, .number = &BoxOptions::height};
+constexpr Slot kWidth{.name = "WIDTH", .type = Type::kNumber, .number = &BoxOptions::width};
+constexpr Slot kInit{
+    .name = "INIT", .type = Type::kString, .optional = true, .text = &BoxOptions::initial};
+constexpr ItemWord kTagItem[] = {ItemWord::kTag, ItemWord::kText};
+constexpr ItemWord kTagItemStatus[] = {ItemWord::kTag, ItemWord::kText, ItemWord::kStatus};
+constexpr Slot kMenuItems{.type = Type::kGroup, .group = kTagItem};
+constexpr Slot kStatusItems{.type = Type::kGroup, .group = kTagItemStatus};
+constexpr Slot kMenuHeight{
+    .name = "MENU-HEIGHT", .type = Type::kNumber, .number = &BoxOptions::list_height};
+constexpr Slot kListHeight{
+    .name = "LIST-HEIGHT", .type = Type::kNumber, .number = &BoxOptions::list_height};
+constexpr Slot kPercent{
+    .name = "PERCENT", .type = Type::kNumber, .optional = true, .number = &BoxOptions::percent};
+
+constexpr Slot kTextSize[] = {kText, kHeight, kWidth};
+constexpr Slot kMenuSlots[] = {kText, kHeight, kWidth, kMenuHeight, kMenuItems};
+constexpr Slot kInputSlots[] = {kText, kHeight, kWidth, kInit};
+constexpr Slot kListSlots[] = {kText, kHeight, kWidth, kListHeight, kStatusItems};
+constexpr Slot kGaugeSlots[] = {kText, kHeight, kWidth, kPercent};
+constexpr Slot kFileSlots[] = {
+    {.name = "FILE", .type = Type::kFile, .text = &BoxOptions::file}, kHeight, kWidth};
+constexpr Slot kPauseSlots[] = {
+    kText,
+    kHeight,
+    kWidth,
+    {.name = "SECONDS", .type = Type::kNumber, .number = &BoxOptions::seconds}};
+
+constexpr BoxKind kKinds[] = {
+    {"--msgbox", kTextSize, RunMessage},
+    {"--yesno", kTextSize, RunQuestion},
+    {"--menu", kMenuSlots, RunMenu},
+    {"--inputbox", kInputSlots, RunInput},
+    {"--passwordbox", kInputSlots, RunPassword},
+    {"--checklist", kListSlots, RunChecklist},
+    {"--radiolist", kListSlots, RunRadioList},
+    {"--gauge", kGaugeSlots, RunGauge},
+    {"--infobox", kTextSize, RunInfo, true},
+    {"--textbox", kFileSlots, RunText},
+    {"--pause", kPauseSlots, RunPause},
+};
+
+}  // namespace
+
+std::span<const BoxKind> BoxKinds() {
+  return kKinds;
+}
+
+void BoxRun::Note(const textwin::dialogs::Dialog& dialog) {
+  rows_ = dialog.rect().rows;
+  cols_ = dialog.rect().cols;
+}
+
+void BoxRun::Keep(std::unique_ptr<textwin::dialogs::Dialog> dialog) {
+  kept_ = std::move(dialog);
+}
+
+void BoxRun::Run(textwin::dialogs::Dialog& dialog) {
+  rows_ = dialog.rect().rows;
+  cols_ = dialog.rect().cols;
+  if (timeout_.count() == 0) {
+    dialogs::Run(dialog, session_);
+    return;
+  }
+  // Each event may take the time the timeout gives; none in time ends the box as Escape does.
+  dialogs::Run(dialog, [this] {
+    textwin::Event event = session_.WaitEvent(timeout_);
+    if (event.kind == textwin::Event::Kind::kTimeout) {
+      event = textwin::Event{};
+      event.kind = textwin::Event::Kind::kKey;
+      event.key = textwin::key::kEscape;
+    }
+    return event;
+  });
+}
+
+}  // namespace app
