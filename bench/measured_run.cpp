@@ -5,8 +5,8 @@
 //   measured_run REPORT_FD PROGRAM [ARG...]
 //
 // Writes to REPORT_FD, each as one line: "pid P" as soon as the child exists, then, once it
-// has ended, "status S utime_us U stime_us T maxrss_kib M syscw W" (W: write system calls
-// of the whole run, -1 when unknown).
+// has ended, "status S utime_us U stime_us T maxrss_kib M minflt F syscw W" (F: minor page
+// faults; W: write system calls of the whole run, -1 when unknown).
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -69,9 +69,9 @@ int main(int argc, char** argv) {
   rusage usage{};
   while (wait4(pid, &status, 0, &usage) < 0) {
   }
-  dprintf(report, "status %d utime_us %ld stime_us %ld maxrss_kib %ld syscw %ld\n", status,
-          static_cast<long>(usage.ru_utime.tv_sec) * 1000000 + usage.ru_utime.tv_usec,
+  dprintf(report, "status %d utime_us %ld stime_us %ld maxrss_kib %ld minflt %ld syscw %ld\n",
+          status, static_cast<long>(usage.ru_utime.tv_sec) * 1000000 + usage.ru_utime.tv_usec,
           static_cast<long>(usage.ru_stime.tv_sec) * 1000000 + usage.ru_stime.tv_usec,
-          usage.ru_maxrss, calls);
+          usage.ru_maxrss, usage.ru_minflt, calls);
   return 0;
 }

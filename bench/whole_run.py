@@ -6,8 +6,11 @@ each further TERM of --terms). Once its output has settled the key is typed, and
 when the program (and, for the reporter, the main application that replaces it) has exited.
 Programs alternate run by run. Per program it prints the medians of: bytes sent to the
 terminal, write calls, time to first byte, CPU time of the whole run, CPU during a key wait
-(1 s unless --key-wait says otherwise), and peak RSS (the kernel's own high-water mark from
-wait4); then the reporter's ratios to each peer, and per show of the reporter's output the
+(1 s unless --key-wait says otherwise), peak RSS (the kernel's own high-water mark from
+wait4) and minor page faults; with --least, the least-work program (bench/least_run.c) runs
+alternately too, replaying the reporter's own code-53 bytes write by write with its pauses,
+and the system calls of one more run each (strace -f) are counted; then the reporter's ratios
+to each peer, and per show of the reporter's output the
 bytes sent against the fewest bytes that paint that show's changed cells under the rules of
 the TERM's terminfo entry (erase characters only with ech; erased cells take the current
 background colour only with bce, else the terminal's own), and the cells such a terminal shows
@@ -148,6 +151,7 @@ def run_once(program, workdir):
     last_output = start
     typed = False
     cpu_wait_ns = None
+    key_at = None  # bytes received before the key was typed
     while True:
         now = time.monotonic()
         if now - start > RUN_LIMIT_S:
@@ -159,6 +163,7 @@ def run_once(program, workdir):
             after = child_cpu_ns(pid)
             if before is not None and after is not None:
                 cpu_wait_ns = (after - before) / KEY_WAIT_S
+            key_at = len(out)
             os.write(master, program.key)
             typed = True
         ready, _, _ = select.select([master], [], [], 0.02)
@@ -189,9 +194,46 @@ def run_once(program, workdir):
         "cpu_ms": (figures.get("utime_us", 0) + figures.get("stime_us", 0)) / 1000,
         "wait_cpu_ms_per_s": cpu_wait_ns / 1e6 if cpu_wait_ns is not None else None,
         "peak_rss_kib": figures.get("maxrss_kib"),
+        "minor_faults": figures.get("minflt"),
+        "key_at": key_at,
         "ok": exited_ok,
         "status": status,
     }, bytes(out)
+
+
+def least_script(output, key_at):
+    """The reporter's output cut into its writes, as the least-work program (bench/least_run.c)
+    replays it: the bell alone; the taking of the terminal with the first show; then one write
+    per show, each after a frame pause but the first after the key, which follows the key.
+    The restore goes out with the last show."""
+    if not output.startswith(b"\a") or key_at is None:
+        raise ValueError("the reporter's output does not start with the bell, or no key typed")
+    first_show = output.find(SYNC_BEGIN)
+    starts = [0, 1] + [m.start() for m in re.finditer(re.escape(SYNC_BEGIN), output)
+                       if m.start() > first_show]
+    if key_at not in starts:
+        raise ValueError(f"the key came at byte {key_at}, within a write")
+    script = bytearray()
+    for begin, end in zip(starts, starts[1:] + [len(output)]):
+        step = b"w" if begin <= 1 else b"k" if begin == key_at else b"p"
+        script += step + struct.pack("<I", end - begin) + output[begin:end]
+    return bytes(script), len(starts)
+
+
+def system_calls(program, workdir):
+    """System calls of one run (the program, and RB.EXE after it), counted by strace -f in a
+    run of its own, so that the measured runs are not traced."""
+    strace = shutil.which("strace")
+    if strace is None:
+        return None
+    log = os.path.join(workdir, "strace.log")
+    traced = Program(program.name, [strace, "-f", "-qq", "-o", log] + program.argv, program.key,
+                     error_code=program.error_code, rb=program.rb, term=program.term)
+    run_once(traced, workdir)
+    with open(log) as f:
+        return sum(1 for line in f
+                   if "(" in line and "resumed>" not in line
+                   and not line.split(maxsplit=1)[-1].startswith(("+++", "---")))
 
 
 # --- The reporter's output, show by show ---------------------------------------------------
@@ -496,6 +538,7 @@ FIGURES = [
     ("cpu_ms", "CPU whole run (ms)"),
     ("wait_cpu_ms_per_s", "CPU in key wait (ms/s)"),
     ("peak_rss_kib", "peak RSS (KiB)"),
+    ("minor_faults", "minor page faults"),
 ]
 
 
@@ -587,6 +630,10 @@ def main():
                          "the ratios use the first")
     ap.add_argument("--no-peers", action="store_true",
                     help="run only the reporter (no dialog, whiptail or cat)")
+    ap.add_argument("--least",
+                    help="the least-work program (bench/least_run.c): run alternately with the "
+                         "reporter as one more peer (least-53), writing the reporter's own bytes "
+                         "of its first code-53 run with its pauses")
     ap.add_argument("--baseline",
                     help="an earlier build of the reporter, run on code 53 alternately with it "
                          "as one more peer (baseline-53), its output compared byte for byte")
@@ -620,6 +667,8 @@ def main():
 
     results = {p.name: [] for p in programs}
     outputs = {}
+    least = None
+    least_writes = None
     with tempfile.TemporaryDirectory(prefix="whole-run-") as top:
         for i in range(args.runs):
             order = programs[i % len(programs):] + programs[:i % len(programs)]
@@ -637,6 +686,26 @@ def main():
                 cat = Program("cat", [shutil.which("cat"), screen_file], None)
                 figures, _ = run_once(cat, top)
                 results.setdefault("cat", []).append(figures)
+            # The least-work program, replaying the first code-53 run write by write.
+            if args.least and outputs.get("reporter-53"):
+                if least is None:
+                    script, least_writes = least_script(outputs["reporter-53"][0],
+                                                        results["reporter-53"][0]["key_at"])
+                    script_file = os.path.join(top, "least-53.script")
+                    with open(script_file, "wb") as f:
+                        f.write(script)
+                    least = Program("least-53", [os.path.abspath(args.least), script_file],
+                                    b"\r", error_code=53, rb=rb, term=terms[0])
+                workdir = os.path.join(top, least.name)
+                os.makedirs(workdir, exist_ok=True)
+                figures, out = run_once(least, workdir)
+                results.setdefault(least.name, []).append(figures)
+                outputs.setdefault(least.name, []).append(out)
+        calls = {}
+        for p in programs + ([least] if least else []):
+            if p.name in ("reporter-53", "baseline-53", "least-53"):
+                workdir = os.path.join(top, p.name)
+                calls[p.name] = system_calls(p, workdir)
 
     failed = {name: sum(1 for r in runs if not r["ok"]) for name, runs in results.items()}
     names = list(results)
@@ -648,6 +717,9 @@ def main():
         print(f"{label:26}" + "".join(f"{fmt(median_of(results[n], key)):>{width}}"
                                       for n in names))
     print(f"{'runs not ending with 0':26}" + "".join(f"{failed[n]:>{width}}" for n in names))
+    if calls:
+        print(f"{'system calls (strace -f)':26}" + "".join(
+            f"{fmt(calls.get(n)):>{width}}" for n in names))
 
     ours = "reporter-53"
     print(f"\nRatios of {ours} to each peer (medians)\n")
@@ -666,6 +738,14 @@ def main():
     if args.baseline:
         same = outputs.get("baseline-53", [None])[0] == outputs.get("reporter-53", [b""])[0]
         print(f"\nreporter-53 sends what baseline-53 sends, byte for byte: {'yes' if same else 'NO'}")
+    if least is not None:
+        same = all(o == outputs["reporter-53"][0] for o in outputs["least-53"])
+        print(f"\nleast-53 sends what reporter-53 sends, byte for byte, in {least_writes} writes: "
+              f"{'yes' if same else 'NO'}")
+        for name in ("reporter-53", "baseline-53"):
+            if med(name, "cpu_ms") and med("least-53", "cpu_ms"):
+                print(f"  CPU of {name} / least-53: "
+                      f"{med(name, 'cpu_ms') / med('least-53', 'cpu_ms'):.3f}")
 
     print("\nTargets")
     checks = []

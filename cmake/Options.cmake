@@ -48,3 +48,23 @@ if(TEXTWIN_SANITIZE OR TEXTWIN_BUILD_FUZZERS)
 else()
   set(TEXTWIN_SANITIZED OFF)
 endif()
+
+# Release builds are linked with link-time optimisation, every function and object in a
+# section of its own so that the linker drops what no program reaches. Under GCC the objects
+# are fat (machine code beside the intermediate code), so the installed static libraries link
+# into programs built without link-time optimisation or by another compiler; under clang,
+# whose objects would then hold bitcode alone, only the unused sections are dropped.
+if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT TEXTWIN_SANITIZED AND NOT EMSCRIPTEN AND NOT WIN32)
+  add_compile_options(-ffunction-sections -fdata-sections)
+  add_link_options(-Wl,--gc-sections)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    include(CheckIPOSupported)
+    check_ipo_supported(RESULT TEXTWIN_LTO OUTPUT lto_error LANGUAGES CXX)
+    if(TEXTWIN_LTO)
+      set(CMAKE_INTERPROCEDURAL_OPTIMIZATION ON)
+      add_compile_options(-ffat-lto-objects)
+    else()
+      message(STATUS "No link-time optimisation: ${lto_error}")
+    endif()
+  endif()
+endif()

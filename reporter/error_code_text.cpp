@@ -40,13 +40,15 @@ std::string ErrorCodeText(float error_code) {
   // d.dddddde+XX: the 7 significant digits, correctly rounded from the binary value.
   char buffer[32];
   const double magnitude = std::fabs(static_cast<double>(error_code));
-#if defined(__cpp_lib_to_chars)
+#if defined(__cpp_lib_to_chars) && !defined(__GLIBC__)
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
                                     std::chars_format::scientific, kSignificantDigits - 1);
   const std::string scientific(buffer, result.ptr);
 #else
-  // A standard library without the floating-point to_chars (emscripten's): the C library's
-  // conversion, as correctly rounded, in the "C" locale the program never leaves.
+  // The C library's conversion where it is known to round correctly (glibc's; emscripten's,
+  // whose standard library has no floating-point to_chars): the same text as to_chars for
+  // every float (tests/reporter/float_conversions_check.cpp) at a fraction of its code, and
+  // glibc's static library carries its printf anyway. The program never leaves the "C" locale.
   const int length =
       std::snprintf(buffer, sizeof buffer, "%.*e", kSignificantDigits - 1, magnitude);
   const std::string scientific(buffer, static_cast<std::size_t>(length));

@@ -133,13 +133,16 @@ ParsedNumber ParseErrorNumber(std::string_view item) {
 
   const std::string& text = prefix.normalised;
   float value = 0;
-#if defined(__cpp_lib_to_chars)
+#if defined(__cpp_lib_to_chars) && !defined(__GLIBC__)
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   (void)end;
 #else
-  // A standard library without the floating-point from_chars (emscripten's): the C library's
-  // conversion, as correctly rounded; it reports a result out of range as from_chars does,
-  // and also a subnormal one, which from_chars takes as a value.
+  // The C library's conversion where it is known to round correctly (glibc's; emscripten's,
+  // whose standard library has no floating-point from_chars): the same results as from_chars
+  // over every float (tests/reporter/float_conversions_check.cpp) at a fraction of its code,
+  // which glibc's static library carries anyway. The program never leaves the "C" locale. It
+  // reports a result out of range as from_chars does, and also a subnormal one, which
+  // from_chars takes as a value.
   errno = 0;
   char* end = nullptr;
   value = std::strtof(text.c_str(), &end);

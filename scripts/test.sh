@@ -2,7 +2,8 @@
 # Builds the normal and the ASan+UBSan configuration with warnings as errors and runs every
 # test in both (the layer check among them, and the Windows programs under wine, cross-built
 # first into build/windows, with the examples built against the installed Windows package
-# before the wine tests run); checks the sources with clang-format and clang-tidy; then a short
+# before the wine tests run); checks the reporter's float conversions over every float32 value
+# in the normal build; checks the sources with clang-format and clang-tidy; then a short
 # fuzz run of every fuzz target, the commands of docs/library.md with the example programs
 # built against the installed library, for Linux and for Windows (scripts/example-check.sh), and
 # the programs as web pages in headless Chromium (scripts/wasm-test.sh).
@@ -26,6 +27,10 @@ for preset in default sanitize; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+# ctest checks the reporter's float conversions on a sample; here, every float32 value
+# (some minutes of CPU, over every core).
+echo "=== float conversions, every float32 value"
+build/default/tests/float_conversions_check
 scripts/lint.sh build/default
 scripts/fuzz-smoke.sh
 scripts/example-check.sh

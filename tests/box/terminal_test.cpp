@@ -109,9 +109,11 @@ TEST(BoxOnATerminal, AnInputBoxGivesBackWhatWasTyped) {
 // A signal whose handler returns cuts the gauge's read of its input short (EINTR); the read is
 // made again and the gauge goes on. SIGFPE found ignored is such a signal: one sent with kill
 // stays ignored, through a handler. The script sends it once the gauge waits in read(0, ...)
-// for its first line, and gives it 60 once the signal has been taken, both as /proc says.
+// for its first line, and gives it 60 once the signal has been taken, both as /proc says. (In
+// the sanitizers' build they would take SIGFPE for their own: told not to, it stays ignored.)
 TEST(BoxOnATerminal, AGaugeReadCutShortByASignalIsMadeAgain) {
   const std::string script = R"(trap '' FPE
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}handle_sigfpe=0"
 fifo=$(mktemp -u) && mkfifo "$fifo" || exit 90
 "$BOX" --gauge Copying 0 0 0 < "$fifo" & box=$!
 exec 3> "$fifo"
