@@ -144,7 +144,8 @@ constexpr OptionRow kOptionRows[] = {
     {"--begin", kDialogOnly, 2, Argument::kNumber, Nothing},
     {"--colors", kDialogOnly, 0, Argument::kString, Nothing},
     {"--column-separator", kDialogOnly, 1, Argument::kString, Nothing},
-    {"--cr-wrap", kDialogOnly, 0, Argument::kString, Nothing},
+    {"--cr-wrap", kDialogOnly, 0, Argument::kString,
+     [](BoxOptions& o, Words /*w*/) { o.cr_wrap = true; }},
     {"--create-rc", kDialogOnly, 1, Argument::kString, Nothing},
     {"--cursor-off-label", kDialogOnly, 0, Argument::kString, Nothing},
     {"--date-format", kDialogOnly, 1, Argument::kString, Nothing},
@@ -163,7 +164,8 @@ constexpr OptionRow kOptionRows[] = {
     {"--keep-window", kDialogOnly, 0, Argument::kString, Nothing},
     {"--last-key", kDialogOnly, 0, Argument::kString, Nothing},
     {"--max-input", kDialogOnly, 1, Argument::kNumber, Nothing},
-    {"--no-collapse", kDialogOnly, 0, Argument::kString, Nothing},
+    {"--no-collapse", kDialogOnly, 0, Argument::kString,
+     [](BoxOptions& o, Words /*w*/) { o.no_collapse = true; }},
     {"--no-hot-list", kDialogOnly, 0, Argument::kString, Nothing},
     {"--no-kill", kDialogOnly, 0, Argument::kString, Nothing},
     {"--no-lines", kDialogOnly, 0, Argument::kString, Nothing},
@@ -195,6 +197,28 @@ constexpr std::string_view kLackedBoxes[] = {
     "--prgbox",    "--programbox", "--progressbox", "--rangebox",   "--tailbox",
     "--tailboxbg", "--timebox",    "--treeview",    "--and-widget",
 };
+
+// A box's text as dialog reads it: a line feed a blank unless --cr-wrap; tabs blanks and a run
+// of blanks one unless --no-collapse; then each "\n" a line break.
+std::string DialogText(std::string_view text, const BoxOptions& options) {
+  std::string out;
+  out.reserve(text.size());
+  for (char ch : text) {
+    if (ch == '\n' && !options.cr_wrap) {
+      ch = ' ';
+    }
+    if (!options.no_collapse) {
+      if (ch == '\t') {
+        ch = ' ';
+      }
+      if (ch == ' ' && !out.empty() && out.back() == ' ') {
+        continue;
+      }
+    }
+    out += ch;
+  }
+  return ExpandLineBreaks(out);
+}
 
 const OptionRow* OptionNamed(std::string_view option) {
   for (const OptionRow& row : kOptionRows) {
@@ -526,7 +550,11 @@ class Parser {
       }
       const std::string_view word = own[at++];
       if (slot.type != Slot::Type::kNumber) {
-        options_.*slot.text = slot.type == Slot::Type::kText ? ExpandLineBreaks(word) : word;
+        if (slot.type != Slot::Type::kText) {
+          options_.*slot.text = word;
+        } else {
+          options_.*slot.text = whiptail_ ? ExpandLineBreaks(word) : DialogText(word, options_);
+        }
         continue;
       }
       const std::optional<int> number = Number(word);

@@ -45,6 +45,10 @@ struct BoxOptions {
   int seconds = 0;             // a pause's time
   int tab_len = 8;             // a text box's tab stops (--tab-len)
   bool scroll_text = false;    // --scrolltext: a message box scrolls its text, ended by its button
+  // dialog's reading of a box's text: a line feed in it is a blank unless --cr-wrap, tabs and
+  // runs of blanks one blank unless --no-collapse (whiptail keeps the text as it is).
+  bool cr_wrap = false;
+  bool no_collapse = false;
   std::string title;
   std::string back_title;
   std::optional<std::string> yes_label, no_label, ok_label, cancel_label;

@@ -185,7 +185,10 @@ void Dialog::Layout(std::string_view call, const Body& body) {
   const int height = std::max(
       std::min(asked_height_ > 0 ? asked_height_ : natural_height, largest_height), least_height);
   const int rows = height - fixed;
-  body_rows_ = std::max(std::min(body.wanted_rows, rows - std::min(needed, 1)), body.least_rows);
+  // Short of rows, the body gives up rows before the text does (it scrolls); in the rows the
+  // dialog programs give a box, the text keeps all of its lines while the body has its least.
+  const int text_keeps = theme_.spaced_text ? std::min(needed, 1) : needed;
+  body_rows_ = std::max(std::min(body.wanted_rows, rows - text_keeps), body.least_rows);
   text_rows_ = rows - body_rows_;
 
   // The place: the box and its shadow centred in the room as one block.

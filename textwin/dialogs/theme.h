@@ -30,8 +30,9 @@ struct Theme {
   Shadow shadow = Shadow::kBelowRight;
   Explode explode = Explode::kFromCenter;
   // A blank row above the text and one between the text and what lies below it (a list, a
-  // field, a bar); false: neither, the rows the common dialog programs give a box, so a box of
-  // the height a script computed for them shows all of its text.
+  // field, a bar); false: neither, the rows the common dialog programs give a box, and a box
+  // short of rows shrinks its list before its text, so a box of the height a script computed
+  // for them shows all of its text.
   bool spaced_text = true;
 };
 

@@ -144,6 +144,30 @@ TEST(BoxOptions, UsageHelpAndVersion) {
             std::string::npos);
 }
 
+// A box's text as each peer reads it: dialog makes a line feed a blank and a run of blanks one
+// (unless --cr-wrap, --no-collapse); whiptail keeps it. "\n" breaks the line in both.
+TEST(BoxOptions, TheTextAsEachPeerReadsIt) {
+  struct Case {
+    std::vector<std::string> options;
+    Personality personality;
+    const char* text;
+  };
+  const Case cases[] = {
+      {{}, Personality::kDialog, "one two\nthree four"},
+      {{"--cr-wrap"}, Personality::kDialog, "one\n two\nthree four"},
+      {{"--no-collapse"}, Personality::kDialog, "one   two\nthree\tfour"},
+      {{"--cr-wrap", "--no-collapse"}, Personality::kDialog, "one\n  two\nthree\tfour"},
+      {{}, Personality::kWhiptail, "one\n  two\nthree\tfour"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), {"--msgbox", "one\n  two\\nthree\tfour", "0", "0"});
+    const ParsedCommandLine parsed = ParseCommandLine(args, c.personality);
+    ASSERT_EQ(parsed.action, Action::kRun) << parsed.error;
+    EXPECT_EQ(parsed.options.text, c.text) << args.front();
+  }
+}
+
 TEST(BoxOptions, LineBreaks) {
   struct Case {
     const char* in;
