@@ -5,6 +5,7 @@
 
 #include "textwin/dialogs/text.h"
 #include "textwin/pc/keys.h"
+#include "textwin/pc/utf8.h"
 
 namespace textwin::dialogs {
 namespace {
@@ -13,21 +14,25 @@ constexpr int kMarkCells = 4;  // "[X] ", "(•) "
 constexpr int kTagGap = 2;     // blanks between the tag and the text
 constexpr int kListFrame = 2;  // the list frame's two columns, or rows
 
-int Longest(const std::vector<Item>& items, std::string Item::*part) {
-  int longest = 0;
-  for (const Item& item : items) {
-    longest = std::max(longest, static_cast<int>(Characters(item.*part).size()));
-  }
-  return longest;
-}
-
 Dialog::Common CommonOf(const ListOptions& options) {
   return {options.title, options.text, options.height, options.width, options.theme, options.room};
 }
 
+int CountOf(const ListOptions& options) {
+  return options.source != nullptr ? options.source->count()
+                                   : static_cast<int>(options.items.size());
+}
+
+ItemView ViewOf(const Item& item) {
+  return {.tag = item.tag, .text = item.text, .on = item.on};
+}
+
 std::vector<Button> Checked(std::string_view call, const ListOptions& options) {
   CheckNotNegative(call, "list_height", options.list_height, "0: one row an item");
-  const int count = static_cast<int>(options.items.size());
+  if (options.source != nullptr && !options.items.empty()) {
+    RefuseOptions(call, "both items and a source of items are given");
+  }
+  const int count = CountOf(options);
   if (options.default_item < 0 || (options.default_item >= count && options.default_item != 0)) {
     RefuseOptions(call, "default_item " + std::to_string(options.default_item) +
                             " is not one of the " + std::to_string(count) + " items");
@@ -37,15 +42,37 @@ std::vector<Button> Checked(std::string_view call, const ListOptions& options) {
 
 }  // namespace
 
+ListDialog::Widths ListDialog::WidthsOf(const ListOptions& options) {
+  // One pass over the tags, and over the texts where the box's width follows them; nothing is
+  // decoded.
+  const int count = CountOf(options);
+  const bool text_widths = options.width <= 0;
+  Widths widths;
+  for (int i = 0; i < count; ++i) {
+    const ItemView item =
+        options.source != nullptr ? options.source->at(i) : ViewOf(options.items[i]);
+    widths.tags = std::max(widths.tags, CharacterCount(item.tag));
+    if (text_widths) {
+      widths.texts = std::max(widths.texts, CharacterCount(item.text));
+    } else if (!item.text.empty()) {
+      widths.texts = 1;
+    }
+  }
+  return widths;
+}
+
 ListDialog::ListDialog(std::string_view call, const ListOptions& options, Marks marks)
+    : ListDialog(call, options, marks, WidthsOf(options)) {}
+
+ListDialog::ListDialog(std::string_view call, const ListOptions& options, Marks marks,
+                       Widths widths)
     : Dialog(
           call, CommonOf(options), Checked(call, options), options.default_button, TextFit::kCut,
           [&] {
-            const int tags = Longest(options.items, &Item::tag);
-            const int texts = Longest(options.items, &Item::text);
-            const int inner = 1 + (marks == Marks::kNone ? 0 : kMarkCells) + tags +
-                              (tags > 0 && texts > 0 ? kTagGap : 0) + texts + 1;
-            const int count = static_cast<int>(options.items.size());
+            const int inner = 1 + (marks == Marks::kNone ? 0 : kMarkCells) + widths.tags +
+                              (widths.tags > 0 && widths.texts > 0 ? kTagGap : 0) + widths.texts +
+                              1;
+            const int count = CountOf(options);
             return Body{
                 .fixed_rows = kListFrame,
                 .wanted_rows = options.list_height > 0 ? options.list_height : std::max(count, 1),
@@ -55,14 +82,20 @@ ListDialog::ListDialog(std::string_view call, const ListOptions& options, Marks 
           }(),
           NeedsButton::kYes),
       marks_(marks),
+      owned_(options.source != nullptr ? std::vector<Item>() : options.items),
+      source_(options.source),
+      count_(CountOf(options)),
+      tag_width_(widths.tags),
+      text_width_(widths.texts),
       tab_stop_(options.list_is_tab_stop),
       list_focused_(options.list_is_tab_stop),
       default_button_(options.default_button) {
-  for (const Item& item : options.items) {
-    items_.push_back(Row{Characters(item.tag), Characters(item.text)});
-    tag_width_ = std::max(tag_width_, static_cast<int>(items_.back().tag.size()));
-    text_width_ = std::max(text_width_, static_cast<int>(items_.back().text.size()));
-    on_.push_back(item.on);
+  // A menu has no marks: its items' states are never read.
+  if (marks_ != Marks::kNone) {
+    on_.resize(static_cast<size_t>(count_));
+    for (int i = 0; i < count_; ++i) {
+      on_[static_cast<size_t>(i)] = item_at(i).on;
+    }
   }
   if (marks_ == Marks::kRadio) {
     const auto first_on = std::find(on_.begin(), on_.end(), true);
@@ -71,9 +104,13 @@ ListDialog::ListDialog(std::string_view call, const ListOptions& options, Marks 
       *first_on = true;
     }
   }
-  if (!items_.empty()) {
+  if (count_ > 0) {
     MoveTo(options.default_item);
   }
+}
+
+ItemView ListDialog::item_at(int index) const {
+  return source_ != nullptr ? source_->at(index) : ViewOf(owned_[static_cast<size_t>(index)]);
 }
 
 void ListDialog::MoveTo(int index) {
@@ -108,8 +145,9 @@ void ListDialog::FindLetter(char32_t ch) {
   const char32_t wanted = FoldCase(ch);
   for (int step = 1; step <= count; ++step) {
     const int index = (current_ + step) % count;
-    const std::u32string& name = items_[index].tag.empty() ? items_[index].text : items_[index].tag;
-    if (!name.empty() && FoldCase(name.front()) == wanted) {
+    const ItemView item = item_at(index);
+    const std::string_view name = item.tag.empty() ? item.text : item.tag;
+    if (!name.empty() && FoldCase(pc::FirstUtf8Char(name).ch) == wanted) {
       MoveTo(index);
       return;
     }
@@ -180,7 +218,8 @@ void ListDialog::DrawBody() {
   const int mark_cells = marks_ == Marks::kNone ? 0 : kMarkCells;
   for (int row = 0; row < rows && first_ + row < item_count(); ++row) {
     const int index = first_ + row;
-    const Row& item = items_[index];
+    const ItemView item = item_at(index);
+    const std::u32string tag = Characters(item.tag);
     std::u32string line = U" ";
     if (marks_ == Marks::kCheck) {
       line += on_[index] ? U"[X] " : U"[ ] ";
@@ -188,13 +227,13 @@ void ListDialog::DrawBody() {
       line += on_[index] ? U"(\u2022) " : U"( ) ";
     }
     if (tag_width_ > 0) {
-      line += item.tag;
-      line.append(static_cast<size_t>(tag_width_) - item.tag.size(), U' ');
+      line += tag;
+      line.append(static_cast<size_t>(tag_width_) - tag.size(), U' ');
       if (text_width_ > 0) {
         line.append(kTagGap, U' ');
       }
     }
-    line += item.text;
+    line += Characters(item.text);
     if (static_cast<int>(line.size()) > inner) {
       line = CutToWidth(line, inner);
     } else {

@@ -14,6 +14,8 @@ inline constexpr char32_t kCutMark = U'\u00BB';  // »
 
 // The characters of UTF-8 text, each malformed piece as U+FFFD (shown as '?').
 std::u32string Characters(std::string_view utf8);
+// How many characters Characters(utf8) has, counted without decoding into a string.
+int CharacterCount(std::string_view utf8);
 // The characters as UTF-8.
 std::string Utf8Of(std::u32string_view text);
 // The characters as code page 437 codes, one byte a character; '?' for a character the code
