@@ -584,6 +584,7 @@ class Parser {
                ", found " + std::to_string(rest.size()) + " arguments.";
       return false;
     }
+    options_.items.reserve(rest.size() / per_item);
     for (size_t i = 0; i < rest.size(); i += per_item) {
       BoxItem item;
       for (size_t w = 0; w < per_item; ++w) {
@@ -593,7 +594,7 @@ class Parser {
             item.tag = word;
             break;
           case ItemWord::kText:
-            item.text = ExpandLineBreaks(word);
+            item.text = word;
             break;
           case ItemWord::kStatus:
             item.on = IsOn(word);
@@ -602,7 +603,7 @@ class Parser {
             break;
         }
       }
-      options_.items.push_back(std::move(item));
+      options_.items.push_back(item);
     }
     return true;
   }

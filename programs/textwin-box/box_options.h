@@ -25,10 +25,12 @@ enum class Personality { kDialog, kWhiptail };
 Personality PersonalityOf(std::string_view program, const char* personality_variable,
                           std::span<const std::string> args);
 
+// A list's item as the command line gives it, held once: views of its words in the arguments
+// ParseCommandLine read, which outlive the options (a program's arguments live as long as it).
 struct BoxItem {
-  std::string tag{};
-  std::string text{};
-  bool on = false;  // STATUS "on" (either case) for a checklist or a radio list
+  std::string_view tag{};
+  std::string_view text{};  // as given: each "\n" is made a line break where it is drawn
+  bool on = false;          // STATUS "on" (either case) for a checklist or a radio list
   friend bool operator==(const BoxItem&, const BoxItem&) = default;
 };
 
@@ -38,7 +40,7 @@ struct BoxOptions {
   int height = 0;    // 0 fits the text; negative: as large as the page allows
   int width = 0;
   int list_height = 0;         // a menu's, a checklist's, a radio list's rows; 0 fits
-  std::vector<BoxItem> items;  // a list's items
+  std::vector<BoxItem> items;  // a list's items: views of the arguments
   std::string initial;         // an input box's text to start with
   int percent = 0;             // a gauge's first percentage
   std::string file;            // a text box's file
@@ -76,7 +78,7 @@ struct BoxOptions {
 // One word of a repeated group of a box's arguments, and where it goes in the item it makes.
 enum class ItemWord {
   kTag,     // TAG: BoxItem::tag
-  kText,    // ITEM: BoxItem::text, each "\n" a line break
+  kText,    // ITEM: BoxItem::text, each "\n" a line break (made one where drawn)
   kStatus,  // STATUS: BoxItem::on
   kHelp,    // HELP, with --item-help: read and not shown
 };
@@ -135,7 +137,8 @@ struct ParsedCommandLine {
   int status = 255;
 };
 
-// args: the arguments after the program's name; kinds: the boxes it knows.
+// args: the arguments after the program's name, which must outlive the result (its list items
+// are views of them); kinds: the boxes it knows.
 ParsedCommandLine ParseCommandLine(std::span<const std::string> args,
                                    Personality personality = Personality::kDialog,
                                    std::span<const BoxKind> kinds = BoxKinds());
