@@ -274,7 +274,8 @@ std::vector<ItemWord> GroupWords(const Slot& slot, const BoxOptions& options) {
 
 class Parser {
  public:
-  Parser(std::span<const std::string> args, Personality personality, std::span<const BoxKind> kinds)
+  Parser(std::span<const std::string_view> args, Personality personality,
+         std::span<const BoxKind> kinds)
       : args_(args), kinds_(kinds), whiptail_(personality == Personality::kWhiptail) {
     options_.personality = personality;
   }
@@ -608,7 +609,7 @@ class Parser {
     return true;
   }
 
-  std::span<const std::string> args_;
+  std::span<const std::string_view> args_;
   std::span<const BoxKind> kinds_;
   bool whiptail_;
   BoxOptions options_;
@@ -619,7 +620,7 @@ class Parser {
 }  // namespace
 
 Personality PersonalityOf(std::string_view program, const char* personality_variable,
-                          std::span<const std::string> args) {
+                          std::span<const std::string_view> args) {
   const auto named = [](std::string_view name) -> std::optional<Personality> {
     if (name == "whiptail") {
       return Personality::kWhiptail;
@@ -650,9 +651,15 @@ Personality PersonalityOf(std::string_view program, const char* personality_vari
   return base == "whiptail" ? Personality::kWhiptail : Personality::kDialog;
 }
 
-ParsedCommandLine ParseCommandLine(std::span<const std::string> args, Personality personality,
+ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args, Personality personality,
                                    std::span<const BoxKind> kinds) {
   return Parser(args, personality, kinds).Parse();
+}
+
+ParsedCommandLine ParseCommandLine(std::span<const std::string> args, Personality personality,
+                                   std::span<const BoxKind> kinds) {
+  const std::vector<std::string_view> views(args.begin(), args.end());
+  return ParseCommandLine(views, personality, kinds);
 }
 
 std::string VersionText(Personality personality) {

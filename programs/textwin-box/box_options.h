@@ -23,7 +23,7 @@ enum class Personality { kDialog, kWhiptail };
 // TEXTWIN_BOX_PERSONALITY is personality_variable (nullptr: unset); the option
 // --personality NAME on the command line comes before both.
 Personality PersonalityOf(std::string_view program, const char* personality_variable,
-                          std::span<const std::string> args);
+                          std::span<const std::string_view> args);
 
 // A list's item as the command line gives it, held once: views of its words in the arguments
 // ParseCommandLine read, which outlive the options (a program's arguments live as long as it).
@@ -137,8 +137,11 @@ struct ParsedCommandLine {
   int status = 255;
 };
 
-// args: the arguments after the program's name, which must outlive the result (its list items
-// are views of them); kinds: the boxes it knows.
+// args: the arguments after the program's name (views of main's argv, say), whose characters
+// must outlive the result (its list items are views of them); kinds: the boxes it knows.
+ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args,
+                                   Personality personality = Personality::kDialog,
+                                   std::span<const BoxKind> kinds = BoxKinds());
 ParsedCommandLine ParseCommandLine(std::span<const std::string> args,
                                    Personality personality = Personality::kDialog,
                                    std::span<const BoxKind> kinds = BoxKinds());

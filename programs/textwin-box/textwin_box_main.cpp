@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -128,7 +129,8 @@ app::BoxAnswer Run(const app::BoxOptions& options) {
 
 int main(int argc, char** argv) {
   const ClosedAtStart closed = OpenClosedStandardDescriptors();
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  // Views of the arguments, which live as long as the program: a list's items are held there.
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
   const app::Personality personality =
       app::PersonalityOf(argc > 0 ? argv[0] : "", std::getenv("TEXTWIN_BOX_PERSONALITY"), args);
   app::ParsedCommandLine parsed = app::ParseCommandLine(args, personality);
