@@ -334,6 +334,7 @@ class Parser {
   ParsedCommandLine ParseAsWhiptail() {
     const BoxKind* box = nullptr;
     std::vector<std::string_view> words;
+    words.reserve(args_.size());
     bool only_words = false;
     while (at_ < args_.size()) {
       std::string_view arg = args_[at_++];
@@ -498,6 +499,7 @@ class Parser {
       }
     }
     std::vector<std::string_view> own;
+    own.reserve(args_.size() - at_);  // at most the rest: a long list's words grow it no more
     bool literal = false;
     while (at_ < args_.size()) {
       const std::string_view word = args_[at_];
