@@ -19,7 +19,7 @@ Dialog::Common CommonOf(const ListOptions& options) {
 }
 
 int CountOf(const ListOptions& options) {
-  return options.source != nullptr ? options.source->count()
+  return options.source != nullptr ? std::max(options.source->count(), 0)
                                    : static_cast<int>(options.items.size());
 }
 

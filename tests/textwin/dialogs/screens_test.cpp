@@ -157,6 +157,7 @@ TEST_F(DialogScreensTest, ListsFromASourceShowTheSameScreens) {
 TEST_F(DialogScreensTest, AListFromASourceShowsItsWordsAsTheyAreWhenDrawn) {
   const std::vector<std::string> editors = WordsOf(Editors());
   std::vector<std::string> words;
+  words.reserve(editors.size());
   for (const std::string& word : editors) {
     words.push_back(std::string(word.size(), 'x'));
   }
@@ -184,7 +185,7 @@ TEST_F(DialogScreensTest, ALongListIsReadOnceAndThenOnlyWhereDrawn) {
   EXPECT_EQ(menu.item_count(), kItems);
   EXPECT_EQ(source.reads, kItems);
   const dialogs::ItemView last = menu.item_at(kItems - 1);
-  EXPECT_EQ(last.tag.data(), words[3 * (kItems - 1)].data());  // a view, not a copy
+  EXPECT_EQ(last.tag.data(), words[size_t{3} * (kItems - 1)].data());  // a view, not a copy
   source.reads = 0;
   menu.Open();
   EXPECT_EQ(source.reads, menu.list_rows());  // the rows in view, once

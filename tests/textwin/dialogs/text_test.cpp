@@ -100,12 +100,9 @@ TEST(DialogTextTest, FoldsTheCapitalsTheCodePageHas) {
 
 // Counted without decoding, as many as decoding gives: each malformed piece one character.
 TEST(DialogTextTest, CharacterCountIsTheDecodedLength) {
-  for (const std::string_view text : {"", "ed", "Grüße", "€uro", "\xF0\x9F\x98\x80!", "\xC3",
-                                      "a\x80\x80"
-                                      "b",
-                                      "\xE2\x82", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80",
-                                      "\xFF"
-                                      "x"}) {
+  for (const std::string_view text :
+       {"", "ed", "Grüße", "€uro", "\xF0\x9F\x98\x80!", "\xC3", "a\x80\x80\x62", "\xE2\x82",
+        "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xFF\x78"}) {
     EXPECT_EQ(dialogs::CharacterCount(text), static_cast<int>(dialogs::Characters(text).size()))
         << text;
   }
