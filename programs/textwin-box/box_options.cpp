@@ -198,16 +198,20 @@ constexpr std::string_view kLackedBoxes[] = {
     "--tailboxbg", "--timebox",    "--treeview",    "--and-widget",
 };
 
-// A box's text as dialog reads it: a line feed a blank unless --cr-wrap; tabs blanks and a run
-// of blanks one unless --no-collapse; then each "\n" a line break.
+// A box's text as dialog reads it. A text that breaks its lines with "\n" is taken as laid out
+// by its writer: each line feed in it is a blank (unless --cr-wrap), the blanks at the start of
+// each line it breaks go, and its runs of blanks stay. Any other text is wrapped as it comes:
+// its line feeds break lines, and tabs and runs of blanks are one blank (unless --no-collapse).
 std::string DialogText(std::string_view text, const BoxOptions& options) {
+  const bool laid_out = text.find("\\n") != std::string_view::npos;
   std::string out;
   out.reserve(text.size());
   for (char ch : text) {
-    if (ch == '\n' && !options.cr_wrap) {
-      ch = ' ';
-    }
-    if (!options.no_collapse) {
+    if (laid_out) {
+      if (ch == '\n' && !options.cr_wrap) {
+        ch = ' ';
+      }
+    } else if (!options.no_collapse) {
       if (ch == '\t') {
         ch = ' ';
       }
@@ -217,7 +221,21 @@ std::string DialogText(std::string_view text, const BoxOptions& options) {
     }
     out += ch;
   }
-  return ExpandLineBreaks(out);
+  std::string expanded = ExpandLineBreaks(out);
+  if (!laid_out) {
+    return expanded;
+  }
+  std::string trimmed;
+  trimmed.reserve(expanded.size());
+  bool line_start = false;
+  for (const char ch : expanded) {
+    if (line_start && ch == ' ') {
+      continue;
+    }
+    line_start = ch == '\n';
+    trimmed += ch;
+  }
+  return trimmed;
 }
 
 const OptionRow* OptionNamed(std::string_view option) {
@@ -662,6 +680,36 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> args, Personalit
                                    std::span<const BoxKind> kinds) {
   const std::vector<std::string_view> views(args.begin(), args.end());
   return ParseCommandLine(views, personality, kinds);
+}
+
+std::vector<std::string> ArgumentsOfFile(std::string_view text) {
+  std::vector<std::string> words;
+  size_t at = 0;
+  const auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r'; };
+  while (at < text.size()) {
+    while (at < text.size() && blank(text[at])) {
+      ++at;
+    }
+    if (at == text.size()) {
+      break;
+    }
+    std::string word;
+    char quote = 0;
+    for (; at < text.size() && (quote != 0 || !blank(text[at])); ++at) {
+      const char ch = text[at];
+      if (ch == '\\' && quote != '\'' && at + 1 < text.size()) {
+        word += text[++at];
+      } else if (quote == 0 && (ch == '"' || ch == '\'')) {
+        quote = ch;
+      } else if (ch == quote) {
+        quote = 0;
+      } else {
+        word += ch;
+      }
+    }
+    words.push_back(std::move(word));
+  }
+  return words;
 }
 
 std::string VersionText(Personality personality) {

@@ -47,8 +47,9 @@ struct BoxOptions {
   int seconds = 0;             // a pause's time
   int tab_len = 8;             // a text box's tab stops (--tab-len)
   bool scroll_text = false;    // --scrolltext: a message box scrolls its text, ended by its button
-  // dialog's reading of a box's text: a line feed in it is a blank unless --cr-wrap, tabs and
-  // runs of blanks one blank unless --no-collapse (whiptail keeps the text as it is).
+  // dialog's reading of a box's text: where it breaks its lines with "\n", each line feed a
+  // blank unless --cr-wrap; else tabs and runs of blanks one blank unless --no-collapse
+  // (whiptail keeps the text as it is).
   bool cr_wrap = false;
   bool no_collapse = false;
   std::string title;
@@ -145,6 +146,11 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args,
 ParsedCommandLine ParseCommandLine(std::span<const std::string> args,
                                    Personality personality = Personality::kDialog,
                                    std::span<const BoxKind> kinds = BoxKinds());
+
+// The words of a file of arguments (dialog's --file FILE, as pythondialog passes its boxes):
+// separated by blanks and line feeds; within a word, "..." and '...' quote, and a backslash
+// takes the next character as it is (within double quotes too).
+std::vector<std::string> ArgumentsOfFile(std::string_view text);
 
 // The version line of --version and --print-version, in the personality's form.
 std::string VersionText(Personality personality);

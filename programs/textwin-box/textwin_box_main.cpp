@@ -10,12 +10,17 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <exception>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -125,14 +130,90 @@ app::BoxAnswer Run(const app::BoxOptions& options) {
   return answer;
 }
 
+// The arguments with each --file FILE (dialog's) replaced by the words of the file, which
+// files keeps for the whole run (the arguments are views of them); false, with a message,
+// where a file cannot be read.
+bool ExpandArgumentFiles(std::vector<std::string_view>& args,
+                         std::deque<std::vector<std::string>>& files, std::string& error) {
+  const auto end = std::find(args.begin(), args.end(), "--");
+  if (std::find(args.begin(), end, "--file") == end) {
+    return true;  // the common case: the arguments as they are, not copied
+  }
+  std::vector<std::string_view> expanded;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--") {
+      expanded.insert(expanded.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+      break;
+    }
+    if (args[i] != "--file") {
+      expanded.push_back(args[i]);
+      continue;
+    }
+    if (i + 1 == args.size()) {
+      error = "Expected a filename for --file.";
+      return false;
+    }
+    const std::string path(args[++i]);
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+      error = "cannot read the arguments of " + path + ".";
+      return false;
+    }
+    const std::string text((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    // A deque's elements stay where they are as it grows: the views of their words stay good.
+    const std::vector<std::string>& words = files.emplace_back(app::ArgumentsOfFile(text));
+    expanded.insert(expanded.end(), words.begin(), words.end());
+  }
+  args = std::move(expanded);
+  return true;
+}
+
+// dialog's exit codes as its environment sets them (DIALOG_OK, DIALOG_CANCEL, DIALOG_ESC for a
+// box's ending, DIALOG_ERROR for a failure, as pythondialog sets them), where the personality
+// is dialog's; fallback otherwise.
+int ExitCode(app::Personality personality, const char* variable, int fallback) {
+  if (personality != app::Personality::kDialog) {
+    return fallback;
+  }
+  const char* value = std::getenv(variable);
+  if (value == nullptr || *value == '\0') {
+    return fallback;
+  }
+  char* end = nullptr;
+  const long code = std::strtol(value, &end, 10);
+  return *end == '\0' && code >= 0 && code <= 255 ? static_cast<int>(code) : fallback;
+}
+
+int Failure(app::Personality personality) {
+  return ExitCode(personality, "DIALOG_ERROR", app::kStatusEscape);
+}
+
+int BoxStatus(app::Personality personality, int status) {
+  switch (status) {
+    case app::kStatusOk:
+      return ExitCode(personality, "DIALOG_OK", status);
+    case app::kStatusCancel:
+      return ExitCode(personality, "DIALOG_CANCEL", status);
+    default:
+      return ExitCode(personality, "DIALOG_ESC", status);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const ClosedAtStart closed = OpenClosedStandardDescriptors();
-  // Views of the arguments, which live as long as the program: a list's items are held there.
-  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  // Views of the arguments, which live as long as the program: a list's items are held there
+  // (and in files, the words of each --file FILE).
+  std::vector<std::string_view> args(argv + 1, argv + argc);
+  std::deque<std::vector<std::string>> files;
   const app::Personality personality =
       app::PersonalityOf(argc > 0 ? argv[0] : "", std::getenv("TEXTWIN_BOX_PERSONALITY"), args);
+  if (std::string error; !ExpandArgumentFiles(args, files, error)) {
+    Complain(closed, error);
+    return Failure(personality);
+  }
   app::ParsedCommandLine parsed = app::ParseCommandLine(args, personality);
   switch (parsed.action) {
     case app::ParsedCommandLine::Action::kUsage:
@@ -144,7 +225,7 @@ int main(int argc, char** argv) {
     case app::ParsedCommandLine::Action::kError:
       app::WriteAll(2, "textwin-box: " + parsed.error + "\n" +
                            (parsed.with_usage ? "\n" + app::UsageText() : std::string()));
-      return parsed.status;
+      return parsed.status == app::kStatusEscape ? Failure(personality) : parsed.status;
     case app::ParsedCommandLine::Action::kRun:
       break;
   }
@@ -155,7 +236,7 @@ int main(int argc, char** argv) {
   const int fd = options.output_fd;
   if (!Writable(fd)) {
     Complain(closed, "the answer's descriptor " + std::to_string(fd) + " is not open for writing.");
-    return app::kStatusEscape;
+    return Failure(personality);
   }
   app::BoxAnswer answer{.status = app::kStatusOk};
   if (options.kind != nullptr) {
@@ -163,7 +244,7 @@ int main(int argc, char** argv) {
       answer = Run(options);
     } catch (const std::exception& error) {
       Complain(closed, error.what());
-      return app::kStatusEscape;
+      return Failure(personality);
     }
   }
   if (options.sleep_seconds > 0) {
@@ -181,13 +262,14 @@ int main(int argc, char** argv) {
   }
   output += answer.text;
   if (output.empty()) {
-    return answer.status;
+    return BoxStatus(personality, answer.status);
   }
   if (WasClosed(closed, fd) || !app::WriteAll(fd, output)) {
     Complain(closed, "the answer could not be written to descriptor " + std::to_string(fd) +
                          (WasClosed(closed, fd) ? " (closed when the program started)."
                                                 : std::string(": ") + std::strerror(errno) + "."));
-    return answer.status == app::kStatusOk ? app::kStatusEscape : answer.status;
+    return answer.status == app::kStatusOk ? Failure(personality)
+                                           : BoxStatus(personality, answer.status);
   }
-  return answer.status;
+  return BoxStatus(personality, answer.status);
 }

@@ -151,27 +151,50 @@ TEST(BoxOptions, UsageHelpAndVersion) {
             std::string::npos);
 }
 
-// A box's text as each peer reads it: dialog makes a line feed a blank and a run of blanks one
-// (unless --cr-wrap, --no-collapse); whiptail keeps it. "\n" breaks the line in both.
+// A box's text as each peer reads it (the forms dialog 1.3 shows). dialog wraps a text without
+// "\n" as it comes, its line feeds breaking lines and its blanks collapsed; one that breaks its
+// lines with "\n" is taken as laid out: its line feeds are blanks, the blanks that start a line
+// go. whiptail keeps the text.
 TEST(BoxOptions, TheTextAsEachPeerReadsIt) {
   struct Case {
     std::vector<std::string> options;
     Personality personality;
+    const char* given;
     const char* text;
   };
   const Case cases[] = {
-      {{}, Personality::kDialog, "one two\nthree four"},
-      {{"--cr-wrap"}, Personality::kDialog, "one\n two\nthree four"},
-      {{"--no-collapse"}, Personality::kDialog, "one   two\nthree\tfour"},
-      {{"--cr-wrap", "--no-collapse"}, Personality::kDialog, "one\n  two\nthree\tfour"},
-      {{}, Personality::kWhiptail, "one\n  two\nthree\tfour"},
+      {{}, Personality::kDialog, "one\ntwo   three\tfour", "one\ntwo three four"},
+      {{"--no-collapse"}, Personality::kDialog, "one\ntwo   three\tfour", "one\ntwo   three\tfour"},
+      {{}, Personality::kDialog, "one \\n\ntwo\nthree   x\\nfour", "one \ntwo three   x\nfour"},
+      {{"--cr-wrap"}, Personality::kDialog, "one \\n\ntwo\\nthree", "one \n\ntwo\nthree"},
+      {{}, Personality::kWhiptail, "one\ntwo   three\\nfour", "one\ntwo   three\nfour"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.options;
-    args.insert(args.end(), {"--msgbox", "one\n  two\\nthree\tfour", "0", "0"});
+    args.insert(args.end(), {"--msgbox", c.given, "0", "0"});
     const ParsedCommandLine parsed = ParseCommandLine(args, c.personality);
     ASSERT_EQ(parsed.action, Action::kRun) << parsed.error;
-    EXPECT_EQ(parsed.options.text, c.text) << args.front();
+    EXPECT_EQ(parsed.options.text, c.text) << c.given;
+  }
+}
+
+// dialog's --file: the words of a file of arguments, as pythondialog writes them.
+TEST(BoxOptions, ArgumentsOfAFile) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> words;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {" \n\t ", {}},
+      {R"("--menu" "Pick a fruit:" "0")", {"--menu", "Pick a fruit:", "0"}},
+      {R"("B \"x\"" 'it''s' a\ b)", {"B \"x\"", "its", "a b"}},
+      {"one\ntwo\r\nthree", {"one", "two", "three"}},
+      {R"("" '' x)", {"", "", "x"}},
+      {R"('a\b' "c\\d")", {"a\\b", "c\\d"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ArgumentsOfFile(c.text), c.words) << c.text;
   }
 }
 
