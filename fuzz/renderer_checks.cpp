@@ -152,7 +152,9 @@ void Terminal::Feed(const std::string& bytes) {
 }
 
 void Terminal::CheckShows(const textwin::host::Page& page, textwin::host::ColorMode mode,
-                          bool mono_adapter, int rows, int cols) const {
+                          bool mono_adapter, int rows, int cols,
+                          const std::vector<textwin::pc::PlaneCell>& plane) const {
+  using textwin::pc::PlaneKind;
   const Emulator& emulator = *state_->emulator;
   const int shown_rows = std::min({rows, textwin::pc::kRows, state_->rows});
   const int shown_cols = std::min({cols, textwin::pc::kColumns, state_->cols});
@@ -164,6 +166,7 @@ void Terminal::CheckShows(const textwin::host::Page& page, textwin::host::ColorM
     bool any_checked = false;
     int last_cell = -1;  // the page cell `want` is the look of
     Expected want;
+    bool after_whole_wide = false;  // the cell before was the first half of a wide one sent
     for (int col = 0; col < inside; ++col) {
       VTermScreenCell got;
       emulator.RawCell(row + 1, col + 1, got);
@@ -173,7 +176,28 @@ void Terminal::CheckShows(const textwin::host::Page& page, textwin::host::ColorM
         last_cell = cell;
       }
       const char32_t glyph = got.chars[0] == 0 ? U' ' : static_cast<char32_t>(got.chars[0]);
-      if (glyph != want.ch) {
+      const textwin::pc::PlaneCell* entry =
+          plane.empty() ? nullptr
+                        : &plane[static_cast<std::size_t>(row * textwin::pc::kColumns + col)];
+      if (entry != nullptr && entry->kind != PlaneKind::kNone) {
+        const bool hidden = want.ch == U' ';  // the byte is '?': only a hiding look blanks it
+        if (entry->kind == PlaneKind::kWideTail && after_whole_wide) {
+          after_whole_wide = false;
+          if (got.chars[0] != static_cast<uint32_t>(-1)) {
+            Fail("a wide character is not over two cells", row, col);
+          }
+          continue;  // drawn in the first half's pen
+        }
+        const bool whole = entry->kind == PlaneKind::kWideLead && col + 1 < inside;
+        const char32_t shown = hidden || entry->kind == PlaneKind::kWideTail ||
+                                       (entry->kind == PlaneKind::kWideLead && !whole)
+                                   ? U' '
+                                   : entry->ch;
+        if (glyph != shown) {
+          Fail("wrong character of the plane", row, col);
+        }
+        after_whole_wide = whole && !hidden;
+      } else if (glyph != want.ch) {
         Fail("wrong glyph", row, col);
       }
       // The same pen where the same pen is wanted passes as the checked cell did.

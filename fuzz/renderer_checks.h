@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "textwin/host/page.h"
 #include "textwin/host/vt/attribute_look.h"
@@ -33,9 +34,12 @@ class Terminal {
   // The bytes the renderer sent. Fails when a CSI n X goes to a terminal without ech.
   void Feed(const std::string& bytes);
   // The terminal shows page inside rows x cols (the renderer's terminal size, cut to the
-  // page) and nothing beyond it: glyph, colours, bold, underline, blink and reverse.
+  // page) and nothing beyond it: glyph, colours, bold, underline, blink and reverse. With the
+  // page's plane (kPageCells entries, or none): a cell with an entry shows its character, a
+  // wide one over two cells where both are inside, a blank where its attribute hides it or
+  // the second half is cut off.
   void CheckShows(const textwin::host::Page& page, textwin::host::ColorMode mode, bool mono_adapter,
-                  int rows, int cols) const;
+                  int rows, int cols, const std::vector<textwin::pc::PlaneCell>& plane = {}) const;
 
  private:
   struct State;

@@ -1,13 +1,17 @@
 // Random sequences of window operations with arbitrary arguments: WinOpen, WinRemove,
-// WinPrint, WinTitle, WinCenter, WinClear, ScreenWrite, ScreenWriteDown and ColorAttr, under
-// random settings, on a page of varied cells. Checks:
+// WinPrint, WinTitle, WinCenter, WinClear, ScreenWrite, ScreenWriteDown and ColorAttr, and the
+// typed text calls with text beyond the code page (wide characters, combining marks), under
+// random settings, on a page of varied cells and characters beyond the code page. Checks:
 //   - no memory of the machine outside the video segment changes (no fatal stop is hit but
 //     the save area's, whose line is checked; the firmware data is then allowed to move the
 //     cursor);
 //   - opening a window changes only cells of its saved area, removing one only cells of its
 //     saved area;
-//   - once every window is removed, page 0 is exactly as it was before the first, as long as
-//     no operation changed a cell of page 0 outside the saved areas of the open windows.
+//   - once every window is removed, page 0 is exactly as it was before the first, its
+//     character plane too, as long as no operation changed a cell of page 0 (or its plane
+//     entry) outside the saved areas of the open windows;
+//   - after every operation the plane holds whole wide characters: each first half followed
+//     on its row by its second, each second half after its first.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <array>
@@ -15,12 +19,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <stdexcept>
 #include <string>
 
 #include "fuzz/window_ops_checks.h"
 #include "textwin/pc/machine.h"
 #include "textwin/pc/recording_host.h"  // textwin::pc::ProgramExit
 #include "textwin/screen/screen.h"
+#include "textwin/window/typed.h"
 #include "textwin/window/window.h"
 
 namespace {
@@ -34,6 +40,48 @@ Page ReadPage() {
   Page page{};
   textwin::pc::TheMachine().CopyPage(page);
   return page;
+}
+
+using Plane = std::array<textwin::pc::PlaneCell, textwin::pc::kPageCells>;
+
+Plane ReadPlane() {
+  Plane plane{};
+  for (int i = 0; i < textwin::pc::kPageCells; ++i) {
+    plane[static_cast<std::size_t>(i)] = textwin::pc::TheMachine().Plane(i);
+  }
+  return plane;
+}
+
+// Each wide character of the plane is whole, on one row.
+void CheckWholeWideCharacters(const Plane& plane) {
+  using textwin::pc::PlaneKind;
+  for (int i = 0; i < textwin::pc::kPageCells; ++i) {
+    const auto& cell = plane[static_cast<std::size_t>(i)];
+    const bool lead_ok = cell.kind != PlaneKind::kWideLead ||
+                         (i % textwin::pc::kColumns != textwin::pc::kColumns - 1 &&
+                          plane[static_cast<std::size_t>(i + 1)].kind == PlaneKind::kWideTail &&
+                          plane[static_cast<std::size_t>(i + 1)].ch == cell.ch);
+    const bool tail_ok = cell.kind != PlaneKind::kWideTail ||
+                         (i % textwin::pc::kColumns != 0 &&
+                          plane[static_cast<std::size_t>(i - 1)].kind == PlaneKind::kWideLead);
+    if (!lead_ok || !tail_ok) {
+      Fail("half a wide character in the plane", i);
+    }
+  }
+}
+
+// UTF-8 text from the input: pieces of an alphabet beyond the code page (wide characters,
+// combining marks, emoji), code page characters and raw bytes.
+std::string TextBeyondTheCodePage(FuzzedDataProvider& input) {
+  static constexpr const char* kPieces[] = {"中",       "文",           "😀",  "€", "Ł", "✓",
+                                            "\xcc\x81", "\xe2\x83\x9d", "a",  " ", "é", "╔",
+                                            "\xff",     "\xe4\xb8",     "ア", "Щ"};
+  std::string text;
+  const int pieces = input.ConsumeIntegralInRange<int>(0, 40);
+  for (int i = 0; i < pieces && input.remaining_bytes() > 0; ++i) {
+    text += kPieces[input.ConsumeIntegralInRange<std::size_t>(0, std::size(kPieces) - 1)];
+  }
+  return text;
 }
 
 // The saved areas of open windows, top window last.
@@ -81,7 +129,7 @@ class Interpreter {
   // Runs the operations; false when a fatal stop ended the program.
   bool Run() {
     for (std::size_t n = 0; n < kMostOperations && input_.remaining_bytes() > 0; ++n) {
-      const int op = input_.ConsumeIntegralInRange<int>(0, 9);
+      const int op = input_.ConsumeIntegralInRange<int>(0, 12);
       if (!Step(op)) {
         return false;
       }
@@ -98,6 +146,7 @@ class Interpreter {
  private:
   bool Step(int op) {
     const Page before = ReadPage();
+    const Plane plane_before = ReadPlane();
     const int count = textwin::Library().WindowCount;
     try {
       switch (op) {
@@ -112,6 +161,11 @@ class Interpreter {
             Remove(before);
           }
           return true;
+        case 10:
+        case 11:
+        case 12:
+          TypedText(op);
+          break;
         default:
           Text(op);
           break;
@@ -124,11 +178,63 @@ class Interpreter {
     }
     // Text that lands outside every window is not restored: the final page check no longer
     // holds (and once it does not, there is nothing more to look at).
+    const Plane plane_after = ReadPlane();
+    CheckWholeWideCharacters(plane_after);
     if (page_check_holds_ &&
-        window_ops_checks::ChangedOutside(before, ReadPage(), OpenWindowsArea().rects()) >= 0) {
+        (window_ops_checks::ChangedOutside(before, ReadPage(), OpenWindowsArea().rects()) >= 0 ||
+         PlaneChangedOutside(plane_before, plane_after))) {
       page_check_holds_ = false;
     }
     return true;
+  }
+
+  // Whether a plane entry outside the saved areas of the open windows changed.
+  static bool PlaneChangedOutside(const Plane& before, const Plane& after) {
+    const Areas areas = OpenWindowsArea();
+    for (int i = 0; i < textwin::pc::kPageCells; ++i) {
+      if (before[static_cast<std::size_t>(i)] == after[static_cast<std::size_t>(i)]) {
+        continue;
+      }
+      const int row = i / textwin::pc::kColumns + 1;
+      const int col = i % textwin::pc::kColumns + 1;
+      bool inside = false;
+      for (const textwin::Rect& rect : areas.rects()) {
+        inside = inside || rect.contains(row, col);
+      }
+      if (!inside) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // The typed calls with text beyond the code page; what they refuse changes nothing.
+  void TypedText(int op) {
+    const int row = AnyNumber(input_);
+    const int col = AnyNumber(input_);
+    const auto attr = input_.ConsumeIntegralInRange<int16_t>(0, 255);
+    const std::string text = TextBeyondTheCodePage(input_);
+    const Page before = ReadPage();
+    const Plane plane_before = ReadPlane();
+    try {
+      switch (op) {
+        case 10:
+          textwin::typed::ScreenWrite(row, col, attr, text);
+          break;
+        case 11:
+          textwin::typed::WinPrint(row, col, attr, text);
+          break;
+        default:
+          textwin::typed::WinTitle(
+              static_cast<textwin::TitlePosition>(input_.ConsumeIntegralInRange<int16_t>(1, 8)),
+              text);
+          break;
+      }
+    } catch (const std::logic_error&) {  // std::invalid_argument too
+      if (ReadPage() != before || ReadPlane() != plane_before) {
+        Fail("a refused typed call changed the page", 0);
+      }
+    }
   }
 
   void Open(const Page& before) {
@@ -229,7 +335,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   Page varied{};
   window_ops_checks::FillVariedPage(input.ConsumeIntegral<uint32_t>(), varied);
   textwin::pc::TheMachine().StoreWords(textwin::pc::TheMachine().ActiveSegment(), 0, varied);
+  // Characters beyond the code page over it, so a removal that loses them shows.
+  for (int row = 1; row <= textwin::pc::kRows; row += 3) {
+    textwin::typed::ScreenWrite(row, 1 + row % 7, 0x1E, "中文€Ł😀é\xcc\x81 ア✓");
+  }
   const Page start = ReadPage();
+  const Plane start_plane = ReadPlane();
   // Kept from run to run (it holds a copy of every piece of memory that is not zero).
   static window_ops_checks::MemoryOutsideVideo memory;
   memory.Take();
@@ -244,7 +355,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     return 0;
   }
   memory.CheckUnchanged(false);
-  if (interpreter.page_check_holds() && ReadPage() != start) {
+  if (interpreter.page_check_holds() && (ReadPage() != start || ReadPlane() != start_plane)) {
     Fail("page 0 is not as it was after every window was removed", 0);
   }
   return 0;

@@ -20,7 +20,8 @@ mkdir -p "$out"
 "$build/programs/pictures/pictures" "$out"
 "$build/programs/pictures/pictures" "$out" frames shadows explode dialog_message dialog_question \
   dialog_menu dialog_checklist dialog_input dialog_gauge dialog_info dialog_viewer \
-  dialog_scrolling dialog_pause dialog_backdrop
+  dialog_scrolling dialog_pause dialog_mixedgauge dialog_range dialog_calendar dialog_timebox \
+  dialog_form dialog_tree dialog_backdrop
 
 profile=$(mktemp -d)
 trap 'rm -rf "$profile"' EXIT

@@ -22,6 +22,7 @@
 #pragma once
 
 #include "textwin/dialogs/dialogs.h"
+#include "textwin/host/placement.h"
 #include "textwin/host/session.h"
 #include "textwin/host/settings.h"
 #include "textwin/pc/cp437.h"
@@ -46,6 +47,7 @@ using host::Placement;
 using host::Session;
 using host::Settings;
 using host::SettingsFromEnvironment;
+using host::ShownPart;
 
 // Keys and the other events (textwin/pc/events.h); the named keys, the modifiers and KeyName as
 // textwin::key::kEnter, textwin::key::kCtrl, textwin::key::KeyName (textwin/pc/keys.h).

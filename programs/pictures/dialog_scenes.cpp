@@ -113,6 +113,72 @@ void Pause(const std::function<void()>& picture) {
   pause.Close();
 }
 
+void MixedGauge(const std::function<void()>& picture) {
+  dialogs::MixedGauge gauge({.title = "Setup",
+                             .text = "Installing the packages:",
+                             .percent = 60,
+                             .items = {{"Download", "0"},
+                                       {"Verify", "5"},
+                                       {"Unpack", "-45"},
+                                       {"Configure", "7"},
+                                       {"Docs", "6"}}});
+  Picture(gauge, {}, picture);
+}
+
+void Range(const std::function<void()>& picture) {
+  dialogs::Range range(
+      {.title = "Volume", .text = "Set the volume:", .min = 0, .max = 10, .value = 7});
+  Picture(range, {textwin::pc::key::kLeft, textwin::pc::key::kDown}, picture);
+}
+
+void Calendar(const std::function<void()>& picture) {
+  dialogs::Calendar calendar(
+      {.title = "Date", .text = "Pick a day:", .date = {.day = 29, .month = 2, .year = 2024}});
+  Picture(calendar, {textwin::pc::key::kShiftTab, textwin::pc::key::kRight}, picture);
+}
+
+void TimeBox(const std::function<void()>& picture) {
+  dialogs::TimeBox box(
+      {.title = "Alarm", .text = "Ring at:", .time = {.hour = 23, .minute = 59, .second = 58}});
+  Picture(box, {textwin::pc::key::kLeft, textwin::pc::key::kDown, textwin::pc::key::kDown},
+          picture);
+}
+
+void Form(const std::function<void()>& picture) {
+  dialogs::Form form({.title = "Account",
+                      .text = "Your account:",
+                      .fields = {{.label = "Name:", .text = "Ann", .col = 10, .width = 20},
+                                 {.label = "Id:",
+                                  .label_row = 2,
+                                  .text = "42",
+                                  .row = 2,
+                                  .col = 10,
+                                  .width = 8,
+                                  .read_only = true},
+                                 {.label = "Password:",
+                                  .label_row = 3,
+                                  .text = "secret",
+                                  .row = 3,
+                                  .col = 11,
+                                  .width = 12,
+                                  .echo = dialogs::Echo::kMasked}}});
+  Picture(form, {textwin::pc::key::kDown, textwin::pc::key::kEnd, textwin::pc::CharKey('x')},
+          picture);
+}
+
+void Tree(const std::function<void()>& picture) {
+  dialogs::Tree tree({.title = "Where",
+                      .text = "Install into:",
+                      .items = {{"usr", "/usr", false, 0},
+                                {"bin", "bin", false, 1},
+                                {"lib", "lib", true, 1},
+                                {"x86", "x86_64-linux-gnu", false, 2},
+                                {"share", "share", false, 1},
+                                {"opt", "/opt", false, 0}}});
+  const textwin::pc::Key down = textwin::pc::key::kDown;
+  Picture(tree, {down, down, down}, picture);
+}
+
 void Backdrop(const std::function<void()>& picture) {
   dialogs::Backdrop backdrop("Setup");
   backdrop.Open();
@@ -121,7 +187,7 @@ void Backdrop(const std::function<void()>& picture) {
   backdrop.Close();
 }
 
-constexpr std::array<DialogScene, 11> kScenes = {{
+constexpr std::array<DialogScene, 17> kScenes = {{
     {"dialog_message", "A message box", Message},
     {"dialog_question", "A question, No chosen", Question},
     {"dialog_menu", "A menu scrolled", Menu},
@@ -132,6 +198,12 @@ constexpr std::array<DialogScene, 11> kScenes = {{
     {"dialog_viewer", "A text viewer scrolled", Viewer},
     {"dialog_scrolling", "A scrolling message", Scrolling},
     {"dialog_pause", "A pause, 7 seconds left", Pause},
+    {"dialog_mixedgauge", "A mixed gauge", MixedGauge},
+    {"dialog_range", "A range, the value focused", Range},
+    {"dialog_calendar", "A calendar, the days focused", Calendar},
+    {"dialog_timebox", "A time box, the second gone round", TimeBox},
+    {"dialog_form", "A form, a masked field focused", Form},
+    {"dialog_tree", "A tree, the bar two levels down", Tree},
     {"dialog_backdrop", "A back title and a message box", Backdrop},
 }};
 

@@ -145,9 +145,13 @@ int main(int argc, char** argv) {
     machine.PowerOn(3);
     textwin::ResetLibrary();
     textwin::host::Page page{};
-    picture.draw([&] { machine.CopyPage(page); });
+    textwin::host::PagePlane plane;
+    picture.draw([&] {
+      machine.CopyPage(page);
+      plane = textwin::host::CurrentPlane();
+    });
     const std::string base = folder + "/" + picture.file;
-    if (!WriteFile(base + ".html", pictures::PageToHtml(page, picture.title)) ||
+    if (!WriteFile(base + ".html", pictures::PageToHtml(page, picture.title, plane)) ||
         !WriteFile(base + ".ans", pictures::PageToAnsi(page))) {
       return 1;
     }

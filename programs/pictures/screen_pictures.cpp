@@ -4,6 +4,7 @@
 
 #include "textwin/host/vt/attribute_look.h"
 #include "textwin/pc/cp437.h"
+#include "textwin/pc/text_cells.h"
 
 namespace pictures {
 
@@ -153,7 +154,9 @@ std::string PageToAnsi(const Page& page) {
   return out;
 }
 
-std::string PageToHtml(const Page& page, std::string_view title) {
+std::string PageToHtml(const Page& page, std::string_view title,
+                       const textwin::host::PagePlane& plane) {
+  auto entry = plane.begin();  // the next cell with an entry, in page order
   std::string out;
   out.reserve(size_t{64} * 1024);
   out += kHtmlHead;
@@ -169,6 +172,16 @@ std::string PageToHtml(const Page& page, std::string_view title) {
         }
         open = AttrOf(cell);
         OpenSpan(AttrOf(cell), out);
+      }
+      const int index = row * textwin::pc::kColumns + col;
+      while (entry != plane.end() && entry->index < index) {
+        ++entry;
+      }
+      if (entry != plane.end() && entry->index == index) {
+        if (entry->cell.kind != textwin::pc::PlaneKind::kWideTail) {
+          AppendEscaped(textwin::pc::PlaneText(entry->cell), out);
+        }
+        continue;
       }
       AppendEscaped(textwin::pc::Cp437ToUtf8(CodeOf(cell)), out);
     }

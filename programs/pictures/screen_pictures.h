@@ -26,8 +26,12 @@ uint8_t AnsiByteFor(uint8_t code);
 // The page as a standalone HTML document (UTF-8): one <pre class="screen"> whose 25 lines
 // hold runs of cells as <span style="color:#RRGGBB;background:#RRGGBB">, the VGA palette's
 // colours, with class="blink" added where the blink bit is set (shown by a CSS animation).
-// Every cell's glyph is its code page 437 character (& < > escaped). title is escaped too.
-std::string PageToHtml(const textwin::host::Page& page, std::string_view title);
+// Every cell's glyph is its code page 437 character (& < > escaped), or with the page's plane
+// the character beyond the code page there (a wide one once, for its two cells; its second
+// cell adds nothing). title is escaped too. (The ANSI-art file is code page 437 bytes: there
+// such a cell is its byte, '?'.)
+std::string PageToHtml(const textwin::host::Page& page, std::string_view title,
+                       const textwin::host::PagePlane& plane = {});
 
 // The VGA palette colour of a CGA colour index 0-15 as "#RRGGBB".
 std::string_view PaletteHex(int color);

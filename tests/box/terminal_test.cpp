@@ -3,8 +3,15 @@
 // input box's answer; a gauge's read of its input through a signal.
 #include <gtest/gtest.h>
 #include <sys/syscall.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
 
 #include "box/box_run.h"
 #include "support/pty_session.h"
@@ -104,6 +111,98 @@ TEST(BoxOnATerminal, AnInputBoxGivesBackWhatWasTyped) {
     EXPECT_EQ(exit->exit_status(), c.status);
     EXPECT_EQ(session.ErrorText(), c.answer);
   }
+}
+
+// Text beyond the code page on the terminal (libvterm): the title, the text and what is typed
+// into the field show as written, a wide character over two cells; the answer is the bytes
+// typed. (libvterm 0.1.4 takes 😀 as two cells, as the library does.)
+TEST(BoxOnATerminal, TextBeyondTheCodePageIsShownAndTypedIn) {
+  e2e::ProgramFolder folder{std::nullopt, false};
+  e2e::PtySession session(TEXTWIN_BOX, folder,
+                          {.env = {{"LANG", "C.UTF-8"}, {"ESCDELAY", "25"}},
+                           .args = {"--title", "Überschrift ✓", "--inputbox",
+                                    "中文 Ελληνικά Русский e\u0301 😀", "10", "50"},
+                           .error_apart = true});
+  ASSERT_TRUE(session.WaitShown()) << session.log();
+  const auto shows = [&](const std::string& text) {
+    for (int row = 1; row <= 25; ++row) {
+      if (session.screen().RowCharacters(row).find(text) != std::string::npos) {
+        return true;
+      }
+    }
+    return false;
+  };
+  EXPECT_TRUE(shows("Überschrift ✓"));
+  EXPECT_TRUE(shows("中文 Ελληνικά Русский e\u0301 😀"));
+  const std::string typed = "Łukasz€中文😀ж";
+  session.Type(typed);
+  ASSERT_TRUE(session.WaitSettled());
+  EXPECT_TRUE(shows(typed));
+  session.Type("\r");
+  const auto exit = session.WaitExit();
+  ASSERT_TRUE(exit && exit->exited()) << session.log();
+  EXPECT_EQ(exit->exit_status(), 0);
+  EXPECT_EQ(session.ErrorText(), typed);
+}
+
+// The same in tmux, which gives characters their widths by the C library (wcwidth): typed in
+// by send-keys -l, read back by capture-pane as UTF-8 text, the answer written to a file.
+std::string Shell(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+      out.append(buffer, n);
+    }
+    pclose(pipe);
+  }
+  return out;
+}
+
+TEST(BoxInTmux, TextBeyondTheCodePageIsShownAndTypedIn) {
+  constexpr const char* kTmux = "/usr/bin/tmux";
+  ASSERT_EQ(access(kTmux, X_OK), 0) << kTmux << " is missing: run scripts/install-deps.sh";
+  const e2e::ProgramFolder folder{std::nullopt, false};
+  const std::filesystem::path& dir = folder.path();
+  {
+    std::ofstream script(dir / "run");
+    script << "#!/bin/sh\nLANG=C.UTF-8 ESCDELAY=25 exec " << TEXTWIN_BOX
+           << " --title 'Łódź ✓' --inputbox '日本語のテキスト Ωμέγα Щука' 10 50 2>answer\n";
+  }
+  std::filesystem::permissions(dir / "run", std::filesystem::perms::owner_all);
+  const std::string tmux = std::string(kTmux) + " -u -S '" + (dir / "sock").string() + "' ";
+  Shell(tmux + "-f /dev/null new-session -d -x 80 -y 25 -c '" + dir.string() + "' '" +
+        (dir / "run").string() + "'");
+  const auto capture = [&] { return Shell(tmux + "capture-pane -p"); };
+  const auto wait_for = [&](const std::string& text) {
+    std::string shown;
+    for (int i = 0; i < 100; ++i) {
+      shown = capture();
+      if (shown.find(text) != std::string::npos) {
+        return shown;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return shown;
+  };
+  std::string shown = wait_for("Ωμέγα");
+  EXPECT_NE(shown.find("Łódź ✓"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("日本語のテキスト Ωμέγα Щука"), std::string::npos) << shown;
+  const std::string typed = "Überschrift中文€";
+  Shell(tmux + "send-keys -l '" + typed + "'");
+  shown = wait_for(typed);
+  EXPECT_NE(shown.find(typed), std::string::npos) << shown;
+  Shell(tmux + "send-keys Enter");
+  std::string answer;
+  for (int i = 0; i < 100 && answer.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::ifstream in(dir / "answer");
+    std::ostringstream text;
+    text << in.rdbuf();
+    answer = text.str();
+  }
+  Shell(tmux + "kill-server");
+  EXPECT_EQ(answer, typed);
 }
 
 // A signal whose handler returns cuts the gauge's read of its input short (EINTR); the read is

@@ -117,6 +117,32 @@ class Emulator {
     }
     return text.substr(0, text.find_last_not_of(' ') + 1);
   }
+  // A row as UTF-8 with every character of each cell (combining marks too), the second cell of
+  // a wide character adding nothing, an empty cell a blank; trailing blanks dropped.
+  std::string RowCharacters(int row) const {
+    std::string text;
+    for (int col = 1; col <= cols_; ++col) {
+      VTermScreenCell raw{};
+      RawCell(row, col, raw);
+      if (raw.chars[0] == static_cast<uint32_t>(-1)) {
+        continue;  // the second cell of a wide character
+      }
+      if (raw.chars[0] == 0) {
+        text += ' ';
+        continue;
+      }
+      for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && raw.chars[i] != 0; ++i) {
+        textwin::pc::AppendUtf8(text, static_cast<char32_t>(raw.chars[i]));
+      }
+    }
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+  }
+  // The cells the terminal gives the character at (row, col).
+  int CellWidth(int row, int col) const {
+    VTermScreenCell raw{};
+    RawCell(row, col, raw);
+    return raw.width;
+  }
   // Every row, each ended by '\n'.
   std::string ScreenText() const {
     std::string text;

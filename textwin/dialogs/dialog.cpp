@@ -5,6 +5,8 @@
 #include <string>
 
 #include "textwin/dialogs/text.h"
+#include "textwin/host/placement.h"
+#include "textwin/host/session.h"
 #include "textwin/pc/cp437.h"
 #include "textwin/pc/keys.h"
 #include "textwin/window/window.h"
@@ -71,6 +73,7 @@ Dialog::Dialog(std::string_view call, const Common& common, std::vector<Button> 
       asked_height_(common.height),
       asked_width_(common.width),
       fit_(fit),
+      body_(body),
       buttons_(std::move(buttons)) {
   CheckNotNegative(call, "height", common.height, "0 fits the text");
   CheckNotNegative(call, "width", common.width, "0 fits the text");
@@ -81,16 +84,21 @@ Dialog::Dialog(std::string_view call, const Common& common, std::vector<Button> 
   CheckButtons(call, buttons_, default_button, needs_button);
   const int count = static_cast<int>(buttons_.size());
   chosen_button_ = count > 0 ? default_button : -1;
-  Layout(call, body);
+  if (const std::string refused = Layout(room_); !refused.empty()) {
+    RefuseOptions(call, refused);
+  }
 }
 
 // The window removes itself when it is on top.
 Dialog::~Dialog() = default;
 
-void Dialog::Layout(std::string_view call, const Body& body) {
+std::string Dialog::Layout(pc::Rect room) {
+  const Body& body = body_;
+  hot_.clear();
+  shown_.clear();
   const int shadow = theme_.shadow == Shadow::kNone ? 0 : 1;
-  const int largest_height = room_.rows - shadow;
-  const int largest_width = room_.cols - 2 * shadow;
+  const int largest_height = room.rows - shadow;
+  const int largest_width = room.cols - 2 * shadow;
   const int count = static_cast<int>(buttons_.size());
   std::vector<std::u32string> labels;
   int labels_width = 0;
@@ -113,10 +121,9 @@ void Dialog::Layout(std::string_view call, const Body& body) {
     natural_width = std::max(natural_width, static_cast<int>(title_.size()) + 2 * kTitleMargin);
   }
   if (least_width > largest_width) {
-    RefuseOptions(call,
-                  "the box needs " + std::to_string(least_width) +
-                      " columns at least (a cell of each label in one row), and the room has " +
-                      std::to_string(largest_width));
+    return "the box needs " + std::to_string(least_width) +
+           " columns at least (a cell of each label in one row), and the room has " +
+           std::to_string(largest_width);
   }
   const int width = std::max(
       std::min(asked_width_ > 0 ? asked_width_ : natural_width, largest_width), least_width);
@@ -179,8 +186,8 @@ void Dialog::Layout(std::string_view call, const Body& body) {
   const int least_height = fixed + body.least_rows + (needed > 0 ? 1 : 0);
   const int natural_height = fixed + needed + body.wanted_rows;
   if (least_height > largest_height) {
-    RefuseOptions(call, "the box needs " + std::to_string(least_height) +
-                            " rows at least, and the room has " + std::to_string(largest_height));
+    return "the box needs " + std::to_string(least_height) + " rows at least, and the room has " +
+           std::to_string(largest_height);
   }
   const int height = std::max(
       std::min(asked_height_ > 0 ? asked_height_ : natural_height, largest_height), least_height);
@@ -196,11 +203,40 @@ void Dialog::Layout(std::string_view call, const Body& body) {
       theme_.shadow == Shadow::kAboveLeft || theme_.shadow == Shadow::kAboveRight;
   const bool shadow_left =
       theme_.shadow == Shadow::kBelowLeft || theme_.shadow == Shadow::kAboveLeft;
-  const int top =
-      CenteredStart(room_.top, room_.rows, height + shadow) + (shadow_above ? shadow : 0);
-  const int left =
-      CenteredStart(room_.left, room_.cols, width + shadow) + (shadow_left ? shadow : 0);
+  const int top = CenteredStart(room.top, room.rows, height + shadow) + (shadow_above ? shadow : 0);
+  const int left = CenteredStart(room.left, room.cols, width + shadow) + (shadow_left ? shadow : 0);
   rect_ = pc::Rect{top, left, height, width};
+  return {};
+}
+
+void Dialog::Fit(pc::DisplaySize size) {
+  Fit(host::ShownPart(size));
+}
+
+void Dialog::Fit(pc::Rect shown) {
+  if (is_open() && !window_.on_top()) {
+    throw std::logic_error("textwin::dialogs: Fit of a dialog with a window opened later on top");
+  }
+  fitted_ = true;
+  const pc::Rect room = pc::Intersect(room_, shown);
+  if (room.empty() || !Layout(room).empty()) {
+    Layout(room_);  // laid out so when it was made
+  }
+  const int last = std::max(static_cast<int>(lines_.size()) - text_rows_, 0);
+  first_line_ = std::clamp(first_line_, 0, fit_ == TextFit::kScroll ? last : 0);
+  pressed_button_ = -1;
+  Relaid();
+  if (!is_open()) {
+    return;
+  }
+  if (window_.rect() != rect_) {
+    window_.Close();
+    window_ = Window();
+    window_.Open(rect_.top, rect_.left, rect_.rows, rect_.cols, theme_.box, theme_.frame,
+                 theme_.shadow, Explode::kNone);
+    rect_ = window_.rect();
+  }
+  Draw();
 }
 
 int Dialog::body_top() const {
@@ -208,6 +244,11 @@ int Dialog::body_top() const {
 }
 
 void Dialog::Open() {
+  if (!fitted_) {
+    if (const std::optional<pc::DisplaySize> size = host::Session::AliveDisplaySize()) {
+      Fit(*size);
+    }
+  }
   window_.Open(rect_.top, rect_.left, rect_.rows, rect_.cols, theme_.box, theme_.frame,
                theme_.shadow, theme_.explode);
   rect_ = window_.rect();
@@ -260,6 +301,8 @@ void Dialog::TakeEvent(const pc::Event& event) {
       Finish(Ending::kInputEnded);
       break;
     case pc::Event::Kind::kResize:
+      Fit(event.size);
+      break;
     case pc::Event::Kind::kTimeout:
       break;
   }
@@ -278,6 +321,18 @@ void Dialog::TakeMouse(const pc::MouseReport& report) {
 
 void Dialog::Put(int row, int col, int16_t attr, std::u32string_view text) {
   if (text.empty()) {
+    return;
+  }
+  // The dialogs lay out their texts in cells; a text that still runs past the box's right
+  // edge (a wide character where a character count was kept) is cut there.
+  const int room = rect_.cols - col;
+  if (room < 1) {
+    return;
+  }
+  if (Cells(text) > room) {
+    std::u32string cut(FirstCells(text, room));
+    cut.append(static_cast<size_t>(room - Cells(cut)), U' ');
+    window_.Print(row, col, attr, Utf8Of(cut));
     return;
   }
   window_.Print(row, col, attr, Utf8Of(text));

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,7 +54,8 @@ class Dialog {
   Dialog& operator=(const Dialog&) = delete;
 
   // Opens the box as a window on top (the screen beneath saved, the theme's frame, shadow and
-  // animation) and draws it. A dialog opens once; it needs a session (std::logic_error).
+  // animation) and draws it. While a session is alive, a box not laid out by Fit before is laid
+  // out first for the session's display (Fit(session.display_size())). A dialog opens once.
   void Open();
   // Draws the frame, the title and the contents again; the box must be the top window.
   void Draw();
@@ -62,6 +64,13 @@ class Dialog {
   bool Take(const pc::Event& event);
   // Gives back the screen beneath; the box must be the top window (Window::Close).
   void Close();
+  // Lays the box out anew, from its options, within the part of its room that a display of
+  // size shows (host::ShownPart), or within shown (a part of the page); where even the least
+  // box does not fit there, within the room as given. An open box is closed and opened again
+  // there (without the animation) and drawn; it must be the top window (std::logic_error).
+  // Take of a resize event does the first.
+  void Fit(pc::DisplaySize size);
+  void Fit(pc::Rect shown);
 
   bool is_open() const { return window_.is_open(); }
   bool done() const { return outcome_.done(); }
@@ -128,6 +137,9 @@ class Dialog {
   virtual void TakePaste(std::u32string_view /*text*/) {}
   // Draws what lies below the text (after the frame, title, text and buttons).
   virtual void DrawBody() {}
+  // After Fit laid the box out anew: the dialog keeps what it shows (a list's chosen item, an
+  // input's cursor, a viewer's lines) within the new rows and columns.
+  virtual void Relaid() {}
 
   // The keys of the button row: Tab and Shift+Tab round the row, Left and Right along it
   // (with_arrows), Enter (the chosen button), Escape, and the hot letters (alone too with
@@ -156,7 +168,9 @@ class Dialog {
     std::u32string label;
     int hot_index = -1;  // its hot letter's cell in the label, or -1
   };
-  void Layout(std::string_view call, const Body& body);
+  // Lays the box out in room: empty, or why the least box does not fit there (the state then
+  // half laid out: lay it out again).
+  std::string Layout(pc::Rect room);
   void DrawTitle();
   void DrawText();
   void DrawButtons();
@@ -172,6 +186,8 @@ class Dialog {
   int asked_height_ = 0;
   int asked_width_ = 0;
   TextFit fit_;
+  Body body_;
+  bool fitted_ = false;  // laid out by Fit: Open keeps that layout
   std::vector<Button> buttons_;
   std::vector<char32_t> hot_;  // each button's hot letter, folded (0: none)
   std::vector<Shown> shown_;

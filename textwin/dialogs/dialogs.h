@@ -1,8 +1,9 @@
 // The ready-made dialogs, in one header: a message box, a question with a row of buttons, a
 // menu, a checklist, a radio list, an input line, a progress gauge, an info box, a text viewer,
-// a scrolling message, a pause and the back title behind them, in the look of one theme value
-// (docs/dialogs.md). Each is an object a program drives (Open, Take each event until done, Close);
-// the one-call forms here run that loop on the session's WaitEvent and give what the user chose.
+// a scrolling message, a pause, a mixed gauge, a range, a calendar, a time box, a form and the back
+// title behind them, in the look of one theme value (docs/dialogs.md). Each is an object a program
+// drives (Open, Take each event until done, Close); the one-call forms here run that loop on the
+// session's WaitEvent and give what the user chose.
 //
 //   host::Session session;
 //   namespace dialogs = textwin::dialogs;
@@ -17,17 +18,23 @@
 #include <vector>
 
 #include "textwin/dialogs/backdrop.h"
+#include "textwin/dialogs/calendar.h"
 #include "textwin/dialogs/dialog.h"
+#include "textwin/dialogs/form.h"
 #include "textwin/dialogs/gauge.h"
 #include "textwin/dialogs/info.h"
 #include "textwin/dialogs/input.h"
 #include "textwin/dialogs/list.h"
 #include "textwin/dialogs/message.h"
+#include "textwin/dialogs/mixed_gauge.h"
 #include "textwin/dialogs/pause.h"
+#include "textwin/dialogs/range.h"
 #include "textwin/dialogs/scrolling.h"
 #include "textwin/dialogs/text.h"
 #include "textwin/dialogs/text_file.h"
 #include "textwin/dialogs/theme.h"
+#include "textwin/dialogs/time_box.h"
+#include "textwin/dialogs/tree.h"
 #include "textwin/dialogs/viewer.h"
 #include "textwin/pc/events.h"
 
@@ -45,7 +52,8 @@ using TimedNextEvent = std::function<pc::Event(std::chrono::milliseconds)>;
 // What time it is now, for the dialogs that count time (the steady clock's).
 using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
-// Opens the dialog (unless it is open), hands it events until it is done, closes it.
+// Opens the dialog (unless it is open), hands it events until it is done, closes it. The box is
+// laid out for the display as it opens and again at each resize (Dialog::Open, Dialog::Fit).
 void Run(Dialog& dialog, const NextEvent& next);
 void Run(Dialog& dialog, host::Session& session);
 
@@ -60,6 +68,22 @@ struct RadioResult : Outcome {
 };
 struct InputResult : Outcome {
   std::string text{};  // UTF-8
+};
+struct RangeResult : Outcome {
+  int value = 0;
+};
+struct DateResult : Outcome {
+  Date date{};
+};
+struct TimeResult : Outcome {
+  TimeOfDay time{};
+};
+struct TreeResult : Outcome {
+  std::optional<int> chosen{};  // nullopt when none was chosen
+  std::string tag{};            // the chosen item's tag; empty when none was
+};
+struct FormResult : Outcome {
+  std::vector<std::string> values{};  // each field's text, in the order given
 };
 
 // Each dialog in one call: made from its options, run, closed; what the user chose.
@@ -78,6 +102,10 @@ InputResult ReadLine(const NextEvent& next, const InputOptions& options);
 // The info box opened and the screen shown; the program goes on, and closes the box given back
 // when it wants (or lets it go out of scope while it is on top).
 [[nodiscard]] std::unique_ptr<InfoBox> ShowInfo(host::Session& session, const InfoOptions& options);
+// The mixed gauge opened and the screen shown, as ShowInfo: the program sets it as its work
+// goes on (session.mirror().Show() after each change) and closes it.
+[[nodiscard]] std::unique_ptr<MixedGauge> ShowMixedGauge(host::Session& session,
+                                                         const MixedGaugeOptions& options);
 // The file of options.path in the text viewer; throws FileError, before anything is drawn,
 // when it cannot be read.
 Outcome ViewFile(host::Session& session, const ViewerOptions& options);
@@ -89,5 +117,15 @@ Outcome ShowScrollingMessage(const NextEvent& next, const MessageOptions& option
 Outcome ShowPause(host::Session& session, const PauseOptions& options);
 Outcome ShowPause(const TimedNextEvent& next, const PauseOptions& options,
                   const Clock& clock = std::chrono::steady_clock::now);
+RangeResult ChooseValue(host::Session& session, const RangeOptions& options);
+RangeResult ChooseValue(const NextEvent& next, const RangeOptions& options);
+DateResult PickDate(host::Session& session, const CalendarOptions& options);
+DateResult PickDate(const NextEvent& next, const CalendarOptions& options);
+TimeResult PickTime(host::Session& session, const TimeOptions& options);
+TimeResult PickTime(const NextEvent& next, const TimeOptions& options);
+FormResult FillForm(host::Session& session, const FormOptions& options);
+FormResult FillForm(const NextEvent& next, const FormOptions& options);
+TreeResult PickInTree(host::Session& session, const TreeOptions& options);
+TreeResult PickInTree(const NextEvent& next, const TreeOptions& options);
 
 }  // namespace textwin::dialogs

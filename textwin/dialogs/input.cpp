@@ -130,20 +130,31 @@ void InputBox::DrawBody() {
   }
   const std::u32string text = editor_.text();
   const int first = editor_.Follow(cells);
-  std::u32string shown = text.substr(static_cast<size_t>(first), static_cast<size_t>(cells));
+  // The characters that fit in the field's cells (a wide character takes two), as typed.
+  std::u32string shown(
+      FirstCells(std::u32string_view(text).substr(static_cast<size_t>(first)), cells));
   if (echo_ == Echo::kMasked) {
-    std::fill(shown.begin(), shown.end(), U'*');
+    shown.assign(std::min(text.size() - static_cast<size_t>(first), static_cast<size_t>(cells)),
+                 U'*');
   }
-  shown.append(static_cast<size_t>(cells) - shown.size(), U' ');
+  const auto at = static_cast<size_t>(editor_.cursor() - first);
+  const int at_cell = Cells(std::u32string_view(shown).substr(0, std::min(at, shown.size())));
+  const char32_t under_cursor = at < shown.size() ? shown[at] : U' ';
+  shown.append(static_cast<size_t>(cells - Cells(shown)), U' ');
   Put(row, kFieldColumn, theme().field, shown);
-  const int at = editor_.cursor() - first;
-  Put(row, kFieldColumn + at, cursor_attr, std::u32string(1, shown[static_cast<size_t>(at)]));
+  if (at_cell + CellsOf(under_cursor) <= cells) {
+    Put(row, kFieldColumn + at_cell, cursor_attr, std::u32string(1, under_cursor));
+  }
   if (first > 0) {
     Put(row, kFieldColumn - 1, theme().title, U"\u25C4");  // ◄
   }
   if (static_cast<int>(text.size()) > first + cells) {
     Put(row, kFieldColumn + cells, theme().title, U"\u25BA");  // ►
   }
+}
+
+void InputBox::Relaid() {
+  editor_.Follow(field_width());
 }
 
 }  // namespace textwin::dialogs

@@ -50,6 +50,7 @@ class InputBox : public Dialog {
   void TakeMouse(const pc::MouseReport& report) override;
   void TakePaste(std::u32string_view text) override;
   void DrawBody() override;
+  void Relaid() override;
 
  private:
   int field_width() const { return width() - 6; }

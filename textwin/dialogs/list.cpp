@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "textwin/dialogs/text.h"
 #include "textwin/pc/keys.h"
@@ -42,7 +43,8 @@ std::vector<Button> Checked(std::string_view call, const ListOptions& options) {
 
 }  // namespace
 
-ListDialog::Widths ListDialog::WidthsOf(const ListOptions& options) {
+ListDialog::Widths ListDialog::WidthsOf(const ListOptions& options,
+                                        const std::vector<std::u32string>& prefixes) {
   // One pass over the tags, and over the texts where the box's width follows them; nothing is
   // decoded.
   const int count = CountOf(options);
@@ -52,20 +54,24 @@ ListDialog::Widths ListDialog::WidthsOf(const ListOptions& options) {
     const ItemView item =
         options.source != nullptr ? options.source->at(i) : ViewOf(options.items[i]);
     widths.tags = std::max(widths.tags, CharacterCount(item.tag));
+    const int prefix = static_cast<size_t>(i) < prefixes.size()
+                           ? static_cast<int>(prefixes[static_cast<size_t>(i)].size())
+                           : 0;
     if (text_widths) {
-      widths.texts = std::max(widths.texts, CharacterCount(item.text));
-    } else if (!item.text.empty()) {
+      widths.texts = std::max(widths.texts, prefix + CharacterCount(item.text));
+    } else if (prefix > 0 || !item.text.empty()) {
       widths.texts = 1;
     }
   }
   return widths;
 }
 
-ListDialog::ListDialog(std::string_view call, const ListOptions& options, Marks marks)
-    : ListDialog(call, options, marks, WidthsOf(options)) {}
+ListDialog::ListDialog(std::string_view call, const ListOptions& options, Marks marks,
+                       std::vector<std::u32string> prefixes)
+    : ListDialog(call, options, marks, std::move(prefixes), WidthsOf(options, prefixes)) {}
 
 ListDialog::ListDialog(std::string_view call, const ListOptions& options, Marks marks,
-                       Widths widths)
+                       std::vector<std::u32string>&& prefixes, Widths widths)
     : Dialog(
           call, CommonOf(options), Checked(call, options), options.default_button, TextFit::kCut,
           [&] {
@@ -85,6 +91,7 @@ ListDialog::ListDialog(std::string_view call, const ListOptions& options, Marks 
       owned_(options.source != nullptr ? std::vector<Item>() : options.items),
       source_(options.source),
       count_(CountOf(options)),
+      prefixes_(std::move(prefixes)),
       tag_width_(widths.tags),
       text_width_(widths.texts),
       tab_stop_(options.list_is_tab_stop),
@@ -233,6 +240,9 @@ void ListDialog::DrawBody() {
         line.append(kTagGap, U' ');
       }
     }
+    if (static_cast<size_t>(index) < prefixes_.size()) {
+      line += prefixes_[static_cast<size_t>(index)];
+    }
     line += Characters(item.text);
     if (static_cast<int>(line.size()) > inner) {
       line = CutToWidth(line, inner);
@@ -290,6 +300,12 @@ std::optional<int> RadioList::chosen() const {
   const auto found = std::find(on_.begin(), on_.end(), true);
   return found != on_.end() ? std::optional<int>(static_cast<int>(found - on_.begin()))
                             : std::nullopt;
+}
+
+void ListDialog::Relaid() {
+  if (count_ > 0) {
+    MoveTo(current_);
+  }
 }
 
 }  // namespace textwin::dialogs

@@ -76,11 +76,14 @@ class ListDialog : public Dialog {
 
  protected:
   enum class Marks { kNone, kCheck, kRadio };
-  ListDialog(std::string_view call, const ListOptions& options, Marks marks);
+  // prefixes: what each item's row shows before its text (a tree's levels); none, or one an item.
+  ListDialog(std::string_view call, const ListOptions& options, Marks marks,
+             std::vector<std::u32string> prefixes = {});
 
   void TakeKey(pc::Key key, unsigned modifiers) override;
   void TakeMouse(const pc::MouseReport& report) override;
   void DrawBody() override;
+  void Relaid() override;
 
   std::vector<bool> on_;  // each item checked (chosen)
 
@@ -91,8 +94,9 @@ class ListDialog : public Dialog {
     int tags = 0;
     int texts = 0;
   };
-  static Widths WidthsOf(const ListOptions& options);
-  ListDialog(std::string_view call, const ListOptions& options, Marks marks, Widths widths);
+  static Widths WidthsOf(const ListOptions& options, const std::vector<std::u32string>& prefixes);
+  ListDialog(std::string_view call, const ListOptions& options, Marks marks,
+             std::vector<std::u32string>&& prefixes, Widths widths);
   void MoveTo(int index);
   void Mark();  // Space: check or uncheck, or choose, the item with the bar
   void FindLetter(char32_t ch);
@@ -101,6 +105,7 @@ class ListDialog : public Dialog {
   std::vector<Item> owned_;             // ListOptions::items, where no source is given
   const ItemSource* source_ = nullptr;  // else the items, held by the caller
   int count_ = 0;
+  std::vector<std::u32string> prefixes_;
   int tag_width_ = 0;
   int text_width_ = 0;
   int current_ = -1;

@@ -64,6 +64,56 @@ InputResult ReadLine(const NextEvent& next, const InputOptions& options) {
   return InputResult{box.outcome(), box.text()};
 }
 
+RangeResult ChooseValue(const NextEvent& next, const RangeOptions& options) {
+  Range range(options);
+  Run(range, next);
+  return RangeResult{range.outcome(), range.value()};
+}
+
+DateResult PickDate(const NextEvent& next, const CalendarOptions& options) {
+  Calendar calendar(options);
+  Run(calendar, next);
+  return DateResult{calendar.outcome(), calendar.date()};
+}
+
+TimeResult PickTime(const NextEvent& next, const TimeOptions& options) {
+  TimeBox box(options);
+  Run(box, next);
+  return TimeResult{box.outcome(), box.time()};
+}
+
+FormResult FillForm(const NextEvent& next, const FormOptions& options) {
+  Form form(options);
+  Run(form, next);
+  return FormResult{form.outcome(), form.values()};
+}
+
+TreeResult PickInTree(const NextEvent& next, const TreeOptions& options) {
+  Tree tree(options);
+  Run(tree, next);
+  return TreeResult{tree.outcome(), tree.chosen(), tree.chosen_tag()};
+}
+
+TreeResult PickInTree(host::Session& session, const TreeOptions& options) {
+  return PickInTree(EventsOf(session), options);
+}
+
+FormResult FillForm(host::Session& session, const FormOptions& options) {
+  return FillForm(EventsOf(session), options);
+}
+
+RangeResult ChooseValue(host::Session& session, const RangeOptions& options) {
+  return ChooseValue(EventsOf(session), options);
+}
+
+DateResult PickDate(host::Session& session, const CalendarOptions& options) {
+  return PickDate(EventsOf(session), options);
+}
+
+TimeResult PickTime(host::Session& session, const TimeOptions& options) {
+  return PickTime(EventsOf(session), options);
+}
+
 Outcome ViewFile(const NextEvent& next, const ViewerOptions& options) {
   TextViewer viewer(options);
   Run(viewer, next);
@@ -97,6 +147,14 @@ std::unique_ptr<InfoBox> ShowInfo(host::Session& session, const InfoOptions& opt
   box->Open();
   session.mirror().Show();
   return box;
+}
+
+std::unique_ptr<MixedGauge> ShowMixedGauge(host::Session& session,
+                                           const MixedGaugeOptions& options) {
+  auto gauge = std::make_unique<MixedGauge>(options);
+  gauge->Open();
+  session.mirror().Show();
+  return gauge;
 }
 
 Outcome ViewFile(host::Session& session, const ViewerOptions& options) {

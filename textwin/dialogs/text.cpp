@@ -5,6 +5,7 @@
 #include <string>
 
 #include "textwin/pc/cp437.h"
+#include "textwin/pc/text_cells.h"
 #include "textwin/pc/utf8.h"
 
 namespace textwin::dialogs {
@@ -60,7 +61,8 @@ void WrapParagraph(std::u32string_view paragraph, size_t width, std::vector<std:
     // Blanks go before a word within a line and at the paragraph's start, not at a break.
     const std::u32string_view before = line.empty() && !at_start ? std::u32string_view{} : blanks;
     at_start = false;
-    if (line.size() + before.size() + word.size() <= width) {
+    const auto cells = [](std::u32string_view t) { return static_cast<size_t>(Cells(t)); };
+    if (cells(line) + before.size() + cells(word) <= width) {
       line.append(before);
       line.append(word);
       continue;
@@ -69,9 +71,13 @@ void WrapParagraph(std::u32string_view paragraph, size_t width, std::vector<std:
       out.push_back(std::move(line));
       line.clear();
     }
-    while (word.size() > width) {
-      out.emplace_back(word.substr(0, width));
-      word.remove_prefix(width);
+    while (cells(word) > width) {
+      std::u32string_view piece = FirstCells(word, static_cast<int>(width));
+      if (piece.empty()) {
+        piece = word.substr(0, 1);  // a wide character in a box one cell wide
+      }
+      out.emplace_back(piece);
+      word.remove_prefix(piece.size());
     }
     line = word;
   }
@@ -81,6 +87,28 @@ void WrapParagraph(std::u32string_view paragraph, size_t width, std::vector<std:
 }
 
 }  // namespace
+
+int CellsOf(char32_t ch) {
+  return pc::IsWide(ch) ? 2 : pc::IsCombining(ch) ? 0 : 1;
+}
+
+int Cells(std::u32string_view text) {
+  int cells = 0;
+  for (const char32_t ch : text) {
+    cells += CellsOf(ch);
+  }
+  return cells;
+}
+
+std::u32string_view FirstCells(std::u32string_view text, int cells) {
+  int used = 0;
+  size_t i = 0;
+  while (i < text.size() && used + CellsOf(text[i]) <= cells) {
+    used += CellsOf(text[i]);
+    ++i;
+  }
+  return text.substr(0, i);
+}
 
 std::u32string Characters(std::string_view utf8) {
   return pc::DecodeUtf8(utf8);
@@ -130,7 +158,8 @@ int LongestLine(std::u32string_view text) {
   size_t longest = 0;
   for (const std::u32string_view paragraph : Paragraphs(normal)) {
     const size_t last = paragraph.find_last_not_of(U' ');
-    longest = std::max(longest, last == std::u32string_view::npos ? 0 : last + 1);
+    const size_t kept = last == std::u32string_view::npos ? 0 : last + 1;
+    longest = std::max(longest, static_cast<size_t>(Cells(paragraph.substr(0, kept))));
   }
   return static_cast<int>(longest);
 }
@@ -139,11 +168,11 @@ std::u32string CutToWidth(std::u32string_view text, int width) {
   if (width < 1) {
     return {};
   }
-  const auto cells = static_cast<size_t>(width);
-  if (text.size() <= cells) {
+  if (Cells(text) <= width) {
     return std::u32string(text);
   }
-  std::u32string out(text.substr(0, cells - 1));
+  std::u32string out(FirstCells(text, width - 1));
+  out.append(static_cast<size_t>(width - 1 - Cells(out)), U' ');  // where a wide one did not fit
   out += kCutMark;
   return out;
 }

@@ -1,5 +1,6 @@
-// The dialogs' texts as characters: UTF-8 in, one cell a character, code page 437 out; the
-// wrapping of a text into the lines of a box and the cutting of a line with a visible mark.
+// The dialogs' texts as characters: UTF-8 in, code page 437 out; the wrapping of a text into the
+// lines of a box and the cutting of a line with a visible mark, measured in cells (a character
+// of East Asian Width W or F takes two, a combining mark none: pc::IsWide, pc::IsCombining).
 // Pure functions: nothing here touches the machine.
 #pragma once
 
@@ -14,6 +15,11 @@ inline constexpr char32_t kCutMark = U'\u00BB';  // »
 
 // The characters of UTF-8 text, each malformed piece as U+FFFD (shown as '?').
 std::u32string Characters(std::string_view utf8);
+// The cells a character takes (2, 1, or 0 for a combining mark) and a text takes.
+int CellsOf(char32_t ch);
+int Cells(std::u32string_view text);
+// The longest start of text that takes at most cells cells, and the cells it takes.
+std::u32string_view FirstCells(std::u32string_view text, int cells);
 // How many characters Characters(utf8) has, counted without decoding into a string.
 int CharacterCount(std::string_view utf8);
 // The characters as UTF-8.
@@ -22,12 +28,12 @@ std::string Utf8Of(std::u32string_view text);
 // page lacks.
 std::string Cp437Of(std::u32string_view text);
 
-// The lines text makes in a box width characters wide (width at least 1): a line at each
+// The lines text makes in a box width cells wide (width at least 1): a line at each
 // '\n' (a final one adds no empty line; an empty text makes no line), and each line longer
 // than width broken at blanks. As many words go on a line as fit; the blanks where a line
 // breaks are left out, the blanks within a line and at the start of a paragraph kept (those
 // at the start go with its first word, and are left out where the two do not fit on a line).
-// A word longer than width is broken after width characters. A tab counts as a blank, a
+// A word longer than width is broken where its first width cells end. A tab counts as a blank, a
 // carriage return is left out.
 std::vector<std::u32string> WrapText(std::u32string_view text, int width);
 
@@ -35,8 +41,8 @@ std::vector<std::u32string> WrapText(std::u32string_view text, int width);
 // the width at which the text needs no wrapping.
 int LongestLine(std::u32string_view text);
 
-// text as it is when it has at most width characters; else its first width - 1 characters
-// and kCutMark. Nothing for a width below 1.
+// text as it is when it takes at most width cells; else the characters that fit in width - 1
+// cells and kCutMark. Nothing for a width below 1.
 std::u32string CutToWidth(std::u32string_view text, int width);
 
 // How far through a text the reader is, as a scrolling box shows it on its bottom frame: a

@@ -251,4 +251,9 @@ void TextViewer::DrawBody() {
   }
 }
 
+void TextViewer::Relaid() {
+  ScrollBy(0);
+  ScrollColumns(0);
+}
+
 }  // namespace textwin::dialogs

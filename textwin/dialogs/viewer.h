@@ -50,6 +50,7 @@ class TextViewer : public Dialog {
   void TakeMouse(const pc::MouseReport& report) override;
   void TakePaste(std::u32string_view text) override;
   void DrawBody() override;
+  void Relaid() override;
 
  private:
   TextViewer(const ViewerOptions& options, TextFile&& file, int widest);

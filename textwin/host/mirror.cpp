@@ -36,6 +36,11 @@ bool Mirror::PrepareShow(const Page& page) {
       return false;
     }
     device_->Take(page);
+    // A display that changed its size before the take: the next wait tells it.
+    if (const pc::DisplaySize size = device_->size(); size != size_) {
+      size_ = size;
+      typed_.push_back(pc::ResizeEvent(size));
+    }
   }
   return true;
 }
@@ -78,7 +83,7 @@ void Mirror::FramePause() {
 pc::KeyWait Mirror::WaitForKey(int timeout_ms) {
   // A look without a wait writes no screen as text: only a wait does.
   if (!device_->present() && timeout_ms != 0) {
-    text_.BeforeKeyWait(CurrentPage());
+    text_.BeforeKeyWait(CurrentPage(), CurrentPlane());
   }
   const Deadline deadline = DeadlineIn(timeout_ms);
   // One key a wait, so that every wait shows its screen, whatever the timing of the input.
@@ -95,7 +100,7 @@ pc::KeyWait Mirror::WaitForKey(int timeout_ms) {
 
 pc::Event Mirror::WaitForEvent(int timeout_ms) {
   if (!device_->present() && timeout_ms != 0) {
-    text_.BeforeKeyWait(CurrentPage());
+    text_.BeforeKeyWait(CurrentPage(), CurrentPlane());
   }
   if (std::optional<pc::Event> event = NextEvent(DeadlineIn(timeout_ms))) {
     return std::move(*event);

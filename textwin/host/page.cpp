@@ -16,6 +16,20 @@ Page CurrentPage() {
   return page;
 }
 
+PagePlane CurrentPlane() {
+  PagePlane plane;
+  const pc::Machine& machine = pc::TheMachine();
+  if (!machine.HasPlane()) {
+    return plane;
+  }
+  for (int index = 0; index < pc::kPageCells; ++index) {
+    if (const pc::PlaneCell& cell = machine.Plane(index); cell.kind != pc::PlaneKind::kNone) {
+      plane.push_back({index, cell});
+    }
+  }
+  return plane;
+}
+
 Page PowerOnPage() {
   Page page;
   page.fill(kBlankCell);

@@ -15,8 +15,21 @@ namespace textwin::host {
 
 using Page = std::array<uint16_t, pc::kPageCells>;  // char low byte, attr high byte
 
+// The page's character plane (textwin/pc/machine.h): the cells whose byte does not say their
+// character, in page order, each with its entry. Kept apart from Page, so that a page of code
+// page text (every byte its own character) costs the devices nothing: its plane is empty, an
+// empty vector that allocates nothing.
+struct PlaneEntry {
+  int index = 0;  // the cell, 0 to kPageCells - 1
+  pc::PlaneCell cell;
+  friend bool operator==(const PlaneEntry&, const PlaneEntry&) = default;
+};
+using PagePlane = std::vector<PlaneEntry>;
+
 // The page as the machine holds it now.
 Page CurrentPage();
+// Its plane now.
+PagePlane CurrentPlane();
 
 // The page power-on leaves: every cell a blank with attribute 0x07.
 Page PowerOnPage();

@@ -17,6 +17,10 @@ pc::Rect ShownPart(Origin origin, int rows, int cols) {
   return {1, 1, shown_rows, shown_cols};
 }
 
+pc::Rect ShownPart(pc::DisplaySize size) {
+  return ShownPart(PageOrigin(Placement::kTopLeft, size.rows, size.cols), size.rows, size.cols);
+}
+
 CursorAtGiveBack CursorAfterGiveBack(const Page& page, Origin origin, int rows, int cols,
                                      std::optional<pc::Position> cursor) {
   if (cursor) {

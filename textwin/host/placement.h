@@ -6,6 +6,7 @@
 
 #include "textwin/host/page.h"
 #include "textwin/host/settings.h"
+#include "textwin/pc/events.h"
 #include "textwin/pc/rect.h"
 
 namespace textwin::host {
@@ -25,6 +26,11 @@ Origin PageOrigin(Placement placement, int rows, int cols);
 // The part of the page (page rows and columns, 1-based) that a display of rows x cols shows with
 // the page at origin; empty when none of it shows.
 pc::Rect ShownPart(Origin origin, int rows, int cols);
+
+// The part of the page a display of size shows, wherever the page lies on it (the page is
+// centred only on a display larger than it): rows 1 to size.rows, columns 1 to size.cols, the
+// page's 25 and 80 at most.
+pc::Rect ShownPart(pc::DisplaySize size);
 
 // Where the cursor goes on a display of rows x cols (1-based) when it is given back: at cursor
 // (a page position), kept on the display; or, with none, at the start of the line after the

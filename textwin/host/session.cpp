@@ -113,6 +113,13 @@ void Session::Begin() {
   }
 }
 
+std::optional<pc::DisplaySize> Session::AliveDisplaySize() {
+  if (alive_session == nullptr) {
+    return std::nullopt;
+  }
+  return alive_session->display_size();
+}
+
 Session::~Session() {
   if (alive_session == this) {
     alive_session = nullptr;

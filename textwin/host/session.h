@@ -72,6 +72,9 @@ class Session {
   pc::Event WaitEvent(std::chrono::milliseconds timeout);
   // The display's size (rows, columns, whether the page fits); a resize comes as an event too.
   pc::DisplaySize display_size() const { return mirror_.display_size(); }
+  // The display's size of the session alive, for what lays itself out on it (a dialog that
+  // opens); nullopt while none is.
+  static std::optional<pc::DisplaySize> AliveDisplaySize();
   // The next event if one has come, without waiting (the screen is shown first); kTimeout
   // when none has.
   pc::Event PollEvent();

@@ -7,6 +7,7 @@
 
 #include "textwin/host/output.h"
 #include "textwin/pc/cp437.h"
+#include "textwin/pc/text_cells.h"
 #include "textwin/pc/utf8.h"
 
 namespace textwin::host {
@@ -18,15 +19,31 @@ bool IsBlankGlyph(uint8_t code) {
 
 }  // namespace
 
-std::string PageText(const Page& page) {
+std::string PageText(const Page& page, const PagePlane& plane) {
   std::string text;
+  auto entry = plane.begin();  // the next cell with an entry, in page order
   for (int row = 0; row < pc::kRows; ++row) {
+    const int row_start = row * pc::kColumns;
     int end = pc::kColumns;
-    while (end > 0 && IsBlankGlyph(static_cast<uint8_t>(page[row * pc::kColumns + end - 1]))) {
+    // The last cell with an entry on the row is never a trimmed blank.
+    int last_entry = -1;
+    for (auto e = entry; e != plane.end() && e->index < row_start + pc::kColumns; ++e) {
+      last_entry = e->index - row_start;
+    }
+    while (end > last_entry + 1 && IsBlankGlyph(static_cast<uint8_t>(page[row_start + end - 1]))) {
       --end;
     }
     for (int col = 0; col < end; ++col) {
-      text += pc::Cp437ToUtf8(static_cast<uint8_t>(page[row * pc::kColumns + col]));
+      while (entry != plane.end() && entry->index < row_start + col) {
+        ++entry;
+      }
+      if (entry != plane.end() && entry->index == row_start + col) {
+        if (entry->cell.kind != pc::PlaneKind::kWideTail) {
+          text += pc::PlaneText(entry->cell);
+        }
+        continue;
+      }
+      text += pc::Cp437ToUtf8(static_cast<uint8_t>(page[row_start + col]));
     }
     text += '\n';
   }
@@ -88,14 +105,16 @@ void TextMode::Show(const Page& page) {
   own_screen_ = own_screen_ || page != baseline_;
 }
 
-void TextMode::BeforeKeyWait(const Page& page) {
+void TextMode::BeforeKeyWait(const Page& page, const PagePlane& plane) {
   Show(page);
-  if (!own_screen_ || (written_ && page == last_written_)) {
+  if (!own_screen_ || (written_ && page == last_written_ && plane == last_plane_)) {
     return;
   }
   last_written_ = page;
+  last_plane_ = plane;
   written_ = true;
-  WriteAll(text_fd_, attributes_ ? PageText(page) + PageAttributeText(page) : PageText(page));
+  const std::string text = PageText(page, plane);
+  WriteAll(text_fd_, attributes_ ? text + PageAttributeText(page) : text);
 }
 
 void TextMode::ConsoleOutput(std::string_view bytes, const Page& page) {

@@ -12,8 +12,9 @@
 namespace textwin::host {
 
 // A page as plain UTF-8 text: 25 lines of the cells' glyphs, trailing blanks trimmed, each
-// ending in a line feed.
-std::string PageText(const Page& page);
+// ending in a line feed. With the page's plane, a cell with an entry is its character (with its
+// marks; a wide character once, for its two cells).
+std::string PageText(const Page& page, const PagePlane& plane = {});
 
 // The page's attributes as text, in the form of the test fixtures: a legend line
 // "attributes .=07 A=70 B=1F ..." naming each attribute the page holds, in the order of its
@@ -38,7 +39,7 @@ class TextMode {
   // from the one written last, so each wait writes its screen once and a wait on an
   // unchanged screen writes nothing. The power-on screen, or what only the console wrote
   // (already on message_fd), is not written.
-  void BeforeKeyWait(const Page& page);
+  void BeforeKeyWait(const Page& page, const PagePlane& plane = {});
   // The console wrote bytes, leaving page: the text goes to message_fd.
   void ConsoleOutput(std::string_view bytes, const Page& page);
 
@@ -48,6 +49,7 @@ class TextMode {
   bool attributes_;
   Page baseline_;  // what power-on and the console alone left
   Page last_written_{};
+  PagePlane last_plane_;
   bool written_ = false;
   bool own_screen_ = false;
 };

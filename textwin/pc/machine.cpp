@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "textwin/pc/cp437.h"
 
@@ -58,6 +59,10 @@ void Machine::PowerOn(int mode) {
       std::memset(memory_.data() + piece * kPieceBytes, 0, kPieceBytes);
       dirty_[piece] = false;
     }
+  }
+  if (plane_cells_ != 0) {
+    plane_.fill(PlaneCell{});
+    plane_cells_ = 0;
   }
   interrupts_masked_ = false;
   retrace_ = true;
@@ -123,6 +128,9 @@ void Machine::StoreWords(uint16_t segment, uint16_t offset, std::span<const uint
     std::memcpy(memory_.data() + *first, words.data(), words.size_bytes());
   }
   NoteStores(*first, words.size_bytes());
+  if (plane_cells_ != 0) {
+    ClearPlane(*first, words.size_bytes());
+  }
 }
 
 void Machine::FillWords(uint16_t segment, uint16_t offset, uint16_t word, std::size_t count) {
@@ -140,6 +148,9 @@ void Machine::FillWords(uint16_t segment, uint16_t offset, uint16_t word, std::s
     out[2 * i + 1] = static_cast<uint8_t>(word >> 8);
   }
   NoteStores(*first, 2 * count);
+  if (plane_cells_ != 0) {
+    ClearPlane(*first, 2 * count);
+  }
 }
 
 void Machine::LoadWords(uint16_t segment, uint16_t offset, std::span<uint16_t> words) const {
@@ -288,12 +299,25 @@ void Machine::TeletypeByte(uint8_t byte) {
 
 void Machine::ScrollUp() {
   const uint16_t segment = ActiveSegment();
+  // The stores below clear the plane; it is put back a row higher after them.
+  std::vector<PlaneCell> moved;  // on the heap, and only where there is a plane to move
+  if (HasPlane()) {
+    moved.assign(plane_.begin(), plane_.end());
+  }
   for (int cell = 0; cell < kPageCells; ++cell) {
     const uint16_t value = cell < kPageCells - kColumns ? PageCell(cell + kColumns)
                                                         : uint16_t{kBlankAttr << 8 | kBlankChar};
     const uint32_t address = Linear(segment, static_cast<uint16_t>(cell * 2));
     Store(address, static_cast<uint8_t>(value), false);
     Store(address + 1, static_cast<uint8_t>(value >> 8), false);
+  }
+  if (!moved.empty()) {
+    std::copy(moved.begin() + kColumns, moved.end(), plane_.begin());
+    std::fill(plane_.end() - kColumns, plane_.end(), PlaneCell{});
+    plane_cells_ =
+        static_cast<int>(std::count_if(plane_.begin(), plane_.end(), [](const PlaneCell& c) {
+          return c.kind != PlaneKind::kNone;
+        }));
   }
 }
 
@@ -315,6 +339,83 @@ void Machine::Exit(int status) {
 
 uint16_t Machine::PageCell(int index) const {
   return ReadWord(ActiveSegment(), static_cast<uint16_t>(index * 2));
+}
+
+const PlaneCell& Machine::Plane(int index) const {
+  static constexpr PlaneCell kNoEntry{};
+  if (index < 0 || index >= kPageCells || !HasPlane()) {
+    return kNoEntry;
+  }
+  return plane_[static_cast<std::size_t>(index)];
+}
+
+void Machine::SetPlane(int index, const PlaneCell& cell) {
+  if (index < 0 || index >= kPageCells) {
+    return;
+  }
+  const uint32_t base = Linear(ActiveSegment(), 0);
+  if (plane_cells_ != 0 && plane_base_ != base) {
+    plane_.fill(PlaneCell{});  // another page's plane: that page is not shown
+    plane_cells_ = 0;
+  }
+  plane_base_ = base;
+  // A wide character the cell was half of goes whole: no half is ever left alone.
+  if (const PlaneKind kind = plane_[static_cast<std::size_t>(index)].kind;
+      kind == PlaneKind::kWideLead || kind == PlaneKind::kWideTail) {
+    ClearPlaneCell(index);
+  }
+  PlaneCell& entry = plane_[static_cast<std::size_t>(index)];
+  plane_cells_ += (cell.kind != PlaneKind::kNone) - (entry.kind != PlaneKind::kNone);
+  entry = cell;
+}
+
+void Machine::StoreText(int index, std::span<const uint16_t> words,
+                        std::span<const PlaneCell> plane) {
+  if (index < 0 || index >= kPageCells) {
+    return;
+  }
+  const std::size_t count = std::min<std::size_t>(words.size(), kPageCells - index);
+  StoreWords(ActiveSegment(), static_cast<uint16_t>(2 * index), words.first(count));
+  for (std::size_t i = 0; i < count && i < plane.size(); ++i) {
+    if (plane[i].kind != PlaneKind::kNone) {
+      SetPlane(index + static_cast<int>(i), plane[i]);
+    }
+  }
+}
+
+void Machine::ClearPlaneCell(int index) {
+  PlaneCell& entry = plane_[static_cast<std::size_t>(index)];
+  if (entry.kind == PlaneKind::kNone) {
+    return;
+  }
+  const PlaneKind kind = entry.kind;
+  entry = PlaneCell{};
+  --plane_cells_;
+  const int partner = kind == PlaneKind::kWideLead   ? index + 1
+                      : kind == PlaneKind::kWideTail ? index - 1
+                                                     : -1;
+  if (partner >= 0 && partner < kPageCells) {
+    PlaneCell& other = plane_[static_cast<std::size_t>(partner)];
+    if (other.kind != PlaneKind::kNone) {
+      other = PlaneCell{};
+      --plane_cells_;
+    }
+  }
+}
+
+void Machine::ClearPlane(uint32_t first, std::size_t bytes) {
+  constexpr uint32_t kPageBytes = 2 * kPageCells;
+  const uint32_t page_end = plane_base_ + kPageBytes;
+  const uint32_t end = first + static_cast<uint32_t>(bytes);
+  if (end <= plane_base_ || first >= page_end) {
+    return;
+  }
+  // The character bytes (even offsets from the page's start) within the stretch.
+  const uint32_t from = std::max(first, plane_base_) - plane_base_;
+  const uint32_t to = std::min(end, page_end) - plane_base_;
+  for (uint32_t offset = (from + 1) & ~uint32_t{1}; offset < to && plane_cells_ != 0; offset += 2) {
+    ClearPlaneCell(static_cast<int>(offset / 2));
+  }
 }
 
 void Machine::CopyPage(std::span<uint16_t, kPageCells> cells) const {

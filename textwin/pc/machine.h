@@ -34,6 +34,19 @@ inline constexpr uint16_t kColumnCount = 0x4A;       // text columns per row
 inline constexpr uint16_t kCursorPage0 = 0x50;       // column byte, then row byte (0-based)
 inline constexpr uint16_t kVideoModeOffset = 0x449;  // at segment 0
 
+// What the character plane holds for one cell of the active page, beside the code page byte in
+// video memory: nothing (kNone: the byte says the character), a character of one cell, the lead
+// of a character two cells wide (the next cell, on the same row, is its tail) or that tail; with
+// up to kPlaneMarks combining marks joined to the character (more are dropped).
+enum class PlaneKind : uint8_t { kNone, kNarrow, kWideLead, kWideTail };
+inline constexpr int kPlaneMarks = 3;
+struct PlaneCell {
+  char32_t ch = 0;
+  std::array<char32_t, kPlaneMarks> marks{};  // 0 past the last mark
+  PlaneKind kind = PlaneKind::kNone;
+  friend bool operator==(const PlaneCell&, const PlaneCell&) = default;
+};
+
 // The outside world as the machine sees it. Every call comes from the machine's thread.
 // The machine is the one layer that shows the screen before the program waits or makes a
 // sound: it calls Show before every frame pause, key wait, bell, tone and the exit, so a
@@ -183,6 +196,24 @@ class Machine {
   uint16_t PageCell(int index) const;
   void CopyPage(std::span<uint16_t, kPageCells> cells) const;
 
+  // The character plane of the active page (see PlaneCell). Every store to a cell's character
+  // byte, by whatever segment:offset reaches its linear address, clears the cell's entry and
+  // both halves of a wide character; attribute stores keep it; the teletype's scroll moves it
+  // with the rows; PowerOn clears it. It belongs to the page that was active when it was set:
+  // another active segment shows none.
+  // Whether any cell of the active page has an entry (false costs the devices nothing more).
+  bool HasPlane() const { return plane_cells_ != 0 && plane_base_ == Linear(ActiveSegment(), 0); }
+  // The entry of cell `index` (0 to kPageCells - 1) of the active page.
+  const PlaneCell& Plane(int index) const;
+  // Sets the entry of cell `index` of the active page, leaving its byte alone (a kNone entry
+  // clears it). A wide character the cell was half of is cleared whole first; a caller that
+  // sets a first half sets its second next.
+  void SetPlane(int index, const PlaneCell& cell);
+  // Stores the cells (character low byte, attribute high byte) from cell `index` of the active
+  // page on, as StoreWords does, then their plane entries (plane[i] for words[i]; kNone: none).
+  // Cells past the page's last are not stored.
+  void StoreText(int index, std::span<const uint16_t> words, std::span<const PlaneCell> plane);
+
   // Counters for tests: stores into video memory (0xA0000-0xBFFFF), those made by the
   // program while interrupts were enabled, and retraces seen on port 0x3DA.
   uint64_t video_stores() const { return video_stores_; }
@@ -214,6 +245,9 @@ class Machine {
   void Store(uint32_t address, uint8_t value, bool by_program) {
     memory_[address] = value;
     dirty_[address >> kDirtyShift] = true;
+    if (plane_cells_ != 0) {
+      ClearPlane(address, 1);
+    }
     if (address >= kVideoStart && address < kVideoEnd) {
       ++video_stores_;
       if (by_program && !interrupts_masked_) {
@@ -228,6 +262,10 @@ class Machine {
   void NoteStores(uint32_t first, std::size_t bytes);
   std::optional<Key> TakeBufferedKey();
   void SetKeyboardFlags(unsigned modifiers);
+  // Clears the plane entries of the cells whose character byte lies in [first, first + bytes),
+  // with the other half of each wide character among them.
+  void ClearPlane(uint32_t first, std::size_t bytes);
+  void ClearPlaneCell(int index);
   void TeletypeByte(uint8_t byte);
   void ScrollUp();
   void SetCursor(int row0, int col0);
@@ -246,6 +284,11 @@ class Machine {
   uint64_t video_stores_ = 0;
   uint64_t unmasked_video_stores_ = 0;
   uint64_t retrace_starts_ = 0;
+  // The character plane: an entry for each cell of the page at linear address plane_base_
+  // (the active page when it was set), plane_cells_ of them not kNone.
+  std::array<PlaneCell, kPageCells> plane_{};
+  int plane_cells_ = 0;
+  uint32_t plane_base_ = 0;
 };
 
 // The one machine the program runs on.

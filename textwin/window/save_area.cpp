@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "textwin/pc/machine.h"
 #include "textwin/window/window.h"
@@ -138,7 +140,114 @@ void CheckBytePosition(int position) {
   }
 }
 
+// The character plane beneath a window, kept beside the SaveBuffer (whose blocks hold the code
+// page bytes only): the entries of the cells of its saved rectangle, with the other half of a
+// wide character that lies across the rectangle's edge, and each cell's byte when saved. One
+// record a window whose rectangle had entries, in the order the windows were opened; none for
+// the others, so a screen of code page text costs nothing here.
+struct PlaneEntry {
+  int index;
+  uint8_t code;
+  pc::PlaneCell cell;
+};
+struct SavedPlane {
+  int16_t start;  // the window's first SaveBuffer word
+  Rect rect;
+  std::vector<PlaneEntry> entries;
+};
+std::vector<SavedPlane>& SavedPlanes() {
+  static std::vector<SavedPlane> planes;
+  return planes;
+}
+
+// Records left by windows at or above `start` in the SaveBuffer are no longer theirs.
+void DropSavedPlanesFrom(int16_t start) {
+  std::vector<SavedPlane>& planes = SavedPlanes();
+  while (!planes.empty() && planes.back().start >= start) {
+    planes.pop_back();
+  }
+}
+
+void SavePlane(const Rect& rect, int16_t start) {
+  DropSavedPlanesFrom(start);
+  const pc::Machine& machine = pc::TheMachine();
+  if (!machine.HasPlane() || VideoSegment() != machine.ActiveSegment()) {
+    return;
+  }
+  std::vector<PlaneEntry> entries;
+  const auto keep = [&](int index) {
+    if (index >= 0 && index < pc::kPageCells) {
+      entries.push_back(
+          {index, static_cast<uint8_t>(machine.PageCell(index)), machine.Plane(index)});
+    }
+  };
+  for (int row = rect.top; row < rect.bottom(); ++row) {
+    for (int col = rect.left; col < rect.right(); ++col) {
+      const int index = (row - 1) * pc::kColumns + (col - 1);
+      const pc::PlaneCell& cell = machine.Plane(index);
+      if (cell.kind == pc::PlaneKind::kNone) {
+        continue;
+      }
+      if (cell.kind == pc::PlaneKind::kWideTail && col == rect.left) {
+        keep(index - 1);
+      }
+      keep(index);
+      if (cell.kind == pc::PlaneKind::kWideLead && col + 1 == rect.right()) {
+        keep(index + 1);
+      }
+    }
+  }
+  if (!entries.empty()) {
+    SavedPlanes().push_back({start, rect, std::move(entries)});
+  }
+}
+
+// After the rectangle's cells came back: their plane, where nothing was written since.
+void RestorePlane(const Rect& rect, int16_t start) {
+  std::vector<SavedPlane>& planes = SavedPlanes();
+  while (!planes.empty() && planes.back().start > start) {
+    planes.pop_back();
+  }
+  if (planes.empty() || planes.back().start != start || planes.back().rect.top != rect.top ||
+      planes.back().rect.left != rect.left || planes.back().rect.rows != rect.rows ||
+      planes.back().rect.cols != rect.cols) {
+    return;
+  }
+  pc::Machine& machine = pc::TheMachine();
+  const std::vector<PlaneEntry> entries = std::move(planes.back().entries);
+  planes.pop_back();
+  if (VideoSegment() != machine.ActiveSegment()) {
+    return;
+  }
+  // A cell the restore wrote has no entry now and its byte back; a half outside the rectangle
+  // lost its entry when the window was drawn, so one with an entry, or another byte, was
+  // written since, and that stays.
+  const auto holds = [&](const PlaneEntry& entry) {
+    return static_cast<uint8_t>(machine.PageCell(entry.index)) == entry.code &&
+           machine.Plane(entry.index).kind == pc::PlaneKind::kNone;
+  };
+  // A wide character's two halves are kept one after the other, and come back together.
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const PlaneEntry& entry = entries[i];
+    if (entry.cell.kind == pc::PlaneKind::kWideLead) {
+      if (i + 1 < entries.size() && entries[i + 1].index == entry.index + 1 &&
+          entries[i + 1].cell.kind == pc::PlaneKind::kWideTail && holds(entry) &&
+          holds(entries[i + 1])) {
+        machine.SetPlane(entry.index, entry.cell);
+        machine.SetPlane(entry.index + 1, entries[i + 1].cell);
+      }
+      ++i;
+    } else if (entry.cell.kind == pc::PlaneKind::kNarrow && holds(entry)) {
+      machine.SetPlane(entry.index, entry.cell);
+    }
+  }
+}
+
 }  // namespace
+
+void ForgetSavedPlanes() {
+  SavedPlanes().clear();
+}
 
 uint8_t SaveBufferByte(int position) {
   CheckBytePosition(position);
@@ -247,6 +356,7 @@ SaveResult WinSaveUnder(int16_t row, int16_t col, int16_t height, int16_t width,
   if (!BlockFits(region, count, start)) {
     LibraryFatal(kNoRoomToSave);
   }
+  SavePlane(rect, start);
   const int first_byte = 2 * start;
   const PackResult packed = PackBlock(region, count, first_byte);
   const int next = start + (packed.attr_bytes + packed.char_bytes) / 2 + 2;
@@ -274,6 +384,7 @@ void WinRestoreUnder(int16_t row, int16_t col, int16_t height, int16_t width, in
   RestoreRegion(static_cast<int16_t>(rect.top), static_cast<int16_t>(rect.left),
                 static_cast<int16_t>(rect.rows), static_cast<int16_t>(rect.cols), cells,
                 Library().SnowCheck);
+  RestorePlane(rect, start);
 }
 
 }  // namespace textwin

@@ -32,6 +32,7 @@ const FrameCharTable& InitialFrameChars() {
 
 void ResetLibrary() {
   detail::library_state = LibraryState{.FrameChars = kInitialFrameChars};
+  ForgetSavedPlanes();
 }
 
 void LibraryFatal(std::string_view message) {

@@ -10,6 +10,7 @@
 
 #include "textwin/pc/cp437.h"
 #include "textwin/pc/machine.h"
+#include "textwin/pc/text_cells.h"
 #include "textwin/screen/screen.h"
 #include "textwin/window/window.h"
 
@@ -110,6 +111,67 @@ void CheckOnPage(std::string_view call, int row, int col) {
   CheckRange(call, "col", col, 1, pc::kColumns, "the page's columns are 1-80");
 }
 
+// The page cell (0-based, counted along the rows) of (row, col), 1-based; text written from
+// there runs on linearly, as the exact routines address it.
+int CellIndex(int row, int col) {
+  return (row - 1) * pc::kColumns + (col - 1);
+}
+
+// Blanks each wide character of cells laid along a row from column col that would be cut: by
+// the page's last column (its tail would wrap to the next row) or by the column last_col (a
+// window's last column inside its frame: the tail would lie on the frame).
+void BlankCutAlongRow(pc::TextCells& cells, int col, int last_col) {
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (cells.plane[i].kind == pc::PlaneKind::kWideLead) {
+      const int at = col + static_cast<int>(i);
+      const int page_col = ((at - 1) % pc::kColumns + pc::kColumns) % pc::kColumns + 1;
+      if (page_col == pc::kColumns || at == last_col) {
+        cells.BlankWide(i);
+      }
+    }
+  }
+}
+
+// Down a column a wide character has no room: each becomes blanks.
+void BlankAllWide(pc::TextCells& cells) {
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    cells.BlankWide(i);
+  }
+}
+
+// The plane entries of cells just written from page cell `index` on, `step` cells apart (1
+// along a row, kColumns down a column); cells off the page have none.
+void SetPlaneFrom(int index, int step, const pc::TextCells& cells) {
+  if (!cells.HasPlane()) {
+    return;
+  }
+  pc::Machine& machine = pc::TheMachine();
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    const int at = index + static_cast<int>(i) * step;
+    if (cells.plane[i].kind != pc::PlaneKind::kNone && at >= 0 && at < pc::kPageCells) {
+      machine.SetPlane(at, cells.plane[i]);
+    }
+  }
+}
+
+const WindowRecord& TopRecord() {
+  const LibraryState& lib = Library();
+  return lib.WindowTable[lib.WindowCount];
+}
+
+// The last column inside the top window's frame (its last column without one).
+int LastInsideColumn(const WindowRecord& w) {
+  return w.Col + w.Width - 1 - (w.Frame != 0 ? 1 : 0);
+}
+
+// Text along a row of the top window from (row, col) of the page, in attr.
+void WindowText(int row, int col, int16_t attr, pc::TextCells cells) {
+  BlankCutAlongRow(cells, col, LastInsideColumn(TopRecord()));
+  textwin::ScreenWrite(static_cast<int16_t>(row), static_cast<int16_t>(col), attr, cells.codes,
+                       Library().SnowCheck);
+  SetPlaneFrom(CellIndex(row, col), 1, cells);
+}
+
 }  // namespace
 
 namespace typed {
@@ -180,8 +242,8 @@ void WinPrint(int row, int col, int16_t attr, std::string_view utf8) {
   CheckPosition(kCall, "row", row);
   CheckPosition(kCall, "col", col);
   CheckAttr(kCall, attr);
-  textwin::WinPrint(static_cast<int16_t>(row), static_cast<int16_t>(col), attr,
-                    pc::Utf8ToCp437(utf8));
+  const WindowRecord& w = TopRecord();
+  WindowText(w.Row + row, w.Col + col, attr, pc::LayOutText(utf8));
 }
 
 void WinPrintText(int row, int col, std::string_view utf8) {
@@ -189,15 +251,18 @@ void WinPrintText(int row, int col, std::string_view utf8) {
   RequireWindow(kCall);
   CheckPosition(kCall, "row", row);
   CheckPosition(kCall, "col", col);
-  textwin::WinPrintText(static_cast<int16_t>(row), static_cast<int16_t>(col),
-                        pc::Utf8ToCp437(utf8));
+  const WindowRecord& w = TopRecord();
+  WindowText(w.Row + row, w.Col + col, w.Attr, pc::LayOutText(utf8));
 }
 
 void WinCenter(int row, std::string_view utf8) {
   constexpr std::string_view kCall = "typed::WinCenter";
   RequireWindow(kCall);
   CheckPosition(kCall, "row", row);
-  textwin::WinCenter(static_cast<int16_t>(row), pc::Utf8ToCp437(utf8));
+  const WindowRecord& w = TopRecord();
+  pc::TextCells cells = pc::LayOutText(utf8);
+  const int col = CenteredStart(w.Col, w.Width, static_cast<int>(cells.size()));
+  WindowText(w.Row + row, col, w.Attr, std::move(cells));
 }
 
 void WinCenterColor(int row, int16_t attr, std::string_view utf8) {
@@ -205,14 +270,40 @@ void WinCenterColor(int row, int16_t attr, std::string_view utf8) {
   RequireWindow(kCall);
   CheckPosition(kCall, "row", row);
   CheckAttr(kCall, attr);
-  textwin::WinCenterColor(static_cast<int16_t>(row), attr, pc::Utf8ToCp437(utf8));
+  const WindowRecord& w = TopRecord();
+  pc::TextCells cells = pc::LayOutText(utf8);
+  const int col = CenteredStart(w.Col, w.Width, static_cast<int>(cells.size()));
+  WindowText(w.Row + row, col, attr, std::move(cells));
 }
 
 void WinTitle(TitlePosition position, std::string_view utf8) {
   constexpr std::string_view kCall = "typed::WinTitle";
   RequireWindow(kCall);
   CheckRange(kCall, "position", Number(position), 1, 8, "a title position is 1-8");
-  textwin::WinTitle(Number(position), pc::Utf8ToCp437(utf8));
+  pc::TextCells cells = pc::LayOutText(utf8);
+  if (!cells.HasPlane()) {
+    textwin::WinTitle(Number(position), cells.codes);
+    return;
+  }
+  // Where the exact WinTitle puts the text: along the top or bottom border, or down a side.
+  const WindowRecord& w = TopRecord();
+  const int length = static_cast<int>(cells.size());
+  const int pos = Number(position);
+  const bool down = pos >= 7;
+  const int row =
+      down ? CenteredStart(w.Row, w.Height, length) : (pos <= 3 ? w.Row : w.Row + w.Height - 1);
+  const int col = pos == 7               ? w.Col
+                  : pos == 8             ? w.Col + w.Width - 1
+                  : pos == 1 || pos == 4 ? w.Col + 2
+                  : pos == 3 || pos == 6 ? w.Col + w.Width - length - 2
+                                         : CenteredStart(w.Col, w.Width, length);
+  if (down) {
+    BlankAllWide(cells);
+  } else {
+    BlankCutAlongRow(cells, col, w.Col + w.Width - 1);
+  }
+  textwin::WinTitle(Number(position), cells.codes);
+  SetPlaneFrom(CellIndex(row, col), down ? pc::kColumns : 1, cells);
 }
 
 void WinClear() {
@@ -232,15 +323,17 @@ void ScreenWrite(int row, int col, int16_t attr, std::string_view utf8) {
   RequireSession(kCall);
   CheckOnPage(kCall, row, col);
   CheckAttr(kCall, attr);
-  const std::string codes = pc::Utf8ToCp437(utf8);
+  pc::TextCells cells = pc::LayOutText(utf8);
   const int cells_left = (pc::kRows - row) * pc::kColumns + (pc::kColumns - col + 1);
-  if (std::cmp_greater(codes.size(), cells_left)) {
-    Refuse(kCall, "the text of " + std::to_string(codes.size()) + " characters from (" +
+  if (std::cmp_greater(cells.size(), cells_left)) {
+    Refuse(kCall, "the text of " + std::to_string(cells.size()) + " cells from (" +
                       std::to_string(row) + ", " + std::to_string(col) +
                       ") runs past the page's last cell (25, 80)");
   }
-  textwin::ScreenWrite(static_cast<int16_t>(row), static_cast<int16_t>(col), attr, codes,
+  BlankCutAlongRow(cells, col, 0);
+  textwin::ScreenWrite(static_cast<int16_t>(row), static_cast<int16_t>(col), attr, cells.codes,
                        Library().SnowCheck);
+  SetPlaneFrom(CellIndex(row, col), 1, cells);
 }
 
 void ScreenWriteDown(int row, int col, int16_t attr, std::string_view utf8) {
@@ -248,13 +341,15 @@ void ScreenWriteDown(int row, int col, int16_t attr, std::string_view utf8) {
   RequireSession(kCall);
   CheckOnPage(kCall, row, col);
   CheckAttr(kCall, attr);
-  const std::string codes = pc::Utf8ToCp437(utf8);
-  if (std::cmp_greater(codes.size(), pc::kRows - row + 1)) {
-    Refuse(kCall, "the text of " + std::to_string(codes.size()) + " characters from row " +
+  pc::TextCells cells = pc::LayOutText(utf8);
+  if (std::cmp_greater(cells.size(), pc::kRows - row + 1)) {
+    Refuse(kCall, "the text of " + std::to_string(cells.size()) + " cells from row " +
                       std::to_string(row) + " runs below the page (rows 1-25)");
   }
-  textwin::ScreenWriteDown(static_cast<int16_t>(row), static_cast<int16_t>(col), attr, codes,
+  BlankAllWide(cells);
+  textwin::ScreenWriteDown(static_cast<int16_t>(row), static_cast<int16_t>(col), attr, cells.codes,
                            Library().SnowCheck);
+  SetPlaneFrom(CellIndex(row, col), pc::kColumns, cells);
 }
 
 void ScreenFill(int row, int col, int rows, int cols, int16_t attr, char32_t glyph) {
@@ -274,7 +369,20 @@ ScreenCell ScreenRead(int row, int col) {
   CheckOnPage("typed::ScreenRead", row, col);
   const uint16_t cell = LoadCell(VideoSegment(), CellOffset(row, col));
   const auto code = static_cast<uint8_t>(cell & 0xFF);
-  return ScreenCell{pc::Cp437ToUnicode(code), code, static_cast<uint8_t>(cell >> 8)};
+  ScreenCell read{pc::Cp437ToUnicode(code), code, static_cast<uint8_t>(cell >> 8)};
+  const pc::PlaneCell& plane = pc::TheMachine().Plane(CellIndex(row, col));
+  if (plane.kind != pc::PlaneKind::kNone && VideoSegment() == pc::TheMachine().ActiveSegment()) {
+    read.glyph = plane.ch;
+    for (const char32_t mark : plane.marks) {
+      if (mark != 0) {
+        read.marks += mark;
+      }
+    }
+    read.cells = plane.kind == pc::PlaneKind::kWideLead   ? 2
+                 : plane.kind == pc::PlaneKind::kWideTail ? 0
+                                                          : 1;
+  }
+  return read;
 }
 
 }  // namespace typed

@@ -180,12 +180,17 @@ class LibraryError : public std::runtime_error {
   std::string call_;
 };
 
-// One cell of the page as typed::ScreenRead gives it: the glyph it shows, its code page 437
-// code and its attribute.
+// One cell of the page as typed::ScreenRead gives it: the character it shows (the code page's
+// glyph of its code, or the character the typed calls wrote there beyond the code page), its code
+// page 437 code (what the exact routines see: the nearest code, else '?'), its attribute, the
+// combining marks joined to the character, and the cells the character takes: 1, 2 for the
+// first cell of a wide character, 0 for its second.
 struct ScreenCell {
   char32_t glyph = U' ';
   uint8_t code = 0x20;
   uint8_t attr = 0x07;
+  std::u32string marks{};
+  uint8_t cells = 1;
   friend bool operator==(const ScreenCell&, const ScreenCell&) = default;
 };
 
@@ -230,9 +235,12 @@ void WinOpen(int row, int col, int height, int width, int16_t attr, Frame frame,
 void WinOpenCentered(int height, int width, int16_t attr, Frame frame,
                      Shadow shadow = Shadow::kNone, Explode explode = Explode::kNone);
 
-// Text in the top window, given as UTF-8 and written as code page 437 (pc::Utf8ToCp437: what
-// the code page lacks, and malformed bytes, become '?'). Positions as in the exact routines;
-// a window must be open.
+// Text in the top window, given as UTF-8. Each character takes its cells as pc::LayOutText
+// lays it out (textwin/pc/text_cells.h): the exact routines see its code page 437 code (what
+// the code page lacks becomes '?', as does each malformed piece of UTF-8), the page shows the
+// character itself (two cells for a wide one; a wide character cut by the window's last column
+// inside its frame, or by the page's last column, is two blanks). Positions as in the exact
+// routines; a window must be open.
 void WinPrint(int row, int col, int16_t attr, std::string_view utf8);
 void WinPrintText(int row, int col, std::string_view utf8);
 void WinCenter(int row, std::string_view utf8);
@@ -245,10 +253,11 @@ void WinClear();
 // LibraryError("No window to remove.").
 void WinRemove();
 
-// Text on the page, given as UTF-8 and written as code page 437 in attr from (row, col) on:
-// along the row, going on at column 1 of the next row past column 80 (ScreenWrite), or down the
-// column (ScreenWriteDown). The position must be on the page (rows 1-25, columns 1-80) and the
-// whole text must fit on the page from there.
+// Text on the page, given as UTF-8 and written as the window calls write it, in attr from
+// (row, col) on: along the row, going on at column 1 of the next row past column 80
+// (ScreenWrite), or down the column (ScreenWriteDown, where a wide character is two blanks).
+// The position must be on the page (rows 1-25, columns 1-80) and the whole text's cells must
+// fit on the page from there.
 void ScreenWrite(int row, int col, int16_t attr, std::string_view utf8);
 void ScreenWriteDown(int row, int col, int16_t attr, std::string_view utf8);
 // Fills rows x cols cells from (row, col), on the page, with glyph in attr: a character the code

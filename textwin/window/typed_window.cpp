@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "textwin/pc/cp437.h"
+#include "textwin/pc/text_cells.h"
 #include "textwin/window/typed.h"
 #include "textwin/window/window.h"
 
@@ -49,9 +50,9 @@ void CheckRun(std::string_view call, Rect window, Rect visible, int row, int col
   }
 }
 
-// The characters a UTF-8 text is written as: one code page 437 code each.
+// The cells a UTF-8 text is written as (pc::LayOutText: two for a wide character).
 int Length(std::string_view utf8) {
-  return static_cast<int>(pc::Utf8ToCp437(utf8).size());
+  return static_cast<int>(pc::LayOutText(utf8).size());
 }
 
 void CheckAttr(std::string_view call, int16_t attr) {

@@ -123,6 +123,12 @@ bool WinSaveFits(int16_t row, int16_t col, int16_t height, int16_t width, int16_
                  int16_t start);
 void WinRestoreUnder(int16_t row, int16_t col, int16_t height, int16_t width, int16_t shadow,
                      int16_t start, int16_t char_bytes, int16_t attr_bytes);
+// WinSaveUnder also keeps the character plane (textwin/pc/machine.h) of the rectangle it saves,
+// beside the SaveBuffer, and WinRestoreUnder gives it back after the cells: a window opened and
+// removed gives back the characters beyond the code page beneath it. SaveRegion and
+// RestoreRegion copy the cells' bytes only: a cell a direct RestoreRegion writes loses its entry.
+// ForgetSavedPlanes drops what WinSaveUnder kept (ResetLibrary calls it).
+void ForgetSavedPlanes();
 // Copy a screen rectangle to or from cells, row by row (never past the span's end).
 void SaveRegion(int16_t top, int16_t left, int16_t rows, int16_t cols, std::span<Cell> cells,
                 int16_t snow);

@@ -327,6 +327,27 @@ TEST(HtmlPicture, ParsesBackToEveryCellsGlyphColoursAndBlink) {
   }
 }
 
+// With the page's plane each cell with an entry is its character (a wide one once); without it
+// the byte, '?'.
+TEST(HtmlPicture, ShowsThePlanesCharacters) {
+  using textwin::pc::PlaneCell;
+  using textwin::pc::PlaneKind;
+  textwin::host::Page page = textwin::host::PowerOnPage();
+  const textwin::host::PagePlane plane = {
+      {0, PlaneCell{.ch = U'中', .kind = PlaneKind::kWideLead}},
+      {1, PlaneCell{.ch = U'中', .kind = PlaneKind::kWideTail}},
+      {2, PlaneCell{.ch = U'e', .marks = {U'\u0301'}, .kind = PlaneKind::kNarrow}},
+      {3, PlaneCell{.ch = U'<', .kind = PlaneKind::kNarrow}},
+  };
+  for (int i = 0; i < 4; ++i) {
+    page[static_cast<size_t>(i)] = 0x073F;
+  }
+  page[4] = 0x0741;
+  const std::string html = PageToHtml(page, "plane", plane);
+  EXPECT_NE(html.find(">中e\xcc\x81&lt;A "), std::string::npos) << html.substr(0, 2000);
+  EXPECT_NE(PageToHtml(page, "bytes").find(">????A "), std::string::npos);
+}
+
 TEST(HtmlPicture, IsAStandaloneDocumentWithTheTitleEscaped) {
   const std::string html = PageToHtml(WindowPage(), "Disk <full> & \"more\"");
   EXPECT_TRUE(html.starts_with("<!DOCTYPE html>"));

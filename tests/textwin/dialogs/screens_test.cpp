@@ -245,6 +245,69 @@ TEST_F(DialogScreensTest, PauseWithSevenSecondsLeft) {
   pause.Close();
 }
 
+TEST_F(DialogScreensTest, MixedGaugeWithEveryKindOfStatus) {
+  dialogs::MixedGauge gauge({.title = "Setup",
+                             .text = "Installing the packages:",
+                             .percent = 60,
+                             .items = {{"Download", "0"},
+                                       {"Verify", "5"},
+                                       {"Unpack", "-45"},
+                                       {"Configure", "7"},
+                                       {"Docs", "6"}}});
+  Check(gauge, {}, "mixedgauge.txt");
+}
+
+TEST_F(DialogScreensTest, RangeWithTheValueFocused) {
+  dialogs::Range range(
+      {.title = "Volume", .text = "Set the volume:", .min = 0, .max = 10, .value = 7});
+  Check(range, {Key(key::kLeft), Key(key::kDown)}, "range.txt");
+}
+
+TEST_F(DialogScreensTest, CalendarOnTheFirstOfTheNextMonth) {
+  dialogs::Calendar calendar(
+      {.title = "Date", .text = "Pick a day:", .date = {.day = 29, .month = 2, .year = 2024}});
+  Check(calendar, {Key(key::kShiftTab), Key(key::kRight)}, "calendar.txt");
+}
+
+TEST_F(DialogScreensTest, TimeBoxWithTheSecondGoneRound) {
+  dialogs::TimeBox box(
+      {.title = "Alarm", .text = "Ring at:", .time = {.hour = 23, .minute = 59, .second = 58}});
+  Check(box, {Key(key::kLeft), Key(key::kDown), Key(key::kDown)}, "timebox.txt");
+}
+
+TEST_F(DialogScreensTest, FormWithAMaskedFieldFocused) {
+  dialogs::Form form({.title = "Account",
+                      .text = "Your account:",
+                      .fields = {{.label = "Name:", .text = "Ann", .col = 10, .width = 20},
+                                 {.label = "Id:",
+                                  .label_row = 2,
+                                  .text = "42",
+                                  .row = 2,
+                                  .col = 10,
+                                  .width = 8,
+                                  .read_only = true},
+                                 {.label = "Password:",
+                                  .label_row = 3,
+                                  .text = "secret",
+                                  .row = 3,
+                                  .col = 11,
+                                  .width = 12,
+                                  .echo = dialogs::Echo::kMasked}}});
+  Check(form, {Key(key::kDown), Key(key::kEnd), dialog_test::Char('x')}, "form.txt");
+}
+
+TEST_F(DialogScreensTest, TreeWithTheBarTwoLevelsDown) {
+  dialogs::Tree tree({.title = "Where",
+                      .text = "Install into:",
+                      .items = {{"usr", "/usr", false, 0},
+                                {"bin", "bin", false, 1},
+                                {"lib", "lib", true, 1},
+                                {"x86", "x86_64-linux-gnu", false, 2},
+                                {"share", "share", false, 1},
+                                {"opt", "/opt", false, 0}}});
+  Check(tree, {Key(key::kDown), Key(key::kDown), Key(key::kDown)}, "tree.txt");
+}
+
 TEST_F(DialogScreensTest, BackTitleAndAMessageInItsRoom) {
   const screen_fixture::Screen before = screen_fixture::FromPage(textwin::pc::TheMachine());
   dialogs::Backdrop backdrop("Setup");

@@ -107,10 +107,10 @@ TEST(Pacing, SpeakerPortWritesClickOnADeviceWithASpeaker) {
 TEST(Pacing, TheMachinesSpeakerPortReachesTheSpeakerThroughTheMirror) {
   auto owned = std::make_unique<SoundDevice>(true);
   const SoundDevice& console = *owned;
-  pc::TheMachine().PowerOn(3);
+  textwin::pc::TheMachine().PowerOn(3);
   Mirror mirror(std::move(owned), TextOutput{});
-  pc::TheMachine().Out(pc::kSpeakerPort, 0x4F);
-  pc::TheMachine().Out(pc::kSpeakerPort, 0x4D);
+  textwin::pc::TheMachine().Out(textwin::pc::kSpeakerPort, 0x4F);
+  textwin::pc::TheMachine().Out(textwin::pc::kSpeakerPort, 0x4D);
   EXPECT_EQ(console.calls(), (std::vector<std::string>{"speaker 2000", "speaker 0"}));
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace textwin::host {
@@ -44,6 +45,22 @@ TEST(ShownPart, WhatOfThePageADisplayShows) {
     EXPECT_EQ(shown.cols, c.shown.cols);
     EXPECT_EQ(shown.top, 1);
     EXPECT_EQ(shown.left, 1);
+  }
+}
+
+// From a display's size alone: the same part whichever placement, since the page is centred
+// only on a display larger than it.
+TEST(ShownPart, OfADisplaySizeWhateverThePlacement) {
+  const textwin::pc::DisplaySize sizes[] = {{25, 80},  {24, 80},  {20, 60}, {12, 40},
+                                            {40, 120}, {20, 200}, {30, 50}, {0, 0}};
+  for (const textwin::pc::DisplaySize size : sizes) {
+    SCOPED_TRACE(testing::Message() << size.rows << " x " << size.cols);
+    const textwin::pc::Rect shown = ShownPart(size);
+    EXPECT_EQ(shown, (textwin::pc::Rect{1, 1, std::min(size.rows, 25), std::min(size.cols, 80)}));
+    for (const Placement placement : {Placement::kTopLeft, Placement::kCentered}) {
+      EXPECT_EQ(shown,
+                ShownPart(PageOrigin(placement, size.rows, size.cols), size.rows, size.cols));
+    }
   }
 }
 

@@ -590,12 +590,12 @@ TEST_F(TypedTest, ScreenCallsRefuseBeforeDrawing) {
       {"attr -1", [] { ScreenWriteDown(1, 1, -1, "x"); },
        "textwin::typed::ScreenWriteDown: attr -1 is out of range"},
       {"past the last cell", [] { ScreenWrite(25, 80, kAttr, "ab"); },
-       "textwin::typed::ScreenWrite: the text of 2 characters from (25, 80) runs past the page's "
+       "textwin::typed::ScreenWrite: the text of 2 cells from (25, 80) runs past the page's "
        "last cell (25, 80)"},
       {"more than the page", [] { ScreenWrite(1, 1, kAttr, std::string(2001, 'x')); },
-       "textwin::typed::ScreenWrite: the text of 2001 characters from (1, 1) runs past"},
+       "textwin::typed::ScreenWrite: the text of 2001 cells from (1, 1) runs past"},
       {"below the page", [] { ScreenWriteDown(24, 5, kAttr, "a½c"); },
-       "textwin::typed::ScreenWriteDown: the text of 3 characters from row 24 runs below the "
+       "textwin::typed::ScreenWriteDown: the text of 3 cells from row 24 runs below the "
        "page (rows 1-25)"},
       {"rows 0", [] { ScreenFill(1, 1, 0, 5, kAttr, U'x'); },
        "textwin::typed::ScreenFill: rows 0 is out of range (1-25 rows)"},

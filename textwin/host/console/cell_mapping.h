@@ -30,12 +30,23 @@ struct ConsoleCell {
 // PC glyphs: code page 437 has all of them in the basic plane).
 ConsoleCell ToConsoleCell(uint16_t page_cell, BlinkBit blink);
 
+// The console's flags of the two cells of a wide character (COMMON_LVB_LEADING_BYTE and
+// COMMON_LVB_TRAILING_BYTE), in the attribute word.
+inline constexpr uint16_t kLeadingHalf = 0x0100;
+inline constexpr uint16_t kTrailingHalf = 0x0200;
+
 // The smallest rectangle inside the first rows x cols cells of the page that holds every cell
-// of page that differs from sent; nullopt when none does.
-std::optional<pc::Rect> ChangedArea(const Page& page, const Page& sent, int rows, int cols);
+// of page that differs from sent, or whose plane entry differs (plane, sent_plane), with both
+// halves of each wide character in it; nullopt when none does.
+std::optional<pc::Rect> ChangedArea(const Page& page, const Page& sent, int rows, int cols,
+                                    const PagePlane& plane = {}, const PagePlane& sent_plane = {});
 
 // The cells of area, row by row, for one write: page cells where the area lies on the page,
-// blank cells (attribute 0x07) where it reaches beyond it.
-std::vector<ConsoleCell> AreaCells(const Page& page, pc::Rect area, BlinkBit blink);
+// blank cells (attribute 0x07) where it reaches beyond it. A cell with a plane entry is its
+// character (one outside the basic plane, which a console cell cannot hold, as U+FFFD); a wide
+// one is its two cells, flagged kLeadingHalf and kTrailingHalf, where both lie in the area,
+// else a blank.
+std::vector<ConsoleCell> AreaCells(const Page& page, pc::Rect area, BlinkBit blink,
+                                   const PagePlane& plane = {});
 
 }  // namespace textwin::host

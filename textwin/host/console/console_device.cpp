@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "textwin/host/console/cell_mapping.h"
 #include "textwin/host/console/control_handler.h"
@@ -68,12 +69,15 @@ void ConsoleDevice::Paint(const Page& page) {
   const int cols = std::min(console_.visible_cols(), pc::kColumns);
   // The first paint covers the whole window: the page, and blanks around it, as the clearing
   // of the screen.
+  PagePlane plane = CurrentPlane();
   const std::optional<pc::Rect> area =
-      sent_valid_ ? ChangedArea(page, sent_, rows, cols) : console_.WindowArea();
+      sent_valid_ ? ChangedArea(page, sent_, rows, cols, plane, sent_plane_)
+                  : console_.WindowArea();
   if (area) {
-    console_.Write(AreaCells(page, *area, options_.blink), *area);
+    console_.Write(AreaCells(page, *area, options_.blink, plane), *area);
   }
   sent_ = page;
+  sent_plane_ = std::move(plane);
   sent_valid_ = true;
   console_.SetEndRow(LastRowInUse(page) + 1);
 }

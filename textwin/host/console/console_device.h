@@ -77,6 +77,7 @@ class ConsoleDevice final : public Device {
   ConsoleKeyReader console_keys_;
   StreamKeyReader stream_keys_;
   Page sent_{};  // what the console shows
+  PagePlane sent_plane_;
   bool sent_valid_ = false;
   bool handler_installed_ = false;
   bool resized_ = false;  // a key wait saw the buffer's size change

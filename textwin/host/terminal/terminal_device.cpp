@@ -52,6 +52,9 @@ TerminalDevice::TerminalDevice(TerminalOptions options)
     signals_installed_ = true;
   }
   IgnoreBrokenPipes();
+  if (present()) {
+    FollowTerminalSize();  // the size is known before the first show, for a first layout
+  }
 }
 
 TerminalDevice::~TerminalDevice() {

@@ -94,6 +94,22 @@ class AnsiWriter {
     }
   }
 
+  // Text beyond the code page (UTF-8, in the normal character set) that takes `cells` cells at
+  // the cursor. After a character of more than one cell the cursor is taken as unknown, so the
+  // next cell is reached by an absolute move: a terminal that gives the character another
+  // width cannot shift the rest of the row.
+  void PutText(std::string_view utf8, int cells, bool in_last_column) {
+    if (!InForce(false)) {
+      SwitchCharacterSet(false);
+    }
+    out_ += utf8;
+    if (in_last_column || cells != 1) {
+      ForgetCursor();
+    } else if (cursor_row0_ >= 0) {
+      ++cursor_col0_;
+    }
+  }
+
   bool pen_known() const { return pen_known_; }
   const Pen& pen() const { return pen_; }
   bool CursorAt(int row0, int col0) const { return cursor_row0_ == row0 && cursor_col0_ == col0; }

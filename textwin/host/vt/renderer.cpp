@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "textwin/pc/text_cells.h"
+
 namespace textwin::host {
 namespace {
 
@@ -35,7 +37,8 @@ Renderer::Renderer(ColorMode mode, const TerminalCapabilities& caps, GlyphSet gl
       glyphs_(glyphs, caps),
       writer_(mode, glyphs_.enter_line_drawing(), glyphs_.exit_line_drawing()),
       colour_looks_(LooksOf(mode, false)),
-      mono_looks_(LooksOf(mode, true)) {}
+      mono_looks_(LooksOf(mode, true)),
+      utf8_(glyphs == GlyphSet::kUtf8) {}
 
 void Renderer::SetTerminalSize(int rows, int cols) {
   rows = rows > 0 ? rows : pc::kRows;
@@ -70,9 +73,23 @@ void Renderer::Invalidate() {
   writer_.Forget();
 }
 
-std::string Renderer::Encode(const Page& page, bool mono_adapter) {
+std::string Renderer::Encode(const Page& page, bool mono_adapter, const PagePlane& plane) {
   if (sent_valid_ && mono_adapter != sent_mono_) {
     sent_valid_ = false;  // every attribute reads differently now
+  }
+  plane_active_ = utf8_ && (!plane.empty() || sent_plane_cells_ != 0);
+  resend_ = -1;
+  if (plane_active_) {
+    if (now_plane_.empty()) {
+      now_plane_.resize(pc::kPageCells);
+      sent_plane_.resize(pc::kPageCells);
+    }
+    std::fill(now_plane_.begin(), now_plane_.end(), pc::PlaneCell{});
+    for (const PlaneEntry& entry : plane) {
+      if (entry.index >= 0 && entry.index < pc::kPageCells) {
+        now_plane_[static_cast<std::size_t>(entry.index)] = entry.cell;
+      }
+    }
   }
   // The page cells the terminal shows, from the origin on.
   const int rows = std::clamp(rows_ - origin_row0_, 0, pc::kRows);
@@ -93,13 +110,24 @@ std::string Renderer::Encode(const Page& page, bool mono_adapter) {
     const int row_start = row0 * pc::kColumns;
     for (int col0 = 0; col0 < cols;) {
       if (!repaint_all) {
-        col0 = NextChange(page.data() + row_start, sent_.data() + row_start, col0, cols);
+        if (plane_active_) {
+          while (col0 < cols && !Dirty(page, row_start + col0) && row_start + col0 != resend_) {
+            ++col0;
+          }
+        } else {
+          col0 = NextChange(page.data() + row_start, sent_.data() + row_start, col0, cols);
+        }
         if (col0 == cols) {
           break;  // the rest of the row0 is as sent
         }
       }
       col0 += SendCell(page, row0, col0, cols, looks, repaint_all);
     }
+  }
+  if (plane_active_) {
+    sent_plane_cells_ = static_cast<int>(
+        std::count_if(sent_plane_.begin(), sent_plane_.end(),
+                      [](const pc::PlaneCell& c) { return c.kind != pc::PlaneKind::kNone; }));
   }
   sent_valid_ = true;
   sent_mono_ = mono_adapter;
@@ -115,6 +143,9 @@ bool Renderer::EraseToBlankCells(int rows, int cols, const LookTable& looks) {
   }
   if (cleared_ && EraseDrawsAs(blank.pen, false)) {
     sent_.fill(kBlankCell);  // the clear left blank cells in the terminal's own colours
+    if (plane_active_) {
+      std::fill(sent_plane_.begin(), sent_plane_.end(), pc::PlaneCell{});
+    }
     return true;
   }
   if (!caps_.ech || !EraseDrawsAs(blank.pen, caps_.bce)) {
@@ -131,6 +162,9 @@ bool Renderer::EraseToBlankCells(int rows, int cols, const LookTable& looks) {
     writer_.Erase(cols);
   }
   sent_.fill(kBlankCell);
+  if (plane_active_) {
+    std::fill(sent_plane_.begin(), sent_plane_.end(), pc::PlaneCell{});
+  }
   return true;
 }
 
@@ -144,6 +178,9 @@ inline int Renderer::SendCell(const Page& page, int row0, int col0, int cols,
     GoTo(row0, col0, looks);
   }
   writer_.SetPen(look.pen);
+  if (plane_active_ && now_plane_[index].kind != pc::PlaneKind::kNone) {
+    return SendPlaneCell(page, row0, col0, cols, look);
+  }
   const Glyph& glyph = GlyphOf(cell, look);
   if (!repaint_all && glyph.IsSpace()) {
     if (const int erased = EraseRun(page, row0, col0, cols, looks); erased > 0) {
@@ -152,7 +189,73 @@ inline int Renderer::SendCell(const Page& page, int row0, int col0, int cols,
   }
   writer_.Put(glyph, origin_col0_ + col0 + 1 == cols_);
   sent_[index] = cell;
+  if (plane_active_) {
+    NoteOverwrite(index);
+    sent_plane_[index] = pc::PlaneCell{};
+  }
   return 1;
+}
+
+void Renderer::NoteOverwrite(int index) {
+  // The first half of a wide character sent, now overwritten by something else: the terminal
+  // may have blanked its second half, or kept it as the remains of the character.
+  if (sent_plane_[static_cast<std::size_t>(index)].kind == pc::PlaneKind::kWideLead &&
+      (index + 1) % pc::kColumns != 0) {
+    resend_ = index + 1;
+  }
+}
+
+bool Renderer::PlaneCellChanged(const Page& page, int index) const {
+  const auto i = static_cast<std::size_t>(index);
+  return page[i] != sent_[i] || now_plane_[i] != sent_plane_[i];
+}
+
+bool Renderer::Dirty(const Page& page, int index) const {
+  if (PlaneCellChanged(page, index)) {
+    return true;
+  }
+  const auto i = static_cast<std::size_t>(index);
+  const auto half = [&](pc::PlaneKind kind) {
+    return now_plane_[i].kind == kind || sent_plane_[i].kind == kind;
+  };
+  const int col0 = index % pc::kColumns;
+  return (half(pc::PlaneKind::kWideLead) && col0 + 1 < pc::kColumns &&
+          PlaneCellChanged(page, index + 1)) ||
+         (half(pc::PlaneKind::kWideTail) && col0 > 0 && PlaneCellChanged(page, index - 1));
+}
+
+int Renderer::SendPlaneCell(const Page& page, int row0, int col0, int cols, const Look& look) {
+  const int index = row0 * pc::kColumns + col0;
+  const auto i = static_cast<std::size_t>(index);
+  const pc::PlaneCell& entry = now_plane_[i];
+  const bool last_column = origin_col0_ + col0 + 1 == cols_;
+  sent_[i] = page[i];
+  NoteOverwrite(index);
+  sent_plane_[i] = entry;
+  // A wide character is sent from its first cell, where both lie in the area shown; its second
+  // cell alone, a first cell whose second is cut off, or any cell whose attribute hides its
+  // glyph, is a blank.
+  const bool whole_wide = entry.kind == pc::PlaneKind::kWideLead && col0 + 1 < cols &&
+                          now_plane_[i + 1].kind == pc::PlaneKind::kWideTail;
+  if (entry.kind == pc::PlaneKind::kWideLead && col0 + 1 >= cols && col0 + 1 < pc::kColumns) {
+    // The second half lies beyond the area shown: it is never sent, so it counts as sent
+    // (else the first would count as changed at every show).
+    sent_[i + 1] = page[i + 1];
+    sent_plane_[i + 1] = now_plane_[i + 1];
+  }
+  if (look.blank || entry.kind == pc::PlaneKind::kWideTail ||
+      (entry.kind == pc::PlaneKind::kWideLead && !whole_wide)) {
+    writer_.Put(kSpaceGlyph, last_column);
+    return 1;
+  }
+  if (!whole_wide) {
+    writer_.PutText(pc::PlaneText(entry), 1, last_column);
+    return 1;
+  }
+  writer_.PutText(pc::PlaneText(entry), 2, true);
+  sent_[i + 1] = page[i + 1];
+  sent_plane_[i + 1] = now_plane_[i + 1];
+  return 2;
 }
 
 void Renderer::GoTo(int row0, int col0, const LookTable& looks) {
@@ -172,6 +275,9 @@ bool Renderer::ResendIsShorter(int row0, int col0, int move_cost, const LookTabl
   }
   int bytes = 0;
   for (int gap = writer_.cursor_col0(); gap < col0; ++gap) {
+    if (plane_active_ && sent_plane_[row0 * pc::kColumns + gap].kind != pc::PlaneKind::kNone) {
+      return false;  // sent as its character, not its byte's glyph
+    }
     const uint16_t cell = sent_[row0 * pc::kColumns + gap];
     const Look& look = looks[cell >> 8];
     const Glyph& glyph = GlyphOf(cell, look);
@@ -199,6 +305,14 @@ int Renderer::EraseRun(const Page& page, int row0, int col0, int cols, const Loo
     if (look.pen != pen || !GlyphOf(cell, look).IsSpace()) {
       break;
     }
+    if (plane_active_) {
+      const int index = row_start + col0 + length;
+      const auto i = static_cast<std::size_t>(index);
+      if (now_plane_[i].kind != pc::PlaneKind::kNone ||
+          (length > 0 && sent_plane_[i].kind == pc::PlaneKind::kWideTail)) {
+        break;  // a character of its own, or the half of one sent that the run would cut
+      }
+    }
     ++length;
   }
   // ECH leaves the cursor where it is: what follows in the row0 needs a move.
@@ -209,6 +323,11 @@ int Renderer::EraseRun(const Page& page, int row0, int col0, int cols, const Loo
   writer_.Erase(length);
   std::copy(page.begin() + row_start + col0, page.begin() + row_start + end,
             sent_.begin() + row_start + col0);
+  if (plane_active_) {
+    NoteOverwrite(row_start + end - 1);
+    std::fill(sent_plane_.begin() + row_start + col0, sent_plane_.begin() + row_start + end,
+              pc::PlaneCell{});
+  }
   return length;
 }
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "textwin/host/page.h"
 #include "textwin/host/vt/ansi_writer.h"
@@ -46,7 +47,12 @@ class Renderer {
   // the first after Invalidate) paints everything; the first call expects the screen cleared
   // by TakeSequence. Returns "" when nothing changed. Output is framed by CSI ?2026h ...
   // CSI ?2026l when non-empty. Updates last-sent, pen and cursor state.
-  std::string Encode(const Page& page, bool mono_adapter);
+  // plane: the page's character plane. In the UTF-8 glyph set a cell with an entry is sent as
+  // its character (a wide one over its two cells, then an absolute move; one cut by the
+  // terminal's last column as a blank), and a changed entry is a change; in the other glyph
+  // sets the plane is not looked at (the cell's byte, '?' where the code page lacks the
+  // character, is sent as it always was).
+  std::string Encode(const Page& page, bool mono_adapter, const PagePlane& plane = {});
 
   // The modes the terminal is taken with (the alternate screen, the mouse, bracketed paste).
   void SetScreenModes(const ScreenModes& modes) { modes_ = modes; }
@@ -99,6 +105,16 @@ class Renderer {
   // that is shorter than sending them. Returns the cells erased (0: none).
   int EraseRun(const Page& page, int row0, int col0, int cols, const LookTable& looks);
 
+  // Whether cell `index` must be sent, with the plane in use: it, its entry or the other half
+  // of a wide character it is (or was sent as) changed.
+  bool PlaneCellChanged(const Page& page, int index) const;
+  bool Dirty(const Page& page, int index) const;
+  // Before cell index's sent entry is replaced: where it was the first half of a wide
+  // character, the cell after it must be sent again in this show (resend_).
+  void NoteOverwrite(int index);
+  // Sends the cell at `index`, whose entry is not kNone; returns the cells sent.
+  int SendPlaneCell(const Page& page, int row0, int col0, int cols, const Look& look);
+
   TerminalCapabilities caps_;
   ScreenModes modes_;
   GlyphTable glyphs_;
@@ -114,6 +130,16 @@ class Renderer {
   bool cleared_ = true;       // the terminal shows a cleared screen (the take sequence's)
   LookTable colour_looks_;    // every attribute's look on the colour adapter
   LookTable mono_looks_;      // and on the monochrome adapter (mode 7)
+  // The character plane: only in the UTF-8 glyph set, only while the page or what was sent has
+  // entries (plane_active_ for the Encode under way). The two planes of kPageCells entries are
+  // allocated the first time a page has entries: a renderer of code page text never touches
+  // their memory.
+  bool utf8_ = false;
+  bool plane_active_ = false;
+  int sent_plane_cells_ = 0;
+  int resend_ = -1;
+  std::vector<pc::PlaneCell> now_plane_;
+  std::vector<pc::PlaneCell> sent_plane_;
 };
 
 }  // namespace textwin::host

@@ -28,7 +28,7 @@ void VtScreen::Take() {
 }
 
 std::string VtScreen::Changes(const Page& page) {
-  std::string bytes = renderer_.Encode(page, pc::TheMachine().VideoMode() == 7);
+  std::string bytes = renderer_.Encode(page, pc::TheMachine().VideoMode() == 7, CurrentPlane());
   if (!pending_.empty()) {
     bytes.insert(0, pending_);
     pending_.clear();

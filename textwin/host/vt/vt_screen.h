@@ -35,8 +35,8 @@ class VtScreen {
   void FollowSize(int rows, int cols);
   // The display was taken (again): the take sequence goes out first with the next Changes.
   void Take();
-  // The bytes that make the display show page: the take sequence where one is due, then what
-  // changed since the last.
+  // The bytes that make the display show page (with the machine's character plane now): the
+  // take sequence where one is due, then what changed since the last.
   std::string Changes(const Page& page);
   // The release sequence of a give-back, the cursor where CursorAfterGiveBack puts it.
   std::string Release(const Page& page, std::optional<pc::Position> cursor) const;

@@ -99,5 +99,46 @@ TEST(AreaCells, PageCellsRowByRowAndBlanksBeyondThePage) {
   EXPECT_EQ(edge, (std::vector<ConsoleCell>{{u'z', 0x4F}, {}, {}, {}}));
 }
 
+// Characters beyond the code page: the console cell's UTF-16 (U+FFFD beyond the basic plane),
+// a wide character over two cells flagged as the console flags its halves, a half the area
+// cuts off a blank; a changed entry is a change, and the area takes both halves in.
+TEST(AreaCells, ThePlanesCharactersWithTheHalvesOfWideOnesFlagged) {
+  using textwin::pc::PlaneCell;
+  using textwin::pc::PlaneKind;
+  Page page = Blank();
+  const PagePlane plane = {
+      {0, PlaneCell{.ch = U'€', .kind = PlaneKind::kNarrow}},
+      {1, PlaneCell{.ch = U'中', .kind = PlaneKind::kWideLead}},
+      {2, PlaneCell{.ch = U'中', .kind = PlaneKind::kWideTail}},
+      {3, PlaneCell{.ch = U'😀', .kind = PlaneKind::kNarrow}},
+  };
+  for (const PlaneEntry& entry : plane) {
+    page[static_cast<std::size_t>(entry.index)] = Cell('?', 0x1E);
+  }
+  EXPECT_EQ(AreaCells(page, textwin::pc::Rect{1, 1, 1, 4}, BlinkBit::kDropped, plane),
+            (std::vector<ConsoleCell>{{u'€', 0x1E},
+                                      {u'中', 0x1E | kLeadingHalf},
+                                      {u'中', 0x1E | kTrailingHalf},
+                                      {u'\uFFFD', 0x1E}}));
+  // Without the plane: the bytes, as before.
+  EXPECT_EQ(AreaCells(page, textwin::pc::Rect{1, 1, 1, 2}, BlinkBit::kDropped),
+            (std::vector<ConsoleCell>{{u'?', 0x1E}, {u'?', 0x1E}}));
+  // An area that cuts the wide character: its half there is a blank.
+  EXPECT_EQ(AreaCells(page, textwin::pc::Rect{1, 1, 1, 2}, BlinkBit::kDropped, plane),
+            (std::vector<ConsoleCell>{{u'€', 0x1E}, {u' ', 0x1E}}));
+  // Only an entry changed (the byte is '?' both times): the area holds it, both halves of the
+  // wide character beside it too.
+  PagePlane changed = plane;
+  changed[0].cell.ch = U'Ł';
+  EXPECT_EQ(Describe(ChangedArea(page, page, 25, 80, changed, plane)), "rows 1-1 cols 1-1");
+  changed = plane;
+  changed[2].cell.ch = changed[1].cell.ch = U'文';
+  EXPECT_EQ(Describe(ChangedArea(page, page, 25, 80, changed, plane)), "rows 1-1 cols 2-3");
+  EXPECT_EQ(Describe(ChangedArea(page, page, 25, 80, plane, plane)), "none");
+  Page byte_changed = page;
+  byte_changed[1] = Cell('?', 0x70);  // the lead's attribute: its tail is sent with it
+  EXPECT_EQ(Describe(ChangedArea(byte_changed, page, 25, 80, plane, plane)), "rows 1-1 cols 2-3");
+}
+
 }  // namespace
 }  // namespace textwin::host

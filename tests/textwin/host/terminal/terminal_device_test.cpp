@@ -117,6 +117,27 @@ TEST_F(TerminalDeviceTest, TerminalIsUntouchedUntilTheScreenFirstChanges) {
   EXPECT_TRUE(SameModes(pty.Modes(), before)) << "restored when the host goes";
 }
 
+// The terminal's size is known from the start, before anything is shown (a dialog lays itself
+// out by it); a change before the take, with no signal to tell it, comes as a resize at the
+// next wait, once.
+TEST_F(TerminalDeviceTest, TheSizeIsKnownBeforeTheTakeAndAChangeBeforeItComesAsAResize) {
+  pty::Pair pty;
+  pty.Resize(20, 60);
+  textwin::host::Mirror host = MirrorOn(pty.slave(), false);
+  EXPECT_EQ(host.display_size(), (textwin::pc::DisplaySize{20, 60}));
+  host.Show();
+  EXPECT_EQ(pty.Read(), "");
+  pty.Resize(12, 40);
+  machine.WriteWord(textwin::pc::kColorSegment, 0, 0x1F41);
+  host.Show();
+  EXPECT_TRUE(host.taken());
+  EXPECT_EQ(host.display_size(), (textwin::pc::DisplaySize{12, 40}));
+  const textwin::pc::Event event = host.WaitForEvent(0);
+  EXPECT_EQ(event.kind, textwin::pc::Event::Kind::kResize);
+  EXPECT_EQ(event.size, (textwin::pc::DisplaySize{12, 40}));
+  EXPECT_EQ(host.WaitForEvent(0).kind, textwin::pc::Event::Kind::kTimeout);
+}
+
 // A mode-7 screen (the monochrome adapter, its page at 0xB000) through the terminal device
 // and a real terminal, in a colour mode: the adapter's looks, never the colours the same
 // attribute has on a colour adapter.

@@ -146,15 +146,15 @@ TEST_F(TerminalEventsTest, APasteIsOneEvent) {
 TEST_F(TerminalEventsTest, APasteWithoutItsEndEndsAfterASecondsSilence) {
   pty::Pair pty;
   Mirror host = MirrorWith(WithModes(pty.slave(), false, true, Placement::kTopLeft));
-  pc::TheMachine().WriteWord(pc::kColorSegment, 0, 0x1F41);
+  textwin::pc::TheMachine().WriteWord(textwin::pc::kColorSegment, 0, 0x1F41);
   host.Show();
   pty.Read();
   pty.Type("\x1b[200~Open fi");
-  EXPECT_EQ(Next(), pc::PasteEvent("Open fi"));
+  EXPECT_EQ(Next(), textwin::pc::PasteEvent("Open fi"));
   pty.Type("\x1b");
-  EXPECT_EQ(Next(), pc::KeyEvent(pc::key::kEscape));
+  EXPECT_EQ(Next(), textwin::pc::KeyEvent(textwin::pc::key::kEscape));
   pty.Type("\r");
-  EXPECT_EQ(Next(), pc::KeyEvent(pc::key::kEnter));
+  EXPECT_EQ(Next(), textwin::pc::KeyEvent(textwin::pc::key::kEnter));
 }
 
 // A resize during an event wait repaints at once and comes as an event with the new size,

@@ -738,8 +738,8 @@ TEST(KeyDecoderEvents, BracketedPasteIsOneEventOfItsText) {
 // each after a silence (ms before its first byte; the bytes of a piece come together), then,
 // where given, a silence with no byte after them.
 TEST(KeyDecoderEvents, APasteWithoutItsEndMarkEndsAfterASecondsSilence) {
-  using pc::CharKey;
-  using pc::PasteEvent;
+  using textwin::pc::CharKey;
+  using textwin::pc::PasteEvent;
   struct Piece {
     std::string bytes;
     int ms_before;
@@ -748,10 +748,10 @@ TEST(KeyDecoderEvents, APasteWithoutItsEndMarkEndsAfterASecondsSilence) {
     const char* what;
     std::vector<Piece> pieces;
     std::optional<int> silence_after;
-    std::vector<pc::Event> events;
+    std::vector<textwin::pc::Event> events;
     bool in_paste;  // at the end
   };
-  const auto key = [](pc::Key k) { return pc::KeyEvent(k); };
+  const auto key = [](textwin::pc::Key k) { return textwin::pc::KeyEvent(k); };
   const PasteCase cases[] = {
       {"a key after a second's silence",
        {{"\x1b[200~abc", 0}, {"q", kPasteSilenceMs}},
@@ -766,12 +766,12 @@ TEST(KeyDecoderEvents, APasteWithoutItsEndMarkEndsAfterASecondsSilence) {
       {"Escape and Enter after the silence",
        {{"\x1b[200~x", 0}, {"\x1b", 5000}, {"\r", 100}},
        std::nullopt,
-       {PasteEvent("x"), key(pc::key::kEscape), key(pc::key::kEnter)},
+       {PasteEvent("x"), key(textwin::pc::key::kEscape), key(textwin::pc::key::kEnter)},
        false},
       {"a sequence after the silence",
        {{"\x1b[200~x", 0}, {"\x1b[A", 1500}},
        std::nullopt,
-       {PasteEvent("x"), key(pc::key::kUp)},
+       {PasteEvent("x"), key(textwin::pc::key::kUp)},
        false},
       {"an end mark cut short is the paste's text",
        {{"\x1b[200~x\x1b[20", 0}, {"y", kPasteSilenceMs}},
@@ -803,7 +803,7 @@ TEST(KeyDecoderEvents, APasteWithoutItsEndMarkEndsAfterASecondsSilence) {
   for (const PasteCase& c : cases) {
     SCOPED_TRACE(c.what);
     KeyDecoder decoder;
-    std::vector<pc::Event> events;
+    std::vector<textwin::pc::Event> events;
     for (const Piece& piece : c.pieces) {
       int ms = piece.ms_before;
       for (const char byte : piece.bytes) {
@@ -825,14 +825,15 @@ TEST(KeyDecoderEvents, APasteWithoutItsEndMarkEndsAfterASecondsSilence) {
 // long finishes the sequence as the Escape delay's timeout does.
 TEST(KeyDecoderEvents, TheSilenceAReaderWaitsFor) {
   KeyDecoder decoder(40);
-  std::vector<pc::Event> events;
+  std::vector<textwin::pc::Event> events;
   EXPECT_EQ(decoder.SilenceLimitMs(), std::nullopt);
   decoder.Feed('\x1b', 0, events);
   EXPECT_EQ(decoder.SilenceLimitMs(), 40);
   decoder.Silence(39, events);
   EXPECT_TRUE(decoder.Pending());
   decoder.Silence(40, events);
-  EXPECT_EQ(events, (std::vector<pc::Event>{pc::KeyEvent(pc::key::kEscape)}));
+  EXPECT_EQ(events,
+            (std::vector<textwin::pc::Event>{textwin::pc::KeyEvent(textwin::pc::key::kEscape)}));
   for (const char byte : std::string("\x1b[200~")) {
     decoder.Feed(static_cast<uint8_t>(byte), 0, events);
   }
