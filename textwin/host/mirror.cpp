@@ -58,7 +58,7 @@ void Mirror::Show() {
 
 void Mirror::ShowNow() {
   if (!device_->present()) {
-    text_.BeforeKeyWait(CurrentPage());
+    text_.BeforeKeyWait(CurrentPage(), CurrentPlane());
     return;
   }
   Show();
