@@ -17,8 +17,10 @@ background colour only with bce, else the terminal's own), and the cells such a 
 differently from one that erases in the background colour (0 where the output is right there).
 
 With --boxes TEXTWIN_BOX it runs textwin-box instead, beside dialog and whiptail on the same
-command lines (a message box, a menu of 20 items, an input box), Enter typed once each screen
-has settled, and prints the same figures and textwin-box's ratios to each peer.
+command lines (a message box, a menu of 20 items, an input box, and menus of 10, 10,000 and
+30,000 items of the sizes given), Enter typed once each screen has settled, and prints the same
+figures, the memory a menu item costs, and textwin-box's ratios to each peer (with --baseline,
+to an earlier textwin-box too).
 """
 
 import argparse
@@ -573,15 +575,30 @@ BOXES = [
     ("menu20", ["--menu", "Pick one of twenty:", "0", "0", "0"] + MENU_ITEMS),
     ("inputbox", ["--inputbox", "Your name:", "0", "0", "Ann"]),
 ]
+SMALL_BOXES = list(BOXES)
+
+def long_menu(count):
+    """A menu of count items whose sizes are all given (so no size waits for every item), as
+    a script builds one with seq: tags and texts are the numbers 1 to 2 x count."""
+    return ["--menu", "x", "20", "60", "12"] + [str(n) for n in range(1, 2 * count + 1)]
+
+
+# The long menus: the memory an item costs ((peak RSS at 30,000 - at 10) / 29,990) and the
+# time to the first byte and the CPU as the list grows.
+LONG_MENUS = [(f"menu{count}", long_menu(count), count) for count in (10, 10000, 30000)]
+BOXES += [(kind, argv) for kind, argv, _ in LONG_MENUS]
 BOX_PEERS = ("dialog", "whiptail")
 
 
-def run_boxes(box, runs):
-    """Each box by textwin-box and by the peers, programs alternating run by run, Enter typed
-    once the screen has settled; the medians and the ratios to dialog."""
+def run_boxes(box, runs, baseline=None):
+    """Each box by textwin-box and by the peers (and an earlier textwin-box, baseline),
+    programs alternating run by run, Enter typed once the screen has settled; the medians, the
+    memory of a long menu's item, and the ratios to each peer."""
     programs = []
     for kind, argv in BOXES:
         programs.append(Program(f"box-{kind}", [box] + argv, b"\r"))
+        if baseline:
+            programs.append(Program(f"before-{kind}", [baseline] + argv, b"\r"))
         # The same with the opening animation off, as scripts that show many boxes run it.
         programs.append(Program(f"still-{kind}", [box] + argv, b"\r",
                                 env={"TEXTWIN_BOX_NO_ANIMATION": "1"}))
@@ -592,12 +609,14 @@ def run_boxes(box, runs):
             else:
                 print(f"{peer}: not installed, left out", file=sys.stderr)
     results = {p.name: [] for p in programs}
+    outputs = {}
     with tempfile.TemporaryDirectory(prefix="whole-run-boxes-") as top:
         for i in range(runs):
             order = programs[i % len(programs):] + programs[:i % len(programs)]
             for p in order:
-                figures, _ = run_once(p, top)
+                figures, output = run_once(p, top)
                 results[p.name].append(figures)
+                outputs.setdefault(p.name, output)
     names = list(results)
     width = max([14] + [len(n) + 2 for n in names])
     print(f"\nMedians of {runs} runs each, programs alternating run by run "
@@ -609,23 +628,43 @@ def run_boxes(box, runs):
     failed = {name: sum(1 for r in rs if not r["ok"]) for name, rs in results.items()}
     print(f"{'runs not ending with 0':26}" + "".join(f"{failed[n]:>{width}}" for n in names))
 
+    first, last = LONG_MENUS[0], LONG_MENUS[-1]
+    print(f"\nMemory a menu item costs: (peak RSS of {last[0]} - of {first[0]}) / "
+          f"{last[2] - first[2]} (medians)\n")
+    for who in ["box", "before"] + list(BOX_PEERS):
+        small, large = results.get(f"{who}-{first[0]}"), results.get(f"{who}-{last[0]}")
+        if small and large:
+            per_item = (median_of(large, "peak_rss_kib") - median_of(small, "peak_rss_kib")) \
+                / (last[2] - first[2])
+            print(f"{who:12}{per_item * 1024:>8.0f} bytes an item")
+    if baseline:
+        same = all(outputs.get(f"box-{kind}") == outputs.get(f"before-{kind}")
+                   for kind, _ in BOXES)
+        print(f"\ntextwin-box sends what the baseline sends on every box, byte for byte (first "
+              f"runs): {'yes' if same else 'NO'}")
+
     print("\nRatios of textwin-box to each peer (medians)\n")
-    print(f"{'':18}{'peer':>10}{'CPU':>8}{'bytes':>8}{'peak RSS':>10}{'settled':>9}")
+    print(f"{'':18}{'peer':>10}{'CPU':>8}{'bytes':>8}{'peak RSS':>10}{'first byte':>12}"
+          f"{'settled':>9}")
     met = True
     for kind, _ in BOXES:
         for ours_name in (f"box-{kind}", f"still-{kind}"):
             ours = results[ours_name]
-            for peer in BOX_PEERS:
+            # The baseline runs with the animation, as box- does.
+            before = ("before",) if baseline and ours_name.startswith("box-") else ()
+            for peer in BOX_PEERS + before:
                 theirs = results.get(f"{peer}-{kind}")
                 if not theirs:
                     continue
                 ratio = {key: median_of(ours, key) / median_of(theirs, key)
-                         for key in ("cpu_ms", "bytes", "peak_rss_kib", "settled_ms")}
+                         for key in ("cpu_ms", "bytes", "peak_rss_kib", "first_byte_ms",
+                                     "settled_ms")}
                 print(f"{ours_name:18}{peer:>10}{ratio['cpu_ms']:>8.2f}{ratio['bytes']:>8.2f}"
-                      f"{ratio['peak_rss_kib']:>10.2f}{ratio['settled_ms']:>9.2f}")
-                if peer == "dialog":
+                      f"{ratio['peak_rss_kib']:>10.2f}{ratio['first_byte_ms']:>12.2f}"
+                      f"{ratio['settled_ms']:>9.2f}")
+                if peer == "dialog" and kind in dict(SMALL_BOXES):
                     met = met and ratio["cpu_ms"] < 1.0 and ratio["peak_rss_kib"] <= 0.5
-    print("\nTargets against dialog: every box below its CPU and at most half its peak RSS: "
+    print("\nTargets against dialog: every small box below its CPU and at most half its peak RSS: "
           f"{'met' if met else 'MISSED'}")
 
 
@@ -636,7 +675,8 @@ def main():
     ap.add_argument("--rb", help="the stand-in main application (RB.EXE)")
     ap.add_argument("--boxes", metavar="TEXTWIN_BOX",
                     help="instead of the reporter: this textwin-box against dialog and whiptail "
-                         "(a message box, a menu of 20 items, an input box)")
+                         "(a message box, a menu of 20 items, an input box; menus of 10, 10,000 and "
+                         "30,000 items)")
     ap.add_argument("--launcher", required=True, help="the measured_run program")
     ap.add_argument("--runs", type=int, default=9, help="runs per program")
     ap.add_argument("--key-wait", type=float, default=KEY_WAIT_S,
@@ -652,12 +692,14 @@ def main():
                          "of its first code-53 run with its pauses")
     ap.add_argument("--baseline",
                     help="an earlier build of the reporter, run on code 53 alternately with it "
-                         "as one more peer (baseline-53), its output compared byte for byte")
+                         "as one more peer (baseline-53), its output compared byte for byte; "
+                         "with --boxes, an earlier textwin-box (before-BOX) on every box")
     args = ap.parse_args()
     MEASURED_RUN = os.path.abspath(args.launcher)
     KEY_WAIT_S = args.key_wait
     if args.boxes:
-        run_boxes(os.path.abspath(args.boxes), args.runs)
+        run_boxes(os.path.abspath(args.boxes), args.runs,
+                  os.path.abspath(args.baseline) if args.baseline else None)
         return
     if not args.reporter or not args.rb:
         ap.error("--reporter and --rb are needed, unless --boxes is given")

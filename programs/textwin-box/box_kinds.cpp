@@ -91,13 +91,11 @@ int DefaultItem(const BoxOptions& options) {
   return 0;
 }
 
-dialogs::ListOptions ListOf(const BoxOptions& options, BoxRun& where) {
+// The list's options; its items come from items, which reads options' own.
+dialogs::ListOptions ListOf(const BoxOptions& options, BoxRun& where, const BoxItems& items) {
   auto list = Common<dialogs::ListOptions>(options, where);
   list.list_height = options.list_height < 0 ? 0 : options.list_height;
-  list.items.reserve(options.items.size());
-  for (const BoxItem& item : options.items) {
-    list.items.push_back({.tag = item.tag, .text = item.text, .on = item.on});
-  }
+  list.source = &items;
   list.default_item = DefaultItem(options);
   list.buttons = OkCancel(options);
   list.default_button = DefaultButton(options, false, list.buttons.size());
@@ -121,7 +119,7 @@ BoxAnswer TagAnswer(const BoxOptions& options, const dialogs::Outcome& outcome,
                     std::optional<int> index) {
   BoxAnswer answer{.status = StatusOfOutcome(outcome)};
   if (answer.status == kStatusOk && index) {
-    answer.text = options.items[static_cast<size_t>(*index)].tag;
+    answer.text = std::string(options.items[static_cast<size_t>(*index)].tag);
   }
   return answer;
 }
@@ -182,25 +180,28 @@ BoxAnswer RunQuestion(const BoxOptions& options, BoxRun& where) {
 }
 
 BoxAnswer RunMenu(const BoxOptions& options, BoxRun& where) {
-  dialogs::Menu menu(ListOf(options, where));
+  const BoxItems items(options.items);
+  dialogs::Menu menu(ListOf(options, where, items));
   where.Run(menu);
   return TagAnswer(options, menu.outcome(), menu.item());
 }
 
 BoxAnswer RunRadioList(const BoxOptions& options, BoxRun& where) {
-  dialogs::RadioList list(ListOf(options, where));
+  const BoxItems items(options.items);
+  dialogs::RadioList list(ListOf(options, where, items));
   where.Run(list);
   return TagAnswer(options, list.outcome(), list.chosen());
 }
 
 BoxAnswer RunChecklist(const BoxOptions& options, BoxRun& where) {
-  dialogs::Checklist list(ListOf(options, where));
+  const BoxItems items(options.items);
+  dialogs::Checklist list(ListOf(options, where, items));
   where.Run(list);
   BoxAnswer answer{.status = StatusOfOutcome(list.outcome())};
   if (answer.status == kStatusOk) {
     std::vector<std::string> tags;
     for (const int index : list.checked()) {
-      tags.push_back(options.items[static_cast<size_t>(index)].tag);
+      tags.emplace_back(options.items[static_cast<size_t>(index)].tag);
     }
     answer.text = ChecklistAnswer(tags, AnswerFormOf(options));
   }
@@ -298,6 +299,19 @@ constexpr BoxKind kKinds[] = {
 };
 
 }  // namespace
+
+textwin::dialogs::ItemView BoxItems::at(int index) const {
+  const BoxItem& item = items_[static_cast<size_t>(index)];
+  textwin::dialogs::ItemView view{.tag = item.tag, .text = item.text, .on = item.on};
+  if (item.text.find("\\n") != std::string_view::npos) {
+    auto [broken, made] = broken_.try_emplace(index);
+    if (made) {
+      broken->second = ExpandLineBreaks(item.text);
+    }
+    view.text = broken->second;
+  }
+  return view;
+}
 
 std::span<const BoxKind> BoxKinds() {
   return kKinds;

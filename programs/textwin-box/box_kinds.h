@@ -4,12 +4,28 @@
 #pragma once
 
 #include <chrono>
+#include <map>
 #include <memory>
+#include <span>
+#include <string>
 
 #include "programs/textwin-box/box_options.h"
 #include "textwin/textwin.h"
 
 namespace app {
+
+// A list's items as the list dialog reads them: the command line's words themselves, each
+// text's "\n" made a line break as the item is read (those texts alone are copied, once).
+class BoxItems final : public textwin::dialogs::ItemSource {
+ public:
+  explicit BoxItems(std::span<const BoxItem> items) : items_(items) {}
+  int count() const override { return static_cast<int>(items_.size()); }
+  textwin::dialogs::ItemView at(int index) const override;
+
+ private:
+  std::span<const BoxItem> items_;
+  mutable std::map<int, std::string> broken_;  // the texts with line breaks, by index
+};
 
 // Where a box runs: the session, the room the back title leaves it, the time a key may take
 // (--timeout); and the size of the box it ran, for --print-size.

@@ -292,7 +292,8 @@ std::vector<ItemWord> GroupWords(const Slot& slot, const BoxOptions& options) {
 
 class Parser {
  public:
-  Parser(std::span<const std::string> args, Personality personality, std::span<const BoxKind> kinds)
+  Parser(std::span<const std::string_view> args, Personality personality,
+         std::span<const BoxKind> kinds)
       : args_(args), kinds_(kinds), whiptail_(personality == Personality::kWhiptail) {
     options_.personality = personality;
   }
@@ -351,6 +352,7 @@ class Parser {
   ParsedCommandLine ParseAsWhiptail() {
     const BoxKind* box = nullptr;
     std::vector<std::string_view> words;
+    words.reserve(args_.size());
     bool only_words = false;
     while (at_ < args_.size()) {
       std::string_view arg = args_[at_++];
@@ -515,6 +517,7 @@ class Parser {
       }
     }
     std::vector<std::string_view> own;
+    own.reserve(args_.size() - at_);  // at most the rest: a long list's words grow it no more
     bool literal = false;
     while (at_ < args_.size()) {
       const std::string_view word = args_[at_];
@@ -602,6 +605,7 @@ class Parser {
                ", found " + std::to_string(rest.size()) + " arguments.";
       return false;
     }
+    options_.items.reserve(rest.size() / per_item);
     for (size_t i = 0; i < rest.size(); i += per_item) {
       BoxItem item;
       for (size_t w = 0; w < per_item; ++w) {
@@ -611,7 +615,7 @@ class Parser {
             item.tag = word;
             break;
           case ItemWord::kText:
-            item.text = ExpandLineBreaks(word);
+            item.text = word;
             break;
           case ItemWord::kStatus:
             item.on = IsOn(word);
@@ -620,12 +624,12 @@ class Parser {
             break;
         }
       }
-      options_.items.push_back(std::move(item));
+      options_.items.push_back(item);
     }
     return true;
   }
 
-  std::span<const std::string> args_;
+  std::span<const std::string_view> args_;
   std::span<const BoxKind> kinds_;
   bool whiptail_;
   BoxOptions options_;
@@ -636,7 +640,7 @@ class Parser {
 }  // namespace
 
 Personality PersonalityOf(std::string_view program, const char* personality_variable,
-                          std::span<const std::string> args) {
+                          std::span<const std::string_view> args) {
   const auto named = [](std::string_view name) -> std::optional<Personality> {
     if (name == "whiptail") {
       return Personality::kWhiptail;
@@ -667,9 +671,15 @@ Personality PersonalityOf(std::string_view program, const char* personality_vari
   return base == "whiptail" ? Personality::kWhiptail : Personality::kDialog;
 }
 
-ParsedCommandLine ParseCommandLine(std::span<const std::string> args, Personality personality,
+ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args, Personality personality,
                                    std::span<const BoxKind> kinds) {
   return Parser(args, personality, kinds).Parse();
+}
+
+ParsedCommandLine ParseCommandLine(std::span<const std::string> args, Personality personality,
+                                   std::span<const BoxKind> kinds) {
+  const std::vector<std::string_view> views(args.begin(), args.end());
+  return ParseCommandLine(views, personality, kinds);
 }
 
 std::vector<std::string> ArgumentsOfFile(std::string_view text) {

@@ -23,12 +23,14 @@ enum class Personality { kDialog, kWhiptail };
 // TEXTWIN_BOX_PERSONALITY is personality_variable (nullptr: unset); the option
 // --personality NAME on the command line comes before both.
 Personality PersonalityOf(std::string_view program, const char* personality_variable,
-                          std::span<const std::string> args);
+                          std::span<const std::string_view> args);
 
+// A list's item as the command line gives it, held once: views of its words in the arguments
+// ParseCommandLine read, which outlive the options (a program's arguments live as long as it).
 struct BoxItem {
-  std::string tag{};
-  std::string text{};
-  bool on = false;  // STATUS "on" (either case) for a checklist or a radio list
+  std::string_view tag{};
+  std::string_view text{};  // as given: each "\n" is made a line break where it is drawn
+  bool on = false;          // STATUS "on" (either case) for a checklist or a radio list
   friend bool operator==(const BoxItem&, const BoxItem&) = default;
 };
 
@@ -38,7 +40,7 @@ struct BoxOptions {
   int height = 0;    // 0 fits the text; negative: as large as the page allows
   int width = 0;
   int list_height = 0;         // a menu's, a checklist's, a radio list's rows; 0 fits
-  std::vector<BoxItem> items;  // a list's items
+  std::vector<BoxItem> items;  // a list's items: views of the arguments
   std::string initial;         // an input box's text to start with
   int percent = 0;             // a gauge's first percentage
   std::string file;            // a text box's file
@@ -77,7 +79,7 @@ struct BoxOptions {
 // One word of a repeated group of a box's arguments, and where it goes in the item it makes.
 enum class ItemWord {
   kTag,     // TAG: BoxItem::tag
-  kText,    // ITEM: BoxItem::text, each "\n" a line break
+  kText,    // ITEM: BoxItem::text, each "\n" a line break (made one where drawn)
   kStatus,  // STATUS: BoxItem::on
   kHelp,    // HELP, with --item-help: read and not shown
 };
@@ -136,7 +138,11 @@ struct ParsedCommandLine {
   int status = 255;
 };
 
-// args: the arguments after the program's name; kinds: the boxes it knows.
+// args: the arguments after the program's name (views of main's argv, say), whose characters
+// must outlive the result (its list items are views of them); kinds: the boxes it knows.
+ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args,
+                                   Personality personality = Personality::kDialog,
+                                   std::span<const BoxKind> kinds = BoxKinds());
 ParsedCommandLine ParseCommandLine(std::span<const std::string> args,
                                    Personality personality = Personality::kDialog,
                                    std::span<const BoxKind> kinds = BoxKinds());

@@ -10,18 +10,21 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -127,10 +130,16 @@ app::BoxAnswer Run(const app::BoxOptions& options) {
   return answer;
 }
 
-// The arguments with each --file FILE (dialog's) replaced by the words of the file; false, with
-// a message, where a file cannot be read.
-bool ExpandArgumentFiles(std::vector<std::string>& args, std::string& error) {
-  std::vector<std::string> expanded;
+// The arguments with each --file FILE (dialog's) replaced by the words of the file, which
+// files keeps for the whole run (the arguments are views of them); false, with a message,
+// where a file cannot be read.
+bool ExpandArgumentFiles(std::vector<std::string_view>& args,
+                         std::deque<std::vector<std::string>>& files, std::string& error) {
+  const auto end = std::find(args.begin(), args.end(), "--");
+  if (std::find(args.begin(), end, "--file") == end) {
+    return true;  // the common case: the arguments as they are, not copied
+  }
+  std::vector<std::string_view> expanded;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--") {
       expanded.insert(expanded.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
@@ -144,16 +153,17 @@ bool ExpandArgumentFiles(std::vector<std::string>& args, std::string& error) {
       error = "Expected a filename for --file.";
       return false;
     }
-    std::ifstream file(args[++i], std::ios::binary);
+    const std::string path(args[++i]);
+    std::ifstream file(path, std::ios::binary);
     if (!file) {
-      error = "cannot read the arguments of " + args[i] + ".";
+      error = "cannot read the arguments of " + path + ".";
       return false;
     }
     const std::string text((std::istreambuf_iterator<char>(file)),
                            std::istreambuf_iterator<char>());
-    for (std::string& word : app::ArgumentsOfFile(text)) {
-      expanded.push_back(std::move(word));
-    }
+    // A deque's elements stay where they are as it grows: the views of their words stay good.
+    const std::vector<std::string>& words = files.emplace_back(app::ArgumentsOfFile(text));
+    expanded.insert(expanded.end(), words.begin(), words.end());
   }
   args = std::move(expanded);
   return true;
@@ -194,10 +204,13 @@ int BoxStatus(app::Personality personality, int status) {
 
 int main(int argc, char** argv) {
   const ClosedAtStart closed = OpenClosedStandardDescriptors();
-  std::vector<std::string> args(argv + 1, argv + argc);
+  // Views of the arguments, which live as long as the program: a list's items are held there
+  // (and in files, the words of each --file FILE).
+  std::vector<std::string_view> args(argv + 1, argv + argc);
+  std::deque<std::vector<std::string>> files;
   const app::Personality personality =
       app::PersonalityOf(argc > 0 ? argv[0] : "", std::getenv("TEXTWIN_BOX_PERSONALITY"), args);
-  if (std::string error; !ExpandArgumentFiles(args, error)) {
+  if (std::string error; !ExpandArgumentFiles(args, files, error)) {
     Complain(closed, error);
     return Failure(personality);
   }

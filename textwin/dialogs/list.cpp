@@ -6,6 +6,7 @@
 
 #include "textwin/dialogs/text.h"
 #include "textwin/pc/keys.h"
+#include "textwin/pc/utf8.h"
 
 namespace textwin::dialogs {
 namespace {
@@ -14,21 +15,25 @@ constexpr int kMarkCells = 4;  // "[X] ", "(•) "
 constexpr int kTagGap = 2;     // blanks between the tag and the text
 constexpr int kListFrame = 2;  // the list frame's two columns, or rows
 
-int Longest(const std::vector<Item>& items, std::string Item::*part) {
-  int longest = 0;
-  for (const Item& item : items) {
-    longest = std::max(longest, Cells(Characters(item.*part)));
-  }
-  return longest;
-}
-
 Dialog::Common CommonOf(const ListOptions& options) {
   return {options.title, options.text, options.height, options.width, options.theme, options.room};
 }
 
+int CountOf(const ListOptions& options) {
+  return options.source != nullptr ? std::max(options.source->count(), 0)
+                                   : static_cast<int>(options.items.size());
+}
+
+ItemView ViewOf(const Item& item) {
+  return {.tag = item.tag, .text = item.text, .on = item.on};
+}
+
 std::vector<Button> Checked(std::string_view call, const ListOptions& options) {
   CheckNotNegative(call, "list_height", options.list_height, "0: one row an item");
-  const int count = static_cast<int>(options.items.size());
+  if (options.source != nullptr && !options.items.empty()) {
+    RefuseOptions(call, "both items and a source of items are given");
+  }
+  const int count = CountOf(options);
   if (options.default_item < 0 || (options.default_item >= count && options.default_item != 0)) {
     RefuseOptions(call, "default_item " + std::to_string(options.default_item) +
                             " is not one of the " + std::to_string(count) + " items");
@@ -38,20 +43,41 @@ std::vector<Button> Checked(std::string_view call, const ListOptions& options) {
 
 }  // namespace
 
+ListDialog::Widths ListDialog::WidthsOf(const ListOptions& options,
+                                        const std::vector<std::u32string>& prefixes) {
+  // One pass over the tags, and over the texts where the box's width follows them, in cells (a
+  // wide character takes two); nothing is kept decoded.
+  const int count = CountOf(options);
+  const bool text_widths = options.width <= 0;
+  Widths widths;
+  for (int i = 0; i < count; ++i) {
+    const ItemView item =
+        options.source != nullptr ? options.source->at(i) : ViewOf(options.items[i]);
+    widths.tags = std::max(widths.tags, CellCount(item.tag));
+    const int prefix =
+        static_cast<size_t>(i) < prefixes.size() ? Cells(prefixes[static_cast<size_t>(i)]) : 0;
+    if (text_widths) {
+      widths.texts = std::max(widths.texts, prefix + CellCount(item.text));
+    } else if (prefix > 0 || !item.text.empty()) {
+      widths.texts = 1;
+    }
+  }
+  return widths;
+}
+
 ListDialog::ListDialog(std::string_view call, const ListOptions& options, Marks marks,
                        std::vector<std::u32string> prefixes)
+    : ListDialog(call, options, marks, std::move(prefixes), WidthsOf(options, prefixes)) {}
+
+ListDialog::ListDialog(std::string_view call, const ListOptions& options, Marks marks,
+                       std::vector<std::u32string>&& prefixes, Widths widths)
     : Dialog(
           call, CommonOf(options), Checked(call, options), options.default_button, TextFit::kCut,
           [&] {
-            const int tags = Longest(options.items, &Item::tag);
-            int texts = Longest(options.items, &Item::text);
-            for (size_t i = 0; i < prefixes.size() && i < options.items.size(); ++i) {
-              texts =
-                  std::max(texts, Cells(prefixes[i]) + Cells(Characters(options.items[i].text)));
-            }
-            const int inner = 1 + (marks == Marks::kNone ? 0 : kMarkCells) + tags +
-                              (tags > 0 && texts > 0 ? kTagGap : 0) + texts + 1;
-            const int count = static_cast<int>(options.items.size());
+            const int inner = 1 + (marks == Marks::kNone ? 0 : kMarkCells) + widths.tags +
+                              (widths.tags > 0 && widths.texts > 0 ? kTagGap : 0) + widths.texts +
+                              1;
+            const int count = CountOf(options);
             return Body{
                 .fixed_rows = kListFrame,
                 .wanted_rows = options.list_height > 0 ? options.list_height : std::max(count, 1),
@@ -61,15 +87,21 @@ ListDialog::ListDialog(std::string_view call, const ListOptions& options, Marks 
           }(),
           NeedsButton::kYes),
       marks_(marks),
+      owned_(options.source != nullptr ? std::vector<Item>() : options.items),
+      source_(options.source),
+      count_(CountOf(options)),
       prefixes_(std::move(prefixes)),
+      tag_width_(widths.tags),
+      text_width_(widths.texts),
       tab_stop_(options.list_is_tab_stop),
       list_focused_(options.list_is_tab_stop),
       default_button_(options.default_button) {
-  for (const Item& item : options.items) {
-    items_.push_back(Row{Characters(item.tag), Characters(item.text)});
-    tag_width_ = std::max(tag_width_, Cells(items_.back().tag));
-    text_width_ = std::max(text_width_, Cells(items_.back().text));
-    on_.push_back(item.on);
+  // A menu has no marks: its items' states are never read.
+  if (marks_ != Marks::kNone) {
+    on_.resize(static_cast<size_t>(count_));
+    for (int i = 0; i < count_; ++i) {
+      on_[static_cast<size_t>(i)] = item_at(i).on;
+    }
   }
   if (marks_ == Marks::kRadio) {
     const auto first_on = std::find(on_.begin(), on_.end(), true);
@@ -78,9 +110,13 @@ ListDialog::ListDialog(std::string_view call, const ListOptions& options, Marks 
       *first_on = true;
     }
   }
-  if (!items_.empty()) {
+  if (count_ > 0) {
     MoveTo(options.default_item);
   }
+}
+
+ItemView ListDialog::item_at(int index) const {
+  return source_ != nullptr ? source_->at(index) : ViewOf(owned_[static_cast<size_t>(index)]);
 }
 
 void ListDialog::MoveTo(int index) {
@@ -115,8 +151,9 @@ void ListDialog::FindLetter(char32_t ch) {
   const char32_t wanted = FoldCase(ch);
   for (int step = 1; step <= count; ++step) {
     const int index = (current_ + step) % count;
-    const std::u32string& name = items_[index].tag.empty() ? items_[index].text : items_[index].tag;
-    if (!name.empty() && FoldCase(name.front()) == wanted) {
+    const ItemView item = item_at(index);
+    const std::string_view name = item.tag.empty() ? item.text : item.tag;
+    if (!name.empty() && FoldCase(pc::FirstUtf8Char(name).ch) == wanted) {
       MoveTo(index);
       return;
     }
@@ -187,7 +224,8 @@ void ListDialog::DrawBody() {
   const int mark_cells = marks_ == Marks::kNone ? 0 : kMarkCells;
   for (int row = 0; row < rows && first_ + row < item_count(); ++row) {
     const int index = first_ + row;
-    const Row& item = items_[index];
+    const ItemView item = item_at(index);
+    const std::u32string tag = Characters(item.tag);
     std::u32string line = U" ";
     if (marks_ == Marks::kCheck) {
       line += on_[index] ? U"[X] " : U"[ ] ";
@@ -195,8 +233,8 @@ void ListDialog::DrawBody() {
       line += on_[index] ? U"(\u2022) " : U"( ) ";
     }
     if (tag_width_ > 0) {
-      line += item.tag;
-      line.append(static_cast<size_t>(tag_width_ - Cells(item.tag)), U' ');
+      line += tag;
+      line.append(static_cast<size_t>(std::max(0, tag_width_ - Cells(tag))), U' ');
       if (text_width_ > 0) {
         line.append(kTagGap, U' ');
       }
@@ -204,7 +242,7 @@ void ListDialog::DrawBody() {
     if (static_cast<size_t>(index) < prefixes_.size()) {
       line += prefixes_[static_cast<size_t>(index)];
     }
-    line += item.text;
+    line += Characters(item.text);
     // Widths in cells: a wide character takes two.
     const int line_cells = Cells(line);
     if (line_cells > inner) {
@@ -265,7 +303,7 @@ std::optional<int> RadioList::chosen() const {
 }
 
 void ListDialog::Relaid() {
-  if (!items_.empty()) {
+  if (count_ > 0) {
     MoveTo(current_);
   }
 }

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "textwin/dialogs/dialog.h"
@@ -19,6 +20,30 @@ struct Item {
   bool on = false;
 };
 
+// An item as a list reads it from an ItemSource: views of its tag and text (UTF-8), decoded
+// only where the item is drawn.
+struct ItemView {
+  std::string_view tag{};
+  std::string_view text{};
+  bool on = false;
+};
+
+// Where a long list's items come from when they are held elsewhere (a program's arguments, a
+// file read into memory): the list reads each item when it needs it and keeps no copy of any,
+// so the source and what its views show must outlive the dialog. An item's views are read at
+// once and not kept.
+class ItemSource {
+ public:
+  virtual int count() const = 0;
+  virtual ItemView at(int index) const = 0;  // 0 <= index < count()
+
+ protected:
+  ItemSource() = default;
+  ItemSource(const ItemSource&) = default;
+  ItemSource& operator=(const ItemSource&) = default;
+  ~ItemSource() = default;
+};
+
 struct ListOptions {
   std::string title{};
   std::string text{};
@@ -26,6 +51,8 @@ struct ListOptions {
   int width = 0;
   int list_height = 0;  // the list's rows; 0: one an item, as many as fit
   std::vector<Item> items{};
+  // Where set, the items come from here and items is left empty.
+  const ItemSource* source = nullptr;
   int default_item = 0;                      // the item chosen with the bar at the start
   std::vector<Button> buttons = OkCancel();  // at least one
   int default_button = 0;
@@ -43,7 +70,9 @@ class ListDialog : public Dialog {
   int current() const { return current_; }
   int first_item() const { return first_; }
   int list_rows() const { return body_rows(); }
-  int item_count() const { return static_cast<int>(items_.size()); }
+  int item_count() const { return count_; }
+  // The item at index as the list reads it (from the source, or from its own copy of items).
+  ItemView item_at(int index) const;
 
  protected:
   enum class Marks { kNone, kCheck, kRadio };
@@ -59,16 +88,23 @@ class ListDialog : public Dialog {
   std::vector<bool> on_;  // each item checked (chosen)
 
  private:
-  struct Row {
-    std::u32string tag;
-    std::u32string text;
+  // The characters of the longest tag and the longest text (with a width given, only whether
+  // any text is not empty: 1 or 0, as the box's width does not follow the texts).
+  struct Widths {
+    int tags = 0;
+    int texts = 0;
   };
+  static Widths WidthsOf(const ListOptions& options, const std::vector<std::u32string>& prefixes);
+  ListDialog(std::string_view call, const ListOptions& options, Marks marks,
+             std::vector<std::u32string>&& prefixes, Widths widths);
   void MoveTo(int index);
   void Mark();  // Space: check or uncheck, or choose, the item with the bar
   void FindLetter(char32_t ch);
 
   Marks marks_;
-  std::vector<Row> items_;
+  std::vector<Item> owned_;             // ListOptions::items, where no source is given
+  const ItemSource* source_ = nullptr;  // else the items, held by the caller
+  int count_ = 0;
   std::vector<std::u32string> prefixes_;
   int tag_width_ = 0;
   int text_width_ = 0;

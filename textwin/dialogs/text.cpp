@@ -114,6 +114,18 @@ std::u32string Characters(std::string_view utf8) {
   return pc::DecodeUtf8(utf8);
 }
 
+int CharacterCount(std::string_view utf8) {
+  int count = 0;
+  while (!utf8.empty()) {
+    // A byte below 0x80 is a character of its own: the common case needs no decoding.
+    const size_t length =
+        static_cast<unsigned char>(utf8.front()) < 0x80 ? 1 : pc::FirstUtf8Char(utf8).length;
+    utf8.remove_prefix(length);
+    ++count;
+  }
+  return count;
+}
+
 std::string Utf8Of(std::u32string_view text) {
   std::string out;
   for (const char32_t ch : text) {

@@ -20,6 +20,8 @@ int CellsOf(char32_t ch);
 int Cells(std::u32string_view text);
 // The longest start of text that takes at most cells cells, and the cells it takes.
 std::u32string_view FirstCells(std::u32string_view text, int cells);
+// How many characters Characters(utf8) has, counted without decoding into a string.
+int CharacterCount(std::string_view utf8);
 // The characters as UTF-8.
 std::string Utf8Of(std::u32string_view text);
 // The characters as code page 437 codes, one byte a character; '?' for a character the code

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "programs/textwin-box/box_kinds.h"
+
 namespace app {
 namespace {
 
@@ -17,8 +19,10 @@ ParsedCommandLine Parse(const std::vector<std::string>& args) {
 }
 
 TEST(BoxOptions, EachBoxWithItsArguments) {
-  const ParsedCommandLine menu =
-      Parse({"--menu", "Pick:", "10", "40", "3", "a", "Apple", "b", "Banana\\nsplit"});
+  // The items are views of the arguments, which outlive what is parsed from them.
+  const std::vector<std::string> menu_args = {
+      "--menu", "Pick:", "10", "40", "3", "a", "Apple", "b", "Banana\\nsplit"};
+  const ParsedCommandLine menu = Parse(menu_args);
   ASSERT_EQ(menu.action, Action::kRun) << menu.error;
   EXPECT_EQ(menu.options.kind->option, "--menu");
   EXPECT_EQ(menu.options.text, "Pick:");
@@ -26,10 +30,13 @@ TEST(BoxOptions, EachBoxWithItsArguments) {
   EXPECT_EQ(menu.options.width, 40);
   EXPECT_EQ(menu.options.list_height, 3);
   EXPECT_EQ(menu.options.items,
-            (std::vector<BoxItem>{{"a", "Apple", false}, {"b", "Banana\nsplit", false}}));
+            (std::vector<BoxItem>{{"a", "Apple", false}, {"b", "Banana\\nsplit", false}}));
+  EXPECT_EQ(menu.options.items[0].tag.data(), menu_args[5].data());  // held once
 
-  const ParsedCommandLine checklist = Parse({"--checklist", "T", "0", "0", "0", "a", "A", "on", "b",
-                                             "B", "off", "c", "C", "ON", "d", "D", "yes"});
+  const std::vector<std::string> checklist_args = {"--checklist", "T",  "0", "0", "0",   "a",
+                                                   "A",           "on", "b", "B", "off", "c",
+                                                   "C",           "ON", "d", "D", "yes"};
+  const ParsedCommandLine checklist = Parse(checklist_args);
   ASSERT_EQ(checklist.action, Action::kRun) << checklist.error;
   EXPECT_EQ(checklist.options.items,
             (std::vector<BoxItem>{
@@ -200,6 +207,26 @@ TEST(BoxOptions, LineBreaks) {
                        Case{"a\\", "a\\"}, Case{"a\\tb", "a\\tb"}, Case{"a\nb", "a\nb"}}) {
     EXPECT_EQ(ExpandLineBreaks(c.in), c.out) << c.in;
   }
+}
+
+// The list dialog reads the items as the command line holds them: the tags and the texts are
+// the arguments' own bytes, but a text's "\n" is a line break, made once.
+TEST(BoxOptions, ListItemsAreReadFromTheArguments) {
+  const std::vector<std::string> args = {
+      "--checklist", "T", "0", "0", "0", "a", "Apple", "on", "b", "Banana\\nsplit", "off"};
+  const ParsedCommandLine parsed = Parse(args);
+  ASSERT_EQ(parsed.action, Action::kRun) << parsed.error;
+  const BoxItems items(parsed.options.items);
+  ASSERT_EQ(items.count(), 2);
+  const textwin::dialogs::ItemView apple = items.at(0);
+  EXPECT_EQ(apple.tag.data(), args[5].data());
+  EXPECT_EQ(apple.text.data(), args[6].data());
+  EXPECT_TRUE(apple.on);
+  const textwin::dialogs::ItemView banana = items.at(1);
+  EXPECT_EQ(banana.tag, "b");
+  EXPECT_EQ(banana.text, "Banana\nsplit");
+  EXPECT_FALSE(banana.on);
+  EXPECT_EQ(items.at(1).text.data(), banana.text.data());  // broken once, then kept
 }
 
 }  // namespace

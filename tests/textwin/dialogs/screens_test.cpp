@@ -49,6 +49,16 @@ class DialogScreensTest : public dialog_test::DialogTest {
         << fixture << " closed";
   }
 
+  static std::vector<dialogs::Item> Packages() {
+    return {{"curl", "URL fetcher", true},
+            {"git", "version control", false},
+            {"jq", "JSON filter", true}};
+  }
+
+  static std::vector<dialogs::Item> Shells() {
+    return {{"bash", "GNU shell", true}, {"dash", "small shell", false}, {"zsh", "Z shell", false}};
+  }
+
   static std::vector<dialogs::Item> Editors() {
     return {{"ed", "line editor"},  {"nano", "small and simple"},
             {"vi", "modal editor"}, {"joe", "Joe's own editor"},
@@ -85,21 +95,103 @@ TEST_F(DialogScreensTest, MenuScrolledWithMarks) {
 }
 
 TEST_F(DialogScreensTest, ChecklistAfterSpace) {
-  dialogs::Checklist list({.title = "Packages",
-                           .text = "Install:",
-                           .items = {{"curl", "URL fetcher", true},
-                                     {"git", "version control", false},
-                                     {"jq", "JSON filter", true}}});
+  dialogs::Checklist list({.title = "Packages", .text = "Install:", .items = Packages()});
   Check(list, {Key(key::kDown), Key(key::kSpace)}, "checklist.txt");
 }
 
 TEST_F(DialogScreensTest, RadioListAfterSpace) {
-  dialogs::RadioList list({.title = "Shell",
-                           .text = "Login shell:",
-                           .items = {{"bash", "GNU shell", true},
-                                     {"dash", "small shell", false},
-                                     {"zsh", "Z shell", false}}});
+  dialogs::RadioList list({.title = "Shell", .text = "Login shell:", .items = Shells()});
   Check(list, {Key(key::kDown), Key(key::kSpace)}, "radio.txt");
+}
+
+// Items held by the caller as words, three an item (tag, text, "on" or "off"), as a program's
+// arguments hold them: the list reads them through views, and counts how often it does.
+class WordsSource final : public dialogs::ItemSource {
+ public:
+  explicit WordsSource(const std::vector<std::string>& words) : words_(words) {}
+  int count() const override { return static_cast<int>(words_.size() / 3); }
+  dialogs::ItemView at(int index) const override {
+    ++reads;
+    const size_t first = static_cast<size_t>(index) * 3;
+    return {.tag = words_[first], .text = words_[first + 1], .on = words_[first + 2] == "on"};
+  }
+  mutable int reads = 0;
+
+ private:
+  const std::vector<std::string>& words_;
+};
+
+std::vector<std::string> WordsOf(const std::vector<dialogs::Item>& items) {
+  std::vector<std::string> words;
+  for (const dialogs::Item& item : items) {
+    words.insert(words.end(), {item.tag, item.text, item.on ? "on" : "off"});
+  }
+  return words;
+}
+
+// The same screens from a source of items as from the items themselves.
+TEST_F(DialogScreensTest, ListsFromASourceShowTheSameScreens) {
+  const std::vector<std::string> editors = WordsOf(Editors());
+  const WordsSource editor_source(editors);
+  dialogs::Menu menu(
+      {.title = "Editor", .text = "Choose an editor:", .list_height = 4, .source = &editor_source});
+  const textwin::pc::Event down = Key(key::kDown);
+  Check(menu, {down, down, down, down, down}, "menu.txt");
+
+  const std::vector<std::string> packages = WordsOf(Packages());
+  const WordsSource package_source(packages);
+  dialogs::Checklist checklist(
+      {.title = "Packages", .text = "Install:", .source = &package_source});
+  Check(checklist, {Key(key::kDown), Key(key::kSpace)}, "checklist.txt");
+  EXPECT_EQ(checklist.checked(), (std::vector<int>{0, 1, 2}));
+
+  const std::vector<std::string> shells = WordsOf(Shells());
+  const WordsSource shell_source(shells);
+  dialogs::RadioList radio({.title = "Shell", .text = "Login shell:", .source = &shell_source});
+  Check(radio, {Key(key::kDown), Key(key::kSpace)}, "radio.txt");
+  EXPECT_EQ(radio.chosen(), 1);
+}
+
+// The list keeps no copy of a source's items: what the caller's words say when the list is
+// drawn is what it shows (here words of the same widths, written after the dialog was made).
+TEST_F(DialogScreensTest, AListFromASourceShowsItsWordsAsTheyAreWhenDrawn) {
+  const std::vector<std::string> editors = WordsOf(Editors());
+  std::vector<std::string> words;
+  words.reserve(editors.size());
+  for (const std::string& word : editors) {
+    words.push_back(std::string(word.size(), 'x'));
+  }
+  const WordsSource source(words);
+  dialogs::Menu menu(
+      {.title = "Editor", .text = "Choose an editor:", .list_height = 4, .source = &source});
+  for (size_t i = 0; i < words.size(); ++i) {
+    words[i].replace(0, words[i].size(), editors[i]);  // in place: the views stay valid
+  }
+  const textwin::pc::Event down = Key(key::kDown);
+  Check(menu, {down, down, down, down, down}, "menu.txt");
+}
+
+// A long list of the sizes given is read once through before its first screen (the longest
+// tag sets the tag column) and then only where it is drawn: the rows in view.
+TEST_F(DialogScreensTest, ALongListIsReadOnceAndThenOnlyWhereDrawn) {
+  std::vector<std::string> words;
+  constexpr int kItems = 30000;
+  for (int i = 0; i < kItems; ++i) {
+    words.insert(words.end(), {std::to_string(i), "item " + std::to_string(i), "off"});
+  }
+  const WordsSource source(words);
+  dialogs::Menu menu(
+      {.text = "x", .height = 20, .width = 60, .list_height = 12, .source = &source});
+  EXPECT_EQ(menu.item_count(), kItems);
+  EXPECT_EQ(source.reads, kItems);
+  const dialogs::ItemView last = menu.item_at(kItems - 1);
+  EXPECT_EQ(last.tag.data(), words[size_t{3} * (kItems - 1)].data());  // a view, not a copy
+  source.reads = 0;
+  menu.Open();
+  EXPECT_EQ(source.reads, menu.list_rows());  // the rows in view, once
+  menu.Take(Key(key::kEnd));
+  EXPECT_EQ(menu.item(), kItems - 1);
+  menu.Close();
 }
 
 TEST_F(DialogScreensTest, InputInOverwriteModeWithTheRightMark) {

@@ -98,6 +98,16 @@ TEST(DialogTextTest, FoldsTheCapitalsTheCodePageHas) {
   EXPECT_EQ(dialogs::FoldCase(U'ĸ'), U'ĸ');
 }
 
+// Counted without decoding, as many as decoding gives: each malformed piece one character.
+TEST(DialogTextTest, CharacterCountIsTheDecodedLength) {
+  for (const std::string_view text :
+       {"", "ed", "Grüße", "€uro", "\xF0\x9F\x98\x80!", "\xC3", "a\x80\x80\x62", "\xE2\x82",
+        "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xFF\x78"}) {
+    EXPECT_EQ(dialogs::CharacterCount(text), static_cast<int>(dialogs::Characters(text).size()))
+        << text;
+  }
+}
+
 TEST(DialogTextTest, CodePageFormHasOneByteACharacter) {
   EXPECT_EQ(dialogs::Cp437Of(dialogs::Characters("é€x")), "\x82?x");
   EXPECT_EQ(dialogs::Cp437Of(dialogs::Characters("\xC3")), "?");  // a sequence cut short
