@@ -6,7 +6,15 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 
-import { cellDifference, launchBrowser, openPage, pageState, press, typeText } from './support.mjs';
+import {
+  cellDifference,
+  launchBrowser,
+  openPage,
+  pageState,
+  press,
+  readScreen,
+  typeText,
+} from './support.mjs';
 
 let browser;
 before(async () => {
@@ -18,38 +26,6 @@ after(async () => {
 
 const kText = 0x0f;
 const kWindow = 0x1e;
-
-// The component's screen as cells: the characters of each (its marks with it; '' in the second
-// cell of a wide character), the cells the character takes (the buffer's width) and its colours.
-function readCells(page) {
-  return page.evaluate(() => {
-    const t = window.textwinPage.terminal;
-    const buffer = t.buffer.active;
-    const cell = buffer.getNullCell();
-    const rows = [];
-    for (let y = 0; y < t.rows; y++) {
-      const line = buffer.getLine(buffer.viewportY + y);
-      const cells = [];
-      for (let x = 0; x < t.cols; x++) {
-        line.getCell(x, cell);
-        const width = cell.getWidth();
-        cells.push({
-          chars: cell.getChars(),
-          glyph: cell.getChars() || (width === 0 ? '' : ' '),
-          width,
-          fg: cell.isFgRGB() ? cell.getFgColor() : null,
-          bg: cell.isBgRGB() ? cell.getBgColor() : null,
-          bold: cell.isBold() !== 0,
-          underline: cell.isUnderline() !== 0,
-          blink: cell.isBlink() !== 0,
-          inverse: cell.isInverse() !== 0,
-        });
-      }
-      rows.push(cells);
-    }
-    return rows;
-  });
-}
 
 // The program's last account of its cells (text_main.cpp): rows of { width, attr, glyph }.
 async function libraryCells(page) {
@@ -67,6 +43,14 @@ async function libraryCells(page) {
   });
 }
 
+// What a screen shows: the cells with no foreground on a blank (where an erase leaves the
+// component's own and a write the window's, and neither shows).
+function visible(screen) {
+  return screen.map((row) =>
+    row.map((cell) => (cell.glyph === ' ' ? { ...cell, fg: null } : cell)),
+  );
+}
+
 // Where the component's cells differ from the library's, one line a cell, at most 20.
 function differences(screen, library) {
   const wrong = [];
@@ -78,8 +62,8 @@ function differences(screen, library) {
       if (shown.width !== held.width) {
         wrong.push(`${where}: width ${shown.width} want ${held.width} ('${held.glyph}')`);
       } else if (held.width === 0) {
-        if (shown.chars !== '') {
-          wrong.push(`${where}: '${shown.chars}' in the second cell of a wide character`);
+        if (shown.glyph !== '') {
+          wrong.push(`${where}: '${shown.glyph}' in the second cell of a wide character`);
         }
       } else {
         const difference = cellDifference(shown, held.glyph, held.attr);
@@ -180,7 +164,12 @@ const kShown = [
 describe('the page of text beyond the code page', () => {
   it('shows each character in its cell, a wide one over two, nothing shifted', async () => {
     const page = await openPage(browser, 'textwin-text');
-    const screen = await readCells(page);
+    // The component takes Unicode 11's widths (web/textwin-page.js), under which emoji are wide.
+    assert.equal(
+      await page.evaluate(() => window.textwinPage.terminal.unicode.activeVersion),
+      '11',
+    );
+    const screen = await readScreen(page);
     const wrong = [];
     for (const shown of kShown) {
       let row = shown.row - 1;
@@ -191,8 +180,8 @@ describe('the page of text beyond the code page', () => {
         if (cell.width !== want.width) {
           wrong.push(`${where}: width ${cell.width} want ${want.width} for '${want.glyph}'`);
         } else if (want.width === 0) {
-          if (cell.chars !== '') {
-            wrong.push(`${where}: '${cell.chars}' in the second cell of a wide character`);
+          if (cell.glyph !== '') {
+            wrong.push(`${where}: '${cell.glyph}' in the second cell of a wide character`);
           }
         } else {
           const difference = cellDifference(cell, want.glyph, shown.attr);
@@ -232,10 +221,10 @@ describe('the page of text beyond the code page', () => {
 
   it('gives the text back when a window opened over it is removed', async () => {
     const page = await openPage(browser, 'textwin-text');
-    const first = await readCells(page);
+    const first = await readScreen(page);
     const held = await libraryCells(page);
     await typeText(page, 'o');
-    const over = await readCells(page);
+    const over = await readScreen(page);
     assert.equal(differences(over, await libraryCells(page)), '', 'the window over the text');
     // Its edges cut 本 (columns 5-6) and キ (13-14) on row 6: the halves outside stay as their
     // own cells, none of the window's shifted.
@@ -244,9 +233,9 @@ describe('the page of text beyond the code page', () => {
     assert.equal(over[4][6].glyph, 'ñ');
     assert.deepEqual([over[4][7].width, over[4][7].glyph, over[4][8].width], [2, '中', 0]);
     await typeText(page, 'r');
-    const back = await readCells(page);
+    const back = await readScreen(page);
     assert.equal(differences(back, held), '', 'the text given back');
-    assert.deepEqual(back, first);
+    assert.deepEqual(visible(back), visible(first), 'the first screen again');
     await press(page, 'Escape');
     assert.equal((await pageState(page)).exitStatus, 0);
     await page.close();
