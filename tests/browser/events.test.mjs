@@ -149,7 +149,7 @@ describe('the events page', () => {
     const { waits } = await pageState(page);
     await page.evaluate(() => window.textwinPage.terminal.paste('Grüße, 12 €'));
     await settled(page, 'the screen after the paste', waits);
-    // The euro sign is not in code page 437: the window shows it all the same.
+    // The euro sign is not in code page 437: the window shows it from the page's plane.
     assert.deepEqual(await eventLog(page), ['paste "Grüße, 12 €"']);
     await page.close();
   });
