@@ -37,3 +37,11 @@ if(NOT EXISTS ${TEXTWIN_XTERM_DIR}/lib/xterm.js)
   message(FATAL_ERROR "The pages need @xterm/xterm in ${TEXTWIN_XTERM_DIR}: run "
                       "`npm ci --prefix web` first, or set TEXTWIN_XTERM_DIR")
 endif()
+# Its Unicode 11 widths (@xterm/addon-unicode11, pinned beside it): emoji over two cells, as the
+# library lays them out.
+set(TEXTWIN_XTERM_UNICODE11_DIR ${PROJECT_SOURCE_DIR}/web/node_modules/@xterm/addon-unicode11
+    CACHE PATH "The @xterm/addon-unicode11 package the pages load")
+if(NOT EXISTS ${TEXTWIN_XTERM_UNICODE11_DIR}/lib/addon-unicode11.js)
+  message(FATAL_ERROR "The pages need @xterm/addon-unicode11 in ${TEXTWIN_XTERM_UNICODE11_DIR}: "
+                      "run `npm ci --prefix web` first, or set TEXTWIN_XTERM_UNICODE11_DIR")
+endif()

@@ -2,7 +2,9 @@
 // (@xterm/xterm) of 80 x 25 cells that the program draws its screen on and takes its keys and
 // mouse reports from, handed to the program's module as Module.textwinTerminal (the object
 // textwin/host/browser/page_terminal.js calls), and the program's standard output and standard error
-// as lines below it. A page loads xterm.js, this file and the program's module (PROGRAM.js,
+// as lines below it. The component takes the widths of Unicode 11 (@xterm/addon-unicode11), so
+// that East Asian wide characters and emoji take two cells there as on the library's page. A
+// page loads xterm.js, addon-unicode11.js, this file and the program's module (PROGRAM.js,
 // which defines TextwinProgram), then calls
 //
 //   TextwinPage.start(TextwinProgram);
@@ -22,6 +24,10 @@
     const screen = document.getElementById(options.terminal || 'terminal');
     const output = document.getElementById(options.output || 'output');
     const status = document.getElementById(options.status || 'status');
+    if (typeof Unicode11Addon === 'undefined') {
+      say('The page needs addon-unicode11.js, loaded after xterm.js.');
+      throw new Error('TextwinPage.start: Unicode11Addon is not defined (addon-unicode11.js)');
+    }
     const terminal = new Terminal({
       cols: 80,
       rows: 25,
@@ -29,7 +35,11 @@
       scrollback: 100,
       fontFamily: '"DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, monospace',
       theme: { background: '#000000', foreground: '#aaaaaa' },
+      // The component's widths (terminal.unicode) are among its proposed calls.
+      allowProposedApi: true,
     });
+    terminal.loadAddon(new Unicode11Addon.Unicode11Addon());
+    terminal.unicode.activeVersion = '11';
     terminal.open(screen);
     terminal.focus();
 

@@ -109,9 +109,8 @@ describe('the events page', () => {
     await chord(page, ['Shift'], 'F5');
     await chord(page, ['Alt'], 'KeyX');
     await typeText(page, 'é');
-    // Characters the code page lacks (UTF-8 of 2, 3 and 4 bytes): '?' carrying the character,
-    // which the page shows (the emoji over two cells: the component's own width table gives it
-    // one, so the second shows as a blank).
+    // Characters the code page lacks (UTF-8 of 2, 3 and 4 bytes): '?' to the PC, carrying the
+    // character, which the screen shows (the emoji over two cells).
     await typeText(page, 'Ł€😀');
     assert.deepEqual(await eventLog(page), [
       'key F1',
@@ -127,7 +126,7 @@ describe('the events page', () => {
       'key é U+00E9',
       'key Ł U+0141',
       'key € U+20AC',
-      'key 😀  U+1F600',
+      'key 😀 U+1F600',
     ]);
     await page.close();
   });

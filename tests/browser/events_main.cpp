@@ -40,8 +40,8 @@ std::string MouseText(const textwin::pc::MouseReport& mouse) {
 std::string EventText(const textwin::pc::Event& event) {
   switch (event.kind) {
     case textwin::pc::Event::Kind::kKey: {
-      // The character a key carries beyond ASCII, as its number: the screen shows '?' for
-      // one the code page lacks.
+      // The character a key carries beyond ASCII, and its number (to the PC a character the
+      // code page lacks is '?').
       std::string text = "key " + textwin::pc::key::KeyName(event.key, event.modifiers);
       if (event.key.ch >= 0x80) {
         std::array<char, 16> number{};

@@ -13,7 +13,7 @@ import { launchBrowser, pageState, pagesUrl, press, settled } from './support.mj
 const folder = process.argv[2];
 const loads = Number(process.argv[3] || 7);
 const programs = ['textwin-demo', 'hello', 'confirm', 'error-reporter'];
-const shared = ['xterm.js', 'xterm.css', 'textwin-page.js', 'page.css'];
+const shared = ['xterm.js', 'xterm.css', 'addon-unicode11.js', 'textwin-page.js', 'page.css'];
 
 function sizes(files) {
   let raw = 0;

@@ -158,9 +158,11 @@ export async function click(page, row, col, events = 2) {
   }
 }
 
-// The component's screen (its viewport) as cells: glyph, colours and flags, row by row.
-// fg and bg: 0xRRGGBB where the component holds a 24-bit colour, else null (its own colour or
-// a palette colour, which the page never sends).
+// The component's screen (its viewport) as cells: glyph (the character with its marks; '' in
+// the second cell of a wide character), width (the cells the character takes: 1, 2 in the first
+// cell of a wide character, 0 in its second), colours and flags, row by row. fg and bg:
+// 0xRRGGBB where the component holds a 24-bit colour, else null (its own colour or a palette
+// colour, which the page never sends).
 export async function readScreen(page) {
   return page.evaluate(() => {
     const t = window.textwinPage.terminal;
@@ -172,8 +174,10 @@ export async function readScreen(page) {
       const cells = [];
       for (let x = 0; x < t.cols; x++) {
         line.getCell(x, cell);
+        const width = cell.getWidth();
         cells.push({
-          glyph: cell.getChars() || ' ',
+          glyph: cell.getChars() || (width === 0 ? '' : ' '),
+          width,
           fg: cell.isFgRGB() ? cell.getFgColor() : null,
           bg: cell.isBgRGB() ? cell.getBgColor() : null,
           bold: cell.isBold() !== 0,
@@ -188,7 +192,7 @@ export async function readScreen(page) {
   });
 }
 
-// The screen's rows as text, trailing blanks trimmed.
+// The screen's rows as text (a wide character once), trailing blanks trimmed.
 export function screenText(screen) {
   return screen.map((row) =>
     row
