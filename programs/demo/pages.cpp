@@ -296,19 +296,28 @@ Step Status(const NextKey& next, Rect /*shown*/) {
 }
 
 constexpr Reach kSoundWhole{23, 80};
+// Smaller: from row 3, column 2, four columns apart; no row for the note.
+constexpr Reach kSoundLeast{20, 51};
 
-Step Sound(const NextKey& next, Rect /*shown*/) {
+Step Sound(const NextKey& next, Rect shown) {
+  const bool whole = Holds(shown, kSoundWhole);
   constexpr std::array<std::string_view, 4> kSound = {"silent", "a speaker click", "the bell",
                                                       "a sweep up, down on close"};
   for (int mode = 0; mode <= 3; ++mode) {
     textwin::Library().SoundMode = static_cast<int16_t>(mode);
-    Open(5 + mode * 4, 8 + mode * 8, 5, 36, Attr(0, 6), 1, 2, 1);
+    if (whole) {
+      Open(5 + mode * 4, 8 + mode * 8, 5, 36, Attr(0, 6), 1, 2, 1);
+    } else {
+      Open(3 + mode * 4, 2 + mode * 4, 5, 36, Attr(0, 6), 1, 2, 1);
+    }
     textwin::WinCenter(1, "SoundMode " + std::to_string(mode));
     textwin::WinCenter(2, kSound[static_cast<size_t>(mode)]);
   }
-  textwin::ScreenWrite(
-      23, 2, kDesktopAttr,
-      "Tones and clicks play on the PC speaker of a Linux console; elsewhere silent.", 0);
+  if (whole) {
+    textwin::ScreenWrite(
+        23, 2, kDesktopAttr,
+        "Tones and clicks play on the PC speaker of a Linux console; elsewhere silent.", 0);
+  }
   const Step step = next();
   for (int mode = 3; mode >= 0; --mode) {
     textwin::Library().SoundMode = static_cast<int16_t>(mode);
@@ -318,10 +327,16 @@ Step Sound(const NextKey& next, Rect /*shown*/) {
 }
 
 constexpr Reach kSnowWhole{18, 65};
+// Smaller: at row 3, column 3 (its shadow in column 2).
+constexpr Reach kSnowLeast{15, 52};
 
-Step Snow(const NextKey& next, Rect /*shown*/) {
+Step Snow(const NextKey& next, Rect shown) {
   textwin::Library().SnowCheck = 1;
-  Open(6, 15, 12, 50, Attr(15, 2), 8, 1, 1);
+  if (Holds(shown, kSnowWhole)) {
+    Open(6, 15, 12, 50, Attr(15, 2), 8, 1, 1);
+  } else {
+    Open(3, 3, 12, 50, Attr(15, 2), 8, 1, 1);
+  }
   textwin::WinCenter(3, "SnowCheck 1");
   textwin::WinCenter(5, "every cell waits for a display retrace");
   textwin::WinCenter(6, "(port 0x3DA), and the opening animation");
@@ -407,8 +422,8 @@ constexpr std::array<PageEntry, 9> kEntries = {{
     {{"text", "Text operations and the eight title positions", Text}, kTextWhole, kTextWhole},
     {{"clear", "WinClear", Clear}, kClearWhole, kClearWhole},
     {{"status", "The status display", Status}, kStatusWhole, kStatusWhole},
-    {{"sound", "Sound modes 0-3", Sound}, kSoundWhole, kSoundWhole},
-    {{"snow", "The snow check", Snow}, kSnowWhole, kSnowWhole},
+    {{"sound", "Sound modes 0-3", Sound}, kSoundWhole, kSoundLeast},
+    {{"snow", "The snow check", Snow}, kSnowWhole, kSnowLeast},
     {{"stack", "A stack of 28 windows", Stack}, kStackWhole, kStackLeast},
 }};
 
@@ -471,7 +486,8 @@ bool ShowPage(size_t index, const NextKey& next, const ShownPart& shown_part) {
     } else {
       // Drawn at fixed places (or too small even for one box): said so, and the next page.
       const Reach display{LastRow(shown), LastCol(shown)};
-      Header(shown, heading + " (needs " + Size(entry.least) + ")");
+      Header(shown, heading.substr(0, heading.find(' ')) + " (needs " + Size(entry.least) + ") " +
+                        std::string(pages[index].title));
       Paragraph(shown, "This page needs a display of " + Size(entry.least) +
                            " or more; this one shows " + Size(display) +
                            ". Space or Enter: the next page.");

@@ -180,7 +180,13 @@ TEST(DemoFit, AResizeDrawsThePageAgainForTheNewSize) {
   DemoRun run({25, 80});
   e2e::PtySession& session = run.session();
   ASSERT_TRUE(session.WaitShown()) << session.log();
-  for (const std::string title : {"1/9 Frame styles", "4/9 Text operations"}) {
+  struct Case {
+    std::string title;        // row 1's start at 80 x 25
+    std::string small_title;  // and at 60 x 20
+  };
+  const Case cases[] = {{"1/9 Frame styles", "1/9 Frame styles"},
+                        {"4/9 Text operations", "4/9 (needs 75 x 23) Text operations"}};
+  for (const auto& [title, small_title] : cases) {
     SCOPED_TRACE(title);
     if (title[0] == '4') {
       session.Type("   ");
@@ -190,7 +196,8 @@ TEST(DemoFit, AResizeDrawsThePageAgainForTheNewSize) {
     EXPECT_TRUE(session.screen().RowText(1).starts_with(title)) << whole;
     session.Resize(20, 60);
     ASSERT_TRUE(session.WaitSettled());
-    EXPECT_TRUE(session.screen().RowText(1).starts_with(title)) << session.screen().ScreenText();
+    EXPECT_TRUE(session.screen().RowText(1).starts_with(small_title))
+        << session.screen().ScreenText();
     EXPECT_NE(session.screen().ScreenText(), whole);
     if (title[0] == '4') {
       EXPECT_TRUE(session.screen().RowText(3).starts_with(" This page needs a display of 75 x 23"))
