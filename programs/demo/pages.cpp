@@ -16,6 +16,9 @@ using textwin::pc::Rect;
 constexpr int16_t kDesktopAttr = 0x07;
 constexpr int16_t kHeaderAttr = 0x70;
 constexpr std::string_view kKeysHint = "Space/Enter: next  Esc: quit ";
+// On row 2 of a display narrower than the keys' line, and of one narrower than that.
+constexpr std::string_view kShortKeysHint = "Space: next Esc: quit";
+constexpr std::string_view kShortestKeysHint = "Spc:next Esc:quit";
 
 int16_t Attr(int16_t fg, int16_t bg) {
   return textwin::ColorAttr(fg, bg);
@@ -80,7 +83,13 @@ void Header(Rect shown, std::string_view text) {
   std::string title = Cut(text, width);
   title.resize(static_cast<size_t>(width), ' ');
   textwin::ScreenWrite(1, 1, kHeaderAttr, title, 0);
-  std::string keys = Cut(kKeysHint, width);
+  std::string_view hint = kKeysHint;
+  for (const std::string_view shorter : {kShortKeysHint, kShortestKeysHint}) {
+    if (width < static_cast<int>(hint.size())) {
+      hint = shorter;
+    }
+  }
+  std::string keys = Cut(hint, width);
   keys.resize(static_cast<size_t>(width), ' ');
   textwin::ScreenWrite(2, 1, kHeaderAttr, keys, 0);
 }

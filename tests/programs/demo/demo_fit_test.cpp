@@ -79,6 +79,11 @@ TEST(DemoFit, EveryPageIsDrawnWithinThePartShown) {
             }
             const std::string number = std::to_string(index + 1) + "/9 ";
             EXPECT_EQ(PageRow(page, 1).substr(0, number.size()), number);
+            // The keys, whole, on row 1 or 2 (within the part shown: the rest is blank).
+            EXPECT_TRUE(PageRow(page, 1).find("quit") != std::string::npos ||
+                        PageRow(page, 2).find("quit") != std::string::npos)
+                << PageRow(page, 1) << "\n"
+                << PageRow(page, 2);
             return waits < 20 ? demo::Step::kNext : demo::Step::kQuit;
           },
           [shown] { return shown; });
