@@ -69,7 +69,7 @@ std::optional<Picture> PictureNamed(std::string_view name) {
                      "textwin-demo: " + std::string(pages[index].title), [index](const auto& take) {
                        demo::ShowPage(index, [&] {
                          take();
-                         return false;
+                         return demo::Step::kQuit;
                        });
                      }};
     }
