@@ -8,3 +8,7 @@ target_link_libraries(session_exits PRIVATE window host)
 add_executable(console_input tests/support/console_input.cpp)
 target_link_libraries(console_input PRIVATE window host)
 add_executable(console_found tests/support/console_found.cpp)
+# One that writes characters beyond the code page and wide ones through the typed calls and
+# writes down the console's cells as it reads them back.
+add_executable(console_plane tests/support/console_plane.cpp)
+target_link_libraries(console_plane PRIVATE window host)

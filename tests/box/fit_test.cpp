@@ -133,6 +133,14 @@ TEST(BoxFitsTheTerminal, AMessageAndAMenuShowWholeAt60By20) {
   EXPECT_EQ(titled.session.screen().RowText(1).find("Installer"), 1U);
   EXPECT_EQ(titled.Finish("\r"), 0);
 
+  // A back title longer than the display's row is cut there, with its mark in column 59.
+  const std::string back_title =
+      "Installing the packages of the base system: " + std::string(40, 'x');
+  Box long_title(20, 60, {"--backtitle", back_title, "--msgbox", "Done", "0", "0"});
+  EXPECT_EQ(long_title.session.screen().RowText(1), " " + back_title.substr(0, 57) + "»")
+      << long_title.session.screen().ScreenText();
+  EXPECT_EQ(long_title.Finish("\r"), 0);
+
   Box menu(20, 60, Menu(20));  // a list of 20 items: shrunk to the rows shown, scrolling
   ExpectWholeBox(menu.session, "Cancel", "a menu of 20 items at 60 x 20");
   EXPECT_EQ(menu.Finish("\r"), 0);

@@ -197,7 +197,8 @@ void Form::TakeMouse(const pc::MouseReport& report) {
     FocusField(i);
     LineEditor& editor = editors_[static_cast<size_t>(i)];
     if (fields_[static_cast<size_t>(i)].echo != Echo::kHidden) {
-      editor.MoveTo(editor.first_shown() + report.cell.col - cells.left);
+      editor.MoveTo(editor.IndexAtCell(report.cell.col - cells.left,
+                                       fields_[static_cast<size_t>(i)].echo == Echo::kMasked));
     }
     return;
   }
@@ -240,18 +241,24 @@ void Form::DrawBody() {
       }
       continue;
     }
-    const int first = editor.Follow(cells.cols);
-    std::u32string text =
-        editor.text().substr(static_cast<size_t>(first), static_cast<size_t>(cells.cols));
-    if (field.echo == Echo::kMasked) {
-      std::fill(text.begin(), text.end(), U'*');
+    const bool masked = field.echo == Echo::kMasked;
+    const int first = editor.Follow(cells.cols, masked);
+    // The characters that fit in the field's cells (a wide character takes two), or a '*' each.
+    const std::u32string all = editor.text();
+    std::u32string text(
+        FirstCells(std::u32string_view(all).substr(static_cast<size_t>(first)), cells.cols));
+    if (masked) {
+      text.assign(
+          std::min(all.size() - static_cast<size_t>(first), static_cast<size_t>(cells.cols)), U'*');
     }
-    text.append(static_cast<size_t>(cells.cols) - text.size(), U' ');
+    const auto at = static_cast<size_t>(editor.cursor() - first);
+    const int at_cell = Cells(std::u32string_view(text).substr(0, std::min(at, text.size())));
+    const char32_t under_cursor = at < text.size() ? text[at] : U' ';
+    text.append(static_cast<size_t>(cells.cols - Cells(text)), U' ');
     Put(row, col, attr, text);
-    if (focused) {
-      const int at = std::min(editor.cursor() - first, cells.cols - 1);
-      Put(row, col + at, editor.overwrite() ? theme().cursor_overwrite : theme().cursor,
-          std::u32string(1, text[static_cast<size_t>(at)]));
+    if (focused && at_cell + CellsOf(under_cursor) <= cells.cols) {
+      Put(row, col + at_cell, editor.overwrite() ? theme().cursor_overwrite : theme().cursor,
+          std::u32string(1, under_cursor));
     }
   }
   int lowest = 0;

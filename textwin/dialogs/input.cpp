@@ -37,7 +37,7 @@ InputBox::InputBox(const InputOptions& options)
       editor_(std::string_view(options.initial), options.max_length),
       button_count_(static_cast<int>(options.buttons.size())),
       default_button_(options.default_button) {
-  editor_.Follow(field_width());
+  editor_.Follow(field_width(), echo_ == Echo::kMasked);
 }
 
 std::string InputBox::text() const {
@@ -106,7 +106,7 @@ void InputBox::TakeMouse(const pc::MouseReport& report) {
   if (field.contains(report.cell.row, report.cell.col)) {
     FocusField();
     if (echo_ != Echo::kHidden) {
-      editor_.MoveTo(editor_.first_shown() + report.cell.col - field.left);
+      editor_.MoveTo(editor_.IndexAtCell(report.cell.col - field.left, echo_ == Echo::kMasked));
     }
   }
 }
@@ -129,7 +129,7 @@ void InputBox::DrawBody() {
     return;
   }
   const std::u32string text = editor_.text();
-  const int first = editor_.Follow(cells);
+  const int first = editor_.Follow(cells, echo_ == Echo::kMasked);
   // The characters that fit in the field's cells (a wide character takes two), as typed.
   std::u32string shown(
       FirstCells(std::u32string_view(text).substr(static_cast<size_t>(first)), cells));
@@ -140,6 +140,7 @@ void InputBox::DrawBody() {
   const auto at = static_cast<size_t>(editor_.cursor() - first);
   const int at_cell = Cells(std::u32string_view(shown).substr(0, std::min(at, shown.size())));
   const char32_t under_cursor = at < shown.size() ? shown[at] : U' ';
+  const size_t hidden_after = text.size() - static_cast<size_t>(first) - shown.size();
   shown.append(static_cast<size_t>(cells - Cells(shown)), U' ');
   Put(row, kFieldColumn, theme().field, shown);
   if (at_cell + CellsOf(under_cursor) <= cells) {
@@ -148,13 +149,13 @@ void InputBox::DrawBody() {
   if (first > 0) {
     Put(row, kFieldColumn - 1, theme().title, U"\u25C4");  // ◄
   }
-  if (static_cast<int>(text.size()) > first + cells) {
+  if (hidden_after > 0) {
     Put(row, kFieldColumn + cells, theme().title, U"\u25BA");  // ►
   }
 }
 
 void InputBox::Relaid() {
-  editor_.Follow(field_width());
+  editor_.Follow(field_width(), echo_ == Echo::kMasked);
 }
 
 }  // namespace textwin::dialogs

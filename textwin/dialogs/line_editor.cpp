@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "textwin/pc/text_cells.h"
 #include "textwin/pc/utf8.h"
 
 namespace textwin::dialogs {
@@ -101,17 +102,51 @@ void LineEditor::Delete() {
   }
 }
 
-int LineEditor::Follow(int width) {
+int LineEditor::CellsAt(int index, bool one_cell_each) const {
+  if (one_cell_each) {
+    return 1;
+  }
+  const char32_t ch = units_[static_cast<size_t>(index)].ch;
+  return pc::IsWide(ch) ? 2 : pc::IsCombining(ch) ? 0 : 1;
+}
+
+int LineEditor::Follow(int width, bool one_cell_each) {
   const int cells = std::max(width, 1);
   if (cursor_ < first_shown_) {
     first_shown_ = cursor_;
-  } else if (cursor_ >= first_shown_ + cells) {
-    first_shown_ = cursor_ - cells + 1;
   }
-  // The cell after the last character is the cursor's when it is at the end.
-  const int fullest = std::max(length() + 1 - cells, 0);
+  // The cursor's cells: the character under it (a wide one takes two), or the cell after the
+  // last character; they must lie inside the field.
+  const int cursor_cells = cursor_ < length() ? std::max(CellsAt(cursor_, one_cell_each), 1) : 1;
+  int before = 0;
+  for (int i = first_shown_; i < cursor_; ++i) {
+    before += CellsAt(i, one_cell_each);
+  }
+  while (first_shown_ < cursor_ && before + cursor_cells > cells) {
+    before -= CellsAt(first_shown_, one_cell_each);
+    ++first_shown_;
+  }
+  // The fullest view: the first character from which the rest of the text and the cell after
+  // it fill the field.
+  int fullest = length();
+  for (int rest = 1; fullest > 0 && rest + CellsAt(fullest - 1, one_cell_each) <= cells;) {
+    --fullest;
+    rest += CellsAt(fullest, one_cell_each);
+  }
   first_shown_ = std::min(first_shown_, fullest);
   return first_shown_;
+}
+
+int LineEditor::IndexAtCell(int cell, bool one_cell_each) const {
+  int index = first_shown_;
+  for (int at = 0; index < length(); ++index) {
+    const int width = CellsAt(index, one_cell_each);
+    if (width > 0 && cell < at + width) {
+      break;
+    }
+    at += width;
+  }
+  return index;
 }
 
 }  // namespace textwin::dialogs

@@ -43,11 +43,17 @@ class LineEditor {
   void Backspace();        // the character before the cursor
   void Delete();           // the character at the cursor
 
-  // The first character a field of width cells shows: moved as little as keeps the cursor in
-  // the field, and never leaving cells free on the right while characters are hidden on the
-  // left. It follows from the one shown before, so call it for each drawing.
-  int Follow(int width);
+  // The first character a field of width cells shows: moved as little as keeps the cursor's
+  // cells in the field, and never leaving cells free on the right while characters are hidden
+  // on the left. The cells are counted as the page lays the characters out (a wide character
+  // takes two, a combining mark none: textwin/pc/text_cells.h), or one a character where the
+  // field shows each as one mark (one_cell_each). It follows from the one shown before, so call
+  // it for each drawing.
+  int Follow(int width, bool one_cell_each = false);
   int first_shown() const { return first_shown_; }
+  // The character shown at cell (counted from the field's first cell, 0) from first_shown():
+  // the one whose cells hold it, or the length past the last.
+  int IndexAtCell(int cell, bool one_cell_each = false) const;
 
  private:
   struct Unit {
@@ -56,6 +62,7 @@ class LineEditor {
   };
   static Unit Typed(char32_t ch);
   bool Full() const;
+  int CellsAt(int index, bool one_cell_each) const;
   void CutToMaximum();
 
   std::vector<Unit> units_;

@@ -10,6 +10,8 @@
 
 #include "support/dialog_machine.h"
 #include "support/screen_fixture.h"
+#include "textwin/pc/utf8.h"
+#include "textwin/window/typed.h"
 
 namespace {
 
@@ -214,6 +216,57 @@ TEST_F(DialogFitTest, ARoomCutToThePartShown) {
   EXPECT_EQ(on_small.rect(), on_page.rect());
   on_small.Fit(DisplaySize{20, 60});
   EXPECT_EQ(on_small.rect(), on_page.rect());
+}
+
+// The back title is cut to the part of the page shown: from column 2 to the column before the
+// shown part's last, with the mark where it is cut; a short one is as on the page. An open
+// backdrop is drawn anew; one beneath a window opened later cannot be fitted.
+TEST_F(DialogFitTest, TheBackTitleIsCutToThePartShown) {
+  const std::string long_title =
+      "Installing the packages of the base system: " + std::string(40, 'x');
+  struct Case {
+    DisplaySize size;
+    std::string title;
+    std::string row;  // page row 1, columns 1-80
+  };
+  const Case cases[] = {
+      {{25, 80}, long_title, " " + long_title.substr(0, 77) + "» "},
+      {{20, 60}, long_title, " " + long_title.substr(0, 57) + "»" + std::string(21, ' ')},
+      {{12, 40}, long_title, " " + long_title.substr(0, 37) + "»" + std::string(41, ' ')},
+      {{20, 60}, "Installer", " Installer" + std::string(70, ' ')},
+      {{20, 60},
+       "\u4E2D\u6587" + std::string(60, 'y'),
+       " \u4E2D\u6587" + std::string(53, 'y') + "»" + std::string(21, ' ')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.title << " at " << c.size.cols << "x" << c.size.rows);
+    dialogs::Backdrop backdrop(c.title);
+    backdrop.Fit(c.size);
+    backdrop.Open();
+    std::string row;
+    for (int col = 1; col <= 80; ++col) {
+      const textwin::ScreenCell cell = textwin::typed::ScreenRead(1, col);
+      if (col == 1 || textwin::typed::ScreenRead(1, col - 1).cells != 2) {
+        row += textwin::pc::Utf8(cell.glyph);
+      }
+    }
+    EXPECT_EQ(row, c.row);
+    backdrop.Close();
+  }
+
+  dialogs::Backdrop backdrop(long_title);
+  backdrop.Open();
+  EXPECT_EQ(RowText(1, 1, 80), " " + long_title.substr(0, 77) + "» ");
+  backdrop.Fit(DisplaySize{20, 60});
+  EXPECT_EQ(RowText(1, 1, 80), " " + long_title.substr(0, 57) + "»" + std::string(21, ' '))
+      << "drawn anew";
+  backdrop.Fit(DisplaySize{25, 80});
+  EXPECT_EQ(RowText(1, 1, 80), " " + long_title.substr(0, 77) + "» ") << "grown back";
+  dialogs::MessageBox box(Notice());
+  box.Open();
+  EXPECT_THROW(backdrop.Fit(DisplaySize{20, 60}), std::logic_error);
+  box.Close();
+  backdrop.Close();
 }
 
 TEST_F(DialogFitTest, ABoxBeneathAnotherWindowDoesNotMove) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/dialog_machine.h"
+#include "textwin/window/typed.h"
 
 namespace {
 
@@ -642,6 +643,43 @@ TEST_F(DialogKeysTest, InputFieldShowsItsView) {
   EXPECT_EQ(input.editor().cursor(), 3);
   input.Take(Press(row, box.left + 8));
   EXPECT_EQ(input.editor().cursor(), 5);
+}
+
+// Wide characters take two of the field's cells: the view moves by cells, so the cursor stays
+// in the field, a click takes the character whose cells it falls on.
+TEST_F(DialogKeysTest, InputFieldKeepsTheCursorInItsCellsPastWideCharacters) {
+  // Width 16: a field of 10 cells at columns 3-12 of the box, the marks at 2 and 13.
+  dialogs::InputBox input({.width = 16});
+  input.Open();
+  const textwin::pc::Rect box = input.rect();
+  const int row = box.top + 2;
+  const int field = box.left + 3;
+  const std::u32string typed = U"\u4E2D\u6587\u5B57\u4F53\u65E5\u672C";  // 中文字体日本
+  for (const char32_t ch : typed) {
+    input.Take(Typed(ch));
+  }
+  EXPECT_EQ(input.editor().first_shown(), 2) << "字体日本 and the cursor: 9 cells";
+  EXPECT_EQ(textwin::typed::ScreenRead(row, field).glyph, U'\u5B57');
+  EXPECT_EQ(textwin::typed::ScreenRead(row, field + 6).glyph, U'\u672C');
+  EXPECT_EQ(AttrAt(row, field + 8), 0x70) << "the cursor after the last character";
+  EXPECT_EQ(RowText(row, box.left + 2, 1), "◄");
+  input.Take(Key(key::kHome));
+  EXPECT_EQ(textwin::typed::ScreenRead(row, field).glyph, U'\u4E2D');
+  EXPECT_EQ(AttrAt(row, field), 0x70) << "the cursor on both cells of 中";
+  EXPECT_EQ(AttrAt(row, field + 1), 0x70);
+  EXPECT_EQ(AttrAt(row, field + 2), 0x0F);
+  EXPECT_EQ(RowText(row, box.left + 13, 1), "►");
+  for (int i = 0; i < 5; ++i) {
+    input.Take(Key(key::kRight));
+  }
+  EXPECT_EQ(input.editor().first_shown(), 1) << "本 at cells 8-9 from 文";
+  EXPECT_EQ(AttrAt(row, field + 8), 0x70);
+  EXPECT_EQ(AttrAt(row, field + 9), 0x70);
+  input.Take(Press(row, field + 3));
+  EXPECT_EQ(input.editor().cursor(), 2) << "the second cell of 字";
+  input.Take(Press(row, field + 4));
+  EXPECT_EQ(input.editor().cursor(), 3);
+  EXPECT_EQ(input.text(), "中文字体日本");
 }
 
 TEST_F(DialogKeysTest, PasswordForms) {

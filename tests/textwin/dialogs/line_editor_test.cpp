@@ -176,4 +176,34 @@ TEST(LineEditorTest, TheViewFollowsTheCursor) {
   EXPECT_EQ(editor.first_shown(), 3);
 }
 
+// The view counts cells, not characters: a wide character takes two, so the cursor's cells
+// (two under a wide character, one after the last) stay inside the field; a masked field shows
+// one mark a character and counts one cell each. A click's cell is the character whose cells
+// hold it.
+TEST(LineEditorTest, TheViewFollowsTheCursorByCells) {
+  LineEditor editor(U"\u4E2D\u6587\u5B57\u4F53abc", 0);  // 中文字体abc: 11 cells, 7 characters
+  EXPECT_EQ(editor.Follow(5), 4) << "体 would leave the cursor after c outside 5 cells";
+  EXPECT_EQ(editor.Follow(5, /*one_cell_each=*/true), 3) << "masked: 3 characters hidden";
+  editor.Home();
+  EXPECT_EQ(editor.Follow(5), 0);
+  editor.Right();
+  editor.Right();
+  EXPECT_EQ(editor.Follow(5), 1) << "the cursor on 字: cells 2-3 from 文, not 4-5 from 中";
+  editor.Right();
+  EXPECT_EQ(editor.Follow(5), 2) << "the cursor on 体, wholly in the field";
+  struct Click {
+    int cell;
+    int index;
+  };
+  for (const Click click : {Click{0, 2}, Click{1, 2}, Click{2, 3}, Click{3, 3}, Click{4, 4},
+                            Click{6, 6}, Click{7, 7}, Click{20, 7}}) {
+    EXPECT_EQ(editor.IndexAtCell(click.cell), click.index) << "cell " << click.cell;
+  }
+  EXPECT_EQ(editor.IndexAtCell(3, /*one_cell_each=*/true), 5);
+  LineEditor one_cell(U"\u4E2D", 0);
+  EXPECT_EQ(one_cell.Follow(1), 1) << "a field of one cell shows the cursor after it";
+  one_cell.Home();
+  EXPECT_EQ(one_cell.Follow(1), 0) << "under a wide character wider than the field: from it";
+}
+
 }  // namespace

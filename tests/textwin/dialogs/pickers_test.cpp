@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/dialog_machine.h"
+#include "textwin/window/typed.h"
 
 namespace {
 
@@ -703,6 +704,52 @@ TEST_F(PickersTest, FormFieldsShownAndClicked) {
   EXPECT_EQ(form.focused_field(), 2);
   form.Take(Mouse(Action::kWheelUp, 1, 1));
   EXPECT_EQ(form.focused_field(), 0);
+}
+
+// A field counts cells: wide characters take two of its cells, the view keeps the cursor's
+// cells inside the field and nothing is drawn past it; a click takes the character whose cells
+// it falls on.
+TEST_F(PickersTest, FormFieldsCountTheCellsOfWideCharacters) {
+  dialogs::FormOptions options{
+      .fields = {{.label = "Name",
+                  .text = "\u4E2D\u6587\u5B57\u4F53",  // 中文字体
+                  .col = 8,
+                  .width = 6,
+                  .max_length = 10},
+                 {.label = "Next", .label_row = 2, .row = 2, .col = 8, .width = 6}}};
+  dialogs::Form form(options);
+  form.Open();
+  // The field's first cell: where 中 shows, the cursor on it (a field starts at its text's
+  // start).
+  int row = 0;
+  int col = 0;
+  for (int r = 1; r <= 25 && row == 0; ++r) {
+    for (int c = 1; c <= 80; ++c) {
+      if (textwin::typed::ScreenRead(r, c).glyph == U'\u4E2D') {
+        row = r;
+        col = c;
+        break;
+      }
+    }
+  }
+  ASSERT_GT(row, 0) << "中 is not shown";
+  EXPECT_EQ(textwin::typed::ScreenRead(row, col + 4).glyph, U'\u5B57');
+  EXPECT_EQ(dialog_test::AttrAt(row, col), 0x70) << "the cursor on both cells of 中";
+  EXPECT_EQ(dialog_test::AttrAt(row, col + 1), 0x70);
+  EXPECT_EQ(dialog_test::AttrAt(row, col + 2), 0x0F);
+  const int past = dialog_test::AttrAt(row, col + 6);
+  EXPECT_NE(past, 0x0F) << "the field ends at its sixth cell";
+  EXPECT_NE(textwin::typed::ScreenRead(row, col + 6).glyph, U'\u4F53') << "体 past the field";
+  form.Take(Key(key::kEnd));
+  EXPECT_EQ(form.editor(0).first_shown(), 2);
+  EXPECT_EQ(textwin::typed::ScreenRead(row, col).glyph, U'\u5B57');
+  EXPECT_EQ(textwin::typed::ScreenRead(row, col + 2).glyph, U'\u4F53');
+  EXPECT_EQ(dialog_test::AttrAt(row, col + 4), 0x70) << "the cursor after 体";
+  EXPECT_EQ(dialog_test::AttrAt(row, col + 5), 0x0F);
+  EXPECT_EQ(dialog_test::AttrAt(row, col + 6), past);
+  form.Take(Key(key::kHome));
+  form.Take(Press(row, col + 3));
+  EXPECT_EQ(form.editor(0).cursor(), 1) << "the second cell of 文";
 }
 
 // A form of 6 rows in 2: the rows follow the focus, with marks on the frame.
