@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -253,6 +255,93 @@ BoxAnswer RunGauge(const BoxOptions& options, BoxRun& where) {
   return {.status = kStatusOk, .rows = gauge.rect().rows, .cols = gauge.rect().cols};
 }
 
+// The range: its value on OK. A least above the largest leaves one value, the least, as
+// dialog's does.
+BoxAnswer RunRange(const BoxOptions& options, BoxRun& where) {
+  auto range = Common<dialogs::RangeOptions>(options, where);
+  range.min = options.range_min;
+  range.max = std::max(options.range_min, options.range_max);
+  range.value = options.range_value == BoxOptions::kUnset ? options.range_min : options.range_value;
+  range.buttons = OkCancel(options);
+  range.default_button = DefaultButton(options, false, range.buttons.size());
+  dialogs::Range box(range);
+  where.Run(box);
+  BoxAnswer answer{.status = StatusOfOutcome(box.outcome())};
+  if (answer.status == kStatusOk) {
+    answer.text = std::to_string(box.value());
+  }
+  return answer;
+}
+
+std::tm Now() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local;
+}
+
+// The calendar's day at the start, as dialog reads DAY MONTH YEAR: a year or month left off,
+// 0 or negative is today's; a month past 12 goes on into the years after; a day left off, 0
+// or past the month's end is today's (the month's last where today's is past it too).
+dialogs::Date StartDate(const BoxOptions& options) {
+  const std::tm today = Now();
+  dialogs::Date date;
+  date.year = options.year > 0 ? options.year : today.tm_year + 1900;
+  date.month = options.month > 0 ? options.month : today.tm_mon + 1;
+  date.year += (date.month - 1) / 12;
+  date.month = (date.month - 1) % 12 + 1;
+  // The calendar's years end with 9999.
+  date.year = std::min(date.year, 9999);
+  const int days = dialogs::DaysInMonth(date.month, date.year);
+  date.day = options.day > 0 && options.day <= days ? options.day : std::min(today.tm_mday, days);
+  return date;
+}
+
+BoxAnswer RunCalendar(const BoxOptions& options, BoxRun& where) {
+  auto calendar = Common<dialogs::CalendarOptions>(options, where);
+  calendar.date = StartDate(options);
+  calendar.buttons = OkCancel(options);
+  calendar.default_button = DefaultButton(options, false, calendar.buttons.size());
+  dialogs::Calendar box(calendar);
+  where.Run(box);
+  BoxAnswer answer{.status = StatusOfOutcome(box.outcome())};
+  if (answer.status == kStatusOk) {
+    answer.text = dialogs::FormatDate(box.date());
+  }
+  return answer;
+}
+
+// The time box's time at the start: each of HOUR MINUTE SECOND left off or negative is now's;
+// one past its range (24, 60) is refused, as dialog refuses it.
+dialogs::TimeOfDay StartTime(const BoxOptions& options) {
+  const std::tm now = Now();
+  const auto field = [](int given, int current, int largest, const char* name) {
+    if (given > largest) {
+      throw std::invalid_argument(std::string("--timebox: the ") + name + " " +
+                                  std::to_string(given) + " is past " + std::to_string(largest) +
+                                  ".");
+    }
+    return given < 0 ? current : given;
+  };
+  return {.hour = field(options.hour, now.tm_hour, 23, "hour"),
+          .minute = field(options.minute, now.tm_min, 59, "minute"),
+          .second = field(options.second, std::min(now.tm_sec, 59), 59, "second")};
+}
+
+BoxAnswer RunTime(const BoxOptions& options, BoxRun& where) {
+  auto time = Common<dialogs::TimeOptions>(options, where);
+  time.time = StartTime(options);
+  time.buttons = OkCancel(options);
+  time.default_button = DefaultButton(options, false, time.buttons.size());
+  dialogs::TimeBox box(time);
+  where.Run(box);
+  BoxAnswer answer{.status = StatusOfOutcome(box.outcome())};
+  if (answer.status == kStatusOk) {
+    answer.text = dialogs::FormatTime(box.time());
+  }
+  return answer;
+}
+
 // The slots the boxes share.
 constexpr Slot kText{.name = "TEXT", .type = Type::kText, .text = &BoxOptions::text};
 constexpr Slot kHeight{.name = "HEIGHT", .type = Type::kNumber, .number = &BoxOptions::height};
@@ -283,6 +372,31 @@ constexpr Slot kPauseSlots[] = {
     kWidth,
     {.name = "SECONDS", .type = Type::kNumber, .number = &BoxOptions::seconds}};
 
+constexpr Slot kRangeSlots[] = {
+    kText,
+    kHeight,
+    kWidth,
+    {.name = "MIN", .type = Type::kNumber, .number = &BoxOptions::range_min},
+    {.name = "MAX", .type = Type::kNumber, .number = &BoxOptions::range_max},
+    {.name = "DEFAULT",
+     .type = Type::kNumber,
+     .optional = true,
+     .number = &BoxOptions::range_value}};
+constexpr Slot kCalendarSlots[] = {
+    kText,
+    kHeight,
+    kWidth,
+    {.name = "DAY", .type = Type::kNumber, .optional = true, .number = &BoxOptions::day},
+    {.name = "MONTH", .type = Type::kNumber, .optional = true, .number = &BoxOptions::month},
+    {.name = "YEAR", .type = Type::kNumber, .optional = true, .number = &BoxOptions::year}};
+constexpr Slot kTimeSlots[] = {
+    kText,
+    kHeight,
+    kWidth,
+    {.name = "HOUR", .type = Type::kNumber, .optional = true, .number = &BoxOptions::hour},
+    {.name = "MINUTE", .type = Type::kNumber, .optional = true, .number = &BoxOptions::minute},
+    {.name = "SECOND", .type = Type::kNumber, .optional = true, .number = &BoxOptions::second}};
+
 constexpr BoxKind kKinds[] = {
     {"--msgbox", kTextSize, RunMessage},
     {"--yesno", kTextSize, RunQuestion},
@@ -295,6 +409,9 @@ constexpr BoxKind kKinds[] = {
     {"--infobox", kTextSize, RunInfo, true},
     {"--textbox", kFileSlots, RunText},
     {"--pause", kPauseSlots, RunPause},
+    {"--rangebox", kRangeSlots, RunRange},
+    {"--calendar", kCalendarSlots, RunCalendar},
+    {"--timebox", kTimeSlots, RunTime},
 };
 
 }  // namespace

@@ -192,10 +192,10 @@ constexpr OptionRow kOptionRows[] = {
 // dialog's boxes that textwin-box does not have: refused with a message, never the usage in
 // place of an answer.
 constexpr std::string_view kLackedBoxes[] = {
-    "--buildlist", "--calendar",   "--dselect",     "--editbox",    "--form",
-    "--fselect",   "--inputmenu",  "--mixedform",   "--mixedgauge", "--passwordform",
-    "--prgbox",    "--programbox", "--progressbox", "--rangebox",   "--tailbox",
-    "--tailboxbg", "--timebox",    "--treeview",    "--and-widget",
+    "--buildlist",    "--dselect",   "--editbox",    "--form",
+    "--fselect",      "--inputmenu", "--mixedform",  "--mixedgauge",
+    "--passwordform", "--prgbox",    "--programbox", "--progressbox",
+    "--tailbox",      "--tailboxbg", "--treeview",   "--and-widget",
 };
 
 // A box's text as dialog reads it. A text that breaks its lines with "\n" is taken as laid out

@@ -43,8 +43,21 @@ struct BoxOptions {
   int percent = 0;             // a gauge's first percentage
   std::string file;            // a text box's file
   int seconds = 0;             // a pause's time
-  int tab_len = 8;             // a text box's tab stops (--tab-len)
-  bool scroll_text = false;    // --scrolltext: a message box scrolls its text, ended by its button
+  // A range's least and largest values and its value at the start (kUnset: the least).
+  static constexpr int kUnset = -2147483647 - 1;
+  int range_min = 0;
+  int range_max = 0;
+  int range_value = kUnset;
+  // A calendar's day, month, year; a time box's hour, minute, second: left off or negative,
+  // today's, now's.
+  int day = -1;
+  int month = -1;
+  int year = -1;
+  int hour = -1;
+  int minute = -1;
+  int second = -1;
+  int tab_len = 8;           // a text box's tab stops (--tab-len)
+  bool scroll_text = false;  // --scrolltext: a message box scrolls its text, ended by its button
   // dialog's reading of a box's text: where it breaks its lines with "\n", each line feed a
   // blank unless --cr-wrap; else tabs and runs of blanks one blank unless --no-collapse
   // (whiptail keeps the text as it is).

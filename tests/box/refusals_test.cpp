@@ -25,7 +25,7 @@ TEST(BoxRefusals, BeforeAnythingIsDrawn) {
     int status;
   };
   const Case cases[] = {
-      {"a box it lacks", R"("$BOX" --calendar "Day:" 0 0 1 1 2030)", "--calendar is a box", 255},
+      {"a box it lacks", R"("$BOX" --fselect /tmp 10 40)", "--fselect is a box", 255},
       {"a box it lacks, after options", R"("$BOX" --title Note --tailbox /etc/passwd 0 0)",
        "--tailbox is a box", 255},
       {"a text box's file that cannot be read", R"("$BOX" --textbox /nonexistent/file 0 0)",
