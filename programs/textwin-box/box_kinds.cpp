@@ -342,6 +342,29 @@ BoxAnswer RunTime(const BoxOptions& options, BoxRun& where) {
   return answer;
 }
 
+// The tree: the chosen item's tag on OK, nothing where none is chosen.
+BoxAnswer RunTree(const BoxOptions& options, BoxRun& where) {
+  auto tree = Common<dialogs::TreeOptions>(options, where);
+  tree.list_height = options.list_height < 0 ? 0 : options.list_height;
+  tree.items.reserve(options.items.size());
+  for (size_t i = 0; i < options.items.size(); ++i) {
+    const BoxItem& item = options.items[i];
+    tree.items.push_back({.tag = item.tag,
+                          .text = item.text,
+                          .on = item.on,
+                          .depth = i < options.item_depths.size() ? options.item_depths[i] : 0});
+  }
+  tree.buttons = OkCancel(options);
+  tree.default_button = DefaultButton(options, false, tree.buttons.size());
+  dialogs::Tree box(tree);
+  where.Run(box);
+  BoxAnswer answer{.status = StatusOfOutcome(box.outcome())};
+  if (answer.status == kStatusOk) {
+    answer.text = box.chosen_tag();
+  }
+  return answer;
+}
+
 // The slots the boxes share.
 constexpr Slot kText{.name = "TEXT", .type = Type::kText, .text = &BoxOptions::text};
 constexpr Slot kHeight{.name = "HEIGHT", .type = Type::kNumber, .number = &BoxOptions::height};
@@ -350,6 +373,8 @@ constexpr Slot kInit{
     .name = "INIT", .type = Type::kString, .optional = true, .text = &BoxOptions::initial};
 constexpr ItemWord kTagItem[] = {ItemWord::kTag, ItemWord::kText};
 constexpr ItemWord kTagItemStatus[] = {ItemWord::kTag, ItemWord::kText, ItemWord::kStatus};
+constexpr ItemWord kTreeItem[] = {ItemWord::kTag, ItemWord::kText, ItemWord::kStatus,
+                                  ItemWord::kDepth};
 constexpr Slot kMenuItems{.type = Type::kGroup, .group = kTagItem};
 constexpr Slot kStatusItems{.type = Type::kGroup, .group = kTagItemStatus};
 constexpr Slot kMenuHeight{
@@ -359,6 +384,8 @@ constexpr Slot kListHeight{
 constexpr Slot kPercent{
     .name = "PERCENT", .type = Type::kNumber, .optional = true, .number = &BoxOptions::percent};
 
+constexpr Slot kTreeSlots[] = {
+    kText, kHeight, kWidth, kListHeight, {.type = Type::kGroup, .group = kTreeItem}};
 constexpr Slot kTextSize[] = {kText, kHeight, kWidth};
 constexpr Slot kMenuSlots[] = {kText, kHeight, kWidth, kMenuHeight, kMenuItems};
 constexpr Slot kInputSlots[] = {kText, kHeight, kWidth, kInit};
@@ -412,6 +439,7 @@ constexpr BoxKind kKinds[] = {
     {"--rangebox", kRangeSlots, RunRange},
     {"--calendar", kCalendarSlots, RunCalendar},
     {"--timebox", kTimeSlots, RunTime},
+    {"--treeview", kTreeSlots, RunTree},
 };
 
 }  // namespace

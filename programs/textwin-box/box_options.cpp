@@ -192,10 +192,9 @@ constexpr OptionRow kOptionRows[] = {
 // dialog's boxes that textwin-box does not have: refused with a message, never the usage in
 // place of an answer.
 constexpr std::string_view kLackedBoxes[] = {
-    "--buildlist",    "--dselect",   "--editbox",    "--form",
-    "--fselect",      "--inputmenu", "--mixedform",  "--mixedgauge",
-    "--passwordform", "--prgbox",    "--programbox", "--progressbox",
-    "--tailbox",      "--tailboxbg", "--treeview",   "--and-widget",
+    "--buildlist",  "--dselect",     "--editbox",    "--form",         "--fselect",
+    "--inputmenu",  "--mixedform",   "--mixedgauge", "--passwordform", "--prgbox",
+    "--programbox", "--progressbox", "--tailbox",    "--tailboxbg",    "--and-widget",
 };
 
 // A box's text as dialog reads it. A text that breaks its lines with "\n" is taken as laid out
@@ -262,6 +261,8 @@ std::string_view WordName(ItemWord word) {
       return "STATUS";
     case ItemWord::kHelp:
       return "HELP";
+    case ItemWord::kDepth:
+      return "DEPTH";
   }
   return "";
 }
@@ -617,6 +618,10 @@ class Parser {
             item.on = IsOn(word);
             break;
           case ItemWord::kHelp:
+            break;
+          case ItemWord::kDepth:
+            // A word that is no number is depth 0, as dialog reads it; above 0 at least.
+            options_.item_depths.push_back(std::max(0, Number(word).value_or(0)));
             break;
         }
       }

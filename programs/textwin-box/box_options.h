@@ -37,12 +37,13 @@ struct BoxOptions {
   std::string text;  // "\n" (a backslash and an n) already a line break
   int height = 0;    // 0 fits the text; negative: as large as the page allows
   int width = 0;
-  int list_height = 0;         // a menu's, a checklist's, a radio list's rows; 0 fits
-  std::vector<BoxItem> items;  // a list's items
-  std::string initial;         // an input box's text to start with
-  int percent = 0;             // a gauge's first percentage
-  std::string file;            // a text box's file
-  int seconds = 0;             // a pause's time
+  int list_height = 0;           // a menu's, a checklist's, a radio list's rows; 0 fits
+  std::vector<BoxItem> items;    // a list's items
+  std::vector<int> item_depths;  // a tree's items' levels, an item each
+  std::string initial;           // an input box's text to start with
+  int percent = 0;               // a gauge's first percentage
+  std::string file;              // a text box's file
+  int seconds = 0;               // a pause's time
   // A range's least and largest values and its value at the start (kUnset: the least).
   static constexpr int kUnset = -2147483647 - 1;
   int range_min = 0;
@@ -93,6 +94,7 @@ enum class ItemWord {
   kText,    // ITEM: BoxItem::text, each "\n" a line break
   kStatus,  // STATUS: BoxItem::on
   kHelp,    // HELP, with --item-help: read and not shown
+  kDepth,   // DEPTH: a tree's level, in BoxOptions::item_depths
 };
 
 // One argument of a box, in the order of the command line.

@@ -52,6 +52,8 @@ struct Row {
 
 #define RANGE R"("$BOX" --rangebox "Volume:" 0 0 0 100 50)"
 #define CALENDAR(DATE) R"("$BOX" --calendar "Day:" 0 0 )" DATE
+#define TREE \
+  R"("$BOX" --treeview "Pick:" 0 0 0 a Root off 0 b Child on 1 c Leaf off 2 d Other off 1)"
 #define TIMEBOX(TIME) R"("$BOX" --timebox "Time:" 0 0 )" TIME
 
 // An answer that differs between the programs by design (a size of a box laid out otherwise).
@@ -262,6 +264,19 @@ Please wait." 6 40)",
     {"time, Cancel", TIMEBOX("10 20 30"), "{Tab}{Enter}", 1, "", Peers::kDialog},
     {"time, Escape", TIMEBOX("10 20 30"), "{Esc}", 255, "", Peers::kDialog},
     {"time, an hour past 23", TIMEBOX("24 0 0"), "", 255, kAnyAnswer, Peers::kDialog},
+    // The tree: one item chosen as in a radio list, the bar starting on the first.
+    {"tree, the item on", TREE, "{Enter}", 0, "b", Peers::kDialog},
+    {"tree, moved but not chosen", TREE, "{Down}{Down}{Enter}", 0, "b", Peers::kDialog},
+    {"tree, another chosen", TREE, "{Down}{Down}{Space}{Enter}", 0, "c", Peers::kDialog},
+    {"tree, none on", R"("$BOX" --treeview "Pick:" 0 0 0 a Root off 0 b Child off 1)", "{Enter}", 0,
+     "", Peers::kDialog},
+    {"tree, a depth that is no number",
+     R"("$BOX" --treeview "Pick:" 0 0 0 a Root off 0 b Child on x)", "{Enter}", 0, "b",
+     Peers::kDialog},
+    {"tree, Cancel", TREE, "{Down}{Space}{Tab}{Enter}", 1, "", Peers::kDialog},
+    {"tree, Escape", TREE, "{Esc}", 255, "", Peers::kDialog},
+    {"tree, an item short of a word", R"("$BOX" --treeview "Pick:" 0 0 0 a Root off)", "", 255,
+     nullptr, Peers::kDialog},
     // whiptail's end of the options, where debconf passes it, and dialog's.
     {"question, -- before the text", R"("$BOX" --yesno -- "Go on?" 0 0)", "{Tab}{Enter}", 1, "",
      Peers::kBoth},
@@ -492,6 +507,7 @@ std::vector<Row> OptionRows() {
 #undef RANGE
 #undef CALENDAR
 #undef TIMEBOX
+#undef TREE
 
 // A row by its name, in the test's messages.
 void PrintTo(const Row& row, std::ostream* out) {
