@@ -365,6 +365,21 @@ BoxAnswer RunTree(const BoxOptions& options, BoxRun& where) {
   return answer;
 }
 
+// The mixed gauge: shown with its steps' statuses, and left on the terminal as the program
+// ends, as the info box is.
+BoxAnswer RunMixedGauge(const BoxOptions& options, BoxRun& where) {
+  auto gauge = Common<dialogs::MixedGaugeOptions>(options, where);
+  gauge.percent = options.percent;
+  gauge.items.reserve(options.items.size());
+  for (const BoxItem& item : options.items) {
+    gauge.items.push_back({.name = item.tag, .status = item.text});
+  }
+  std::unique_ptr<dialogs::MixedGauge> box = dialogs::ShowMixedGauge(where.session(), gauge);
+  where.Note(*box);
+  where.Keep(std::move(box));
+  return {.status = kStatusOk};
+}
+
 // The slots the boxes share.
 constexpr Slot kText{.name = "TEXT", .type = Type::kText, .text = &BoxOptions::text};
 constexpr Slot kHeight{.name = "HEIGHT", .type = Type::kNumber, .number = &BoxOptions::height};
@@ -375,6 +390,7 @@ constexpr ItemWord kTagItem[] = {ItemWord::kTag, ItemWord::kText};
 constexpr ItemWord kTagItemStatus[] = {ItemWord::kTag, ItemWord::kText, ItemWord::kStatus};
 constexpr ItemWord kTreeItem[] = {ItemWord::kTag, ItemWord::kText, ItemWord::kStatus,
                                   ItemWord::kDepth};
+constexpr ItemWord kTagStatus[] = {ItemWord::kTag, ItemWord::kText};
 constexpr Slot kMenuItems{.type = Type::kGroup, .group = kTagItem};
 constexpr Slot kStatusItems{.type = Type::kGroup, .group = kTagItemStatus};
 constexpr Slot kMenuHeight{
@@ -386,6 +402,12 @@ constexpr Slot kPercent{
 
 constexpr Slot kTreeSlots[] = {
     kText, kHeight, kWidth, kListHeight, {.type = Type::kGroup, .group = kTreeItem}};
+constexpr Slot kMixedGaugeSlots[] = {
+    kText,
+    kHeight,
+    kWidth,
+    {.name = "PERCENT", .type = Type::kNumber, .number = &BoxOptions::percent},
+    {.type = Type::kGroup, .optional = true, .group = kTagStatus}};
 constexpr Slot kTextSize[] = {kText, kHeight, kWidth};
 constexpr Slot kMenuSlots[] = {kText, kHeight, kWidth, kMenuHeight, kMenuItems};
 constexpr Slot kInputSlots[] = {kText, kHeight, kWidth, kInit};
@@ -440,6 +462,7 @@ constexpr BoxKind kKinds[] = {
     {"--calendar", kCalendarSlots, RunCalendar},
     {"--timebox", kTimeSlots, RunTime},
     {"--treeview", kTreeSlots, RunTree},
+    {"--mixedgauge", kMixedGaugeSlots, RunMixedGauge, true},
 };
 
 }  // namespace

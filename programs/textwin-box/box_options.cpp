@@ -192,9 +192,9 @@ constexpr OptionRow kOptionRows[] = {
 // dialog's boxes that textwin-box does not have: refused with a message, never the usage in
 // place of an answer.
 constexpr std::string_view kLackedBoxes[] = {
-    "--buildlist",  "--dselect",     "--editbox",    "--form",         "--fselect",
-    "--inputmenu",  "--mixedform",   "--mixedgauge", "--passwordform", "--prgbox",
-    "--programbox", "--progressbox", "--tailbox",    "--tailboxbg",    "--and-widget",
+    "--buildlist",   "--dselect",   "--editbox",      "--form",       "--fselect",
+    "--inputmenu",   "--mixedform", "--passwordform", "--prgbox",     "--programbox",
+    "--progressbox", "--tailbox",   "--tailboxbg",    "--and-widget",
 };
 
 // A box's text as dialog reads it. A text that breaks its lines with "\n" is taken as laid out
@@ -562,6 +562,9 @@ class Parser {
     size_t at = 0;
     for (const Slot& slot : box.slots) {
       if (slot.type == Slot::Type::kGroup) {
+        if (at == own.size() && slot.optional) {
+          return true;  // no groups, where the box may have none
+        }
         return TakeGroups(box, slot, std::span(own).subspan(at));
       }
       if (at == own.size()) {

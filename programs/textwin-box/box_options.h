@@ -108,7 +108,8 @@ struct Slot {
   };
   std::string_view name{};  // as the usage names it (TEXT, HEIGHT, LIST-HEIGHT); not for a group
   Type type = Type::kText;
-  bool optional = false;  // may be left off (only the last before a group or the end)
+  bool optional = false;  // may be left off (only the last before a group or the end); a
+                          // group: there may be none
   std::string BoxOptions::*text = nullptr;  // kText, kString, kFile: where it goes
   int BoxOptions::*number = nullptr;        // kNumber
   std::span<const ItemWord> group{};        // kGroup: one group's words, in order
