@@ -380,6 +380,54 @@ BoxAnswer RunMixedGauge(const BoxOptions& options, BoxRun& where) {
   return {.status = kStatusOk};
 }
 
+// The form boxes: on OK each field's text, a line each, but for those of a FLEN of 0 or below
+// (read-only by ITYPE 2 they are given), as dialog's are. masked: every field hidden
+// (--passwordform), shown as '*' a character with --insecure.
+BoxAnswer RunForm(const BoxOptions& options, BoxRun& where, bool masked) {
+  auto form = Common<dialogs::FormOptions>(options, where);
+  form.form_height = std::max(0, options.list_height);
+  const dialogs::Echo hidden = options.insecure ? dialogs::Echo::kMasked : dialogs::Echo::kHidden;
+  form.fields.reserve(options.form_fields.size());
+  for (const BoxFormField& given : options.form_fields) {
+    dialogs::FormField field;
+    field.label = given.label;
+    field.label_row = std::max(1, given.label_row);
+    field.label_col = std::max(1, given.label_col);
+    field.text = given.text;
+    field.row = std::max(1, given.row);
+    field.col = std::max(1, given.col);
+    field.width = given.field_length < 0 ? -given.field_length : given.field_length;
+    // ILEN 0 takes as many characters as dialog's input line does.
+    constexpr int kLongestInput = 2048;
+    field.max_length = given.input_length > 0 ? given.input_length : kLongestInput;
+    field.read_only = given.field_length <= 0 || (given.type & 2) != 0;
+    field.echo = masked || (given.type & 1) != 0 ? hidden : dialogs::Echo::kShown;
+    form.fields.push_back(std::move(field));
+  }
+  form.buttons = OkCancel(options);
+  form.default_button = DefaultButton(options, false, form.buttons.size());
+  dialogs::Form box(form);
+  where.Run(box);
+  BoxAnswer answer{.status = StatusOfOutcome(box.outcome())};
+  if (answer.status == kStatusOk) {
+    const std::vector<std::string> values = box.values();
+    for (size_t i = 0; i < values.size(); ++i) {
+      if (options.form_fields[i].field_length > 0) {
+        answer.text += values[i] + "\n";
+      }
+    }
+  }
+  return answer;
+}
+
+BoxAnswer RunPlainForm(const BoxOptions& options, BoxRun& where) {
+  return RunForm(options, where, false);
+}
+
+BoxAnswer RunPasswordForm(const BoxOptions& options, BoxRun& where) {
+  return RunForm(options, where, true);
+}
+
 // The slots the boxes share.
 constexpr Slot kText{.name = "TEXT", .type = Type::kText, .text = &BoxOptions::text};
 constexpr Slot kHeight{.name = "HEIGHT", .type = Type::kNumber, .number = &BoxOptions::height};
@@ -391,6 +439,13 @@ constexpr ItemWord kTagItemStatus[] = {ItemWord::kTag, ItemWord::kText, ItemWord
 constexpr ItemWord kTreeItem[] = {ItemWord::kTag, ItemWord::kText, ItemWord::kStatus,
                                   ItemWord::kDepth};
 constexpr ItemWord kTagStatus[] = {ItemWord::kTag, ItemWord::kText};
+constexpr ItemWord kFormField[] = {
+    ItemWord::kLabel,    ItemWord::kLabelRow, ItemWord::kLabelCol,    ItemWord::kFieldText,
+    ItemWord::kFieldRow, ItemWord::kFieldCol, ItemWord::kFieldLength, ItemWord::kInputLength};
+constexpr ItemWord kMixedFormField[] = {
+    ItemWord::kLabel,       ItemWord::kLabelRow,    ItemWord::kLabelCol,
+    ItemWord::kFieldText,   ItemWord::kFieldRow,    ItemWord::kFieldCol,
+    ItemWord::kFieldLength, ItemWord::kInputLength, ItemWord::kFieldType};
 constexpr Slot kMenuItems{.type = Type::kGroup, .group = kTagItem};
 constexpr Slot kStatusItems{.type = Type::kGroup, .group = kTagItemStatus};
 constexpr Slot kMenuHeight{
@@ -408,6 +463,12 @@ constexpr Slot kMixedGaugeSlots[] = {
     kWidth,
     {.name = "PERCENT", .type = Type::kNumber, .number = &BoxOptions::percent},
     {.type = Type::kGroup, .optional = true, .group = kTagStatus}};
+constexpr Slot kFormHeight{
+    .name = "FORM-HEIGHT", .type = Type::kNumber, .number = &BoxOptions::list_height};
+constexpr Slot kFormSlots[] = {
+    kText, kHeight, kWidth, kFormHeight, {.type = Type::kGroup, .group = kFormField}};
+constexpr Slot kMixedFormSlots[] = {
+    kText, kHeight, kWidth, kFormHeight, {.type = Type::kGroup, .group = kMixedFormField}};
 constexpr Slot kTextSize[] = {kText, kHeight, kWidth};
 constexpr Slot kMenuSlots[] = {kText, kHeight, kWidth, kMenuHeight, kMenuItems};
 constexpr Slot kInputSlots[] = {kText, kHeight, kWidth, kInit};
@@ -463,6 +524,9 @@ constexpr BoxKind kKinds[] = {
     {"--timebox", kTimeSlots, RunTime},
     {"--treeview", kTreeSlots, RunTree},
     {"--mixedgauge", kMixedGaugeSlots, RunMixedGauge, true},
+    {"--form", kFormSlots, RunPlainForm},
+    {"--passwordform", kFormSlots, RunPasswordForm},
+    {"--mixedform", kMixedFormSlots, RunPlainForm},
 };
 
 }  // namespace

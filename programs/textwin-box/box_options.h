@@ -32,18 +32,36 @@ struct BoxItem {
   friend bool operator==(const BoxItem&, const BoxItem&) = default;
 };
 
+// A form's field as dialog's form boxes give it: its label at a row and column, its text at
+// another, the cells it shows (FLEN: 0 read-only and as long as its text, negative read-only
+// and that long) and the characters it takes (ILEN: 0 as many as it shows), and (ITYPE, of a
+// mixed form) 1 hidden, 2 read-only.
+struct BoxFormField {
+  std::string label{};
+  int label_row = 0;
+  int label_col = 0;
+  std::string text{};
+  int row = 0;
+  int col = 0;
+  int field_length = 0;
+  int input_length = 0;
+  int type = 0;
+  friend bool operator==(const BoxFormField&, const BoxFormField&) = default;
+};
+
 struct BoxOptions {
   const BoxKind* kind = nullptr;
   std::string text;  // "\n" (a backslash and an n) already a line break
   int height = 0;    // 0 fits the text; negative: as large as the page allows
   int width = 0;
-  int list_height = 0;           // a menu's, a checklist's, a radio list's rows; 0 fits
-  std::vector<BoxItem> items;    // a list's items
-  std::vector<int> item_depths;  // a tree's items' levels, an item each
-  std::string initial;           // an input box's text to start with
-  int percent = 0;               // a gauge's first percentage
-  std::string file;              // a text box's file
-  int seconds = 0;               // a pause's time
+  int list_height = 0;                    // a menu's, a checklist's, a radio list's rows; 0 fits
+  std::vector<BoxItem> items;             // a list's items
+  std::vector<int> item_depths;           // a tree's items' levels, an item each
+  std::vector<BoxFormField> form_fields;  // a form's fields
+  std::string initial;                    // an input box's text to start with
+  int percent = 0;                        // a gauge's first percentage
+  std::string file;                       // a text box's file
+  int seconds = 0;                        // a pause's time
   // A range's least and largest values and its value at the start (kUnset: the least).
   static constexpr int kUnset = -2147483647 - 1;
   int range_min = 0;
@@ -95,6 +113,16 @@ enum class ItemWord {
   kStatus,  // STATUS: BoxItem::on
   kHelp,    // HELP, with --item-help: read and not shown
   kDepth,   // DEPTH: a tree's level, in BoxOptions::item_depths
+  // A form's field, in BoxOptions::form_fields: LABEL Y X ITEM Y X FLEN ILEN (ITYPE).
+  kLabel,
+  kLabelRow,
+  kLabelCol,
+  kFieldText,
+  kFieldRow,
+  kFieldCol,
+  kFieldLength,
+  kInputLength,
+  kFieldType,
 };
 
 // One argument of a box, in the order of the command line.

@@ -54,6 +54,9 @@ struct Row {
 #define CALENDAR(DATE) R"("$BOX" --calendar "Day:" 0 0 )" DATE
 #define TREE \
   R"("$BOX" --treeview "Pick:" 0 0 0 a Root off 0 b Child on 1 c Leaf off 2 d Other off 1)"
+#define FORM                                                                                     \
+  R"("$BOX" --form "Details:" 0 0 0 Name: 1 1 Bob 1 10 20 0 Age: 2 1 "" 2 10 5 0 Id: 3 1 X7 3 )" \
+  R"(10 0 0)"
 #define TIMEBOX(TIME) R"("$BOX" --timebox "Time:" 0 0 )" TIME
 
 // An answer that differs between the programs by design (a size of a box laid out otherwise).
@@ -277,6 +280,36 @@ Please wait." 6 40)",
      R"("$BOX" --mixedgauge "Installing..." 0 0 50 base)", "", 255, nullptr, Peers::kDialog},
     {"mixed gauge, PERCENT left off", R"("$BOX" --mixedgauge "Installing..." 0 0)", "", 255,
      nullptr, Peers::kDialog},
+    // The forms: the cursor starts at a field's start; Up and Down go round the fields that
+    // may be edited; the answer is a line a field, but for those of a FLEN of 0 or below.
+    {"form, the texts given", FORM, "{Enter}", 0, "Bob\n\n", Peers::kDialog},
+    {"form, typed at the start and on the next field", FORM, "Ann{Down}42{Enter}", 0,
+     "AnnBob\n42\n", Peers::kDialog},
+    {"form, Down round, past the read-only field", FORM, "{Down}{Down}{Down}x{Enter}", 0,
+     "Bob\nx\n", Peers::kDialog},
+    {"form, Up from the first field to the last", FORM, "{Up}1{Enter}", 0, "Bob\n1\n",
+     Peers::kDialog},
+    {"form, End and Backspace", FORM, "{End}{BS}{Enter}", 0, "Bo\n\n", Peers::kDialog},
+    {"form, Tab to OK", FORM, "x{Tab}{Enter}", 0, "xBob\n\n", Peers::kDialog},
+    {"form, Cancel", FORM, "x{Tab}{Tab}{Enter}", 1, "", Peers::kDialog},
+    {"form, Escape", FORM, "x{Esc}", 255, "", Peers::kDialog},
+    {"form, a negative FLEN: read-only and left out",
+     R"("$BOX" --form "Details:" 0 0 0 A: 1 1 a 1 4 8 0 B: 2 1 b 2 4 -5 3)", "{Down}x{Enter}", 0,
+     "xa\n", Peers::kDialog},
+    {"form, a field short of a word", R"("$BOX" --form "Details:" 0 0 0 A: 1 1 a 1 4 8)", "", 255,
+     nullptr, Peers::kDialog},
+    {"password form, typed", R"("$BOX" --passwordform "Login:" 0 0 0 Pin: 1 1 "" 1 6 8 0)",
+     "1234{Enter}", 0, "1234\n", Peers::kDialog},
+    {"password form, --insecure",
+     R"("$BOX" --insecure --passwordform "Login:" 0 0 0 User: 1 1 ann 1 7 8 0 Pin: 2 1 "" 2 7 8 0)",
+     "{Down}12{Enter}", 0, "ann\n12\n", Peers::kDialog},
+    {"password form, Cancel", R"("$BOX" --passwordform "Login:" 0 0 0 Pin: 1 1 "" 1 6 8 0)",
+     "1234{Tab}{Tab}{Enter}", 1, "", Peers::kDialog},
+    {"mixed form, hidden and read-only by ITYPE",
+     R"("$BOX" --mixedform "Mixed:" 0 0 0 A: 1 1 a 1 4 8 0 0 B: 2 1 b 2 4 8 0 1 C: 3 1 c 3 4 8 0 2)",
+     "x{Down}y{Down}z{Enter}", 0, "zxa\nyb\nc\n", Peers::kDialog},
+    {"mixed form, Escape", R"("$BOX" --mixedform "Mixed:" 0 0 0 A: 1 1 a 1 4 8 0 0)", "{Esc}", 255,
+     "", Peers::kDialog},
     // The tree: one item chosen as in a radio list, the bar starting on the first.
     {"tree, the item on", TREE, "{Enter}", 0, "b", Peers::kDialog},
     {"tree, moved but not chosen", TREE, "{Down}{Down}{Enter}", 0, "b", Peers::kDialog},
@@ -521,6 +554,7 @@ std::vector<Row> OptionRows() {
 #undef CALENDAR
 #undef TIMEBOX
 #undef TREE
+#undef FORM
 
 // A row by its name, in the test's messages.
 void PrintTo(const Row& row, std::ostream* out) {
