@@ -67,13 +67,15 @@ SYNC_END = b"\x1b[?2026l"
 
 
 class Program:
-    def __init__(self, name, argv, key, error_code=None, rb=None, term="xterm-256color"):
+    def __init__(self, name, argv, key, error_code=None, rb=None, term="xterm-256color",
+                 env=None):
         self.name = name
         self.argv = argv
         self.key = key              # bytes typed once settled; None: types nothing
         self.error_code = error_code
         self.rb = rb
         self.term = term
+        self.env = env or {}        # set for this program's runs alone
 
 
 class EraseRules:
@@ -119,6 +121,7 @@ def run_once(program, workdir):
            if k not in ("COLORTERM", "NO_COLOR", "LINES", "COLUMNS", "ESCDELAY")}
     env["TERM"] = program.term
     env["LANG"] = env.get("LANG") or "C.UTF-8"
+    env.update(program.env)
 
     master, slave = os.openpty()
     fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLS, 0, 0))
@@ -152,6 +155,8 @@ def run_once(program, workdir):
     typed = False
     cpu_wait_ns = None
     key_at = None  # bytes received before the key was typed
+    settled = None  # the time of the last byte before the key: the screen settled
+    key_time = None
     while True:
         now = time.monotonic()
         if now - start > RUN_LIMIT_S:
@@ -164,6 +169,8 @@ def run_once(program, workdir):
             if before is not None and after is not None:
                 cpu_wait_ns = (after - before) / KEY_WAIT_S
             key_at = len(out)
+            settled = last_output - start
+            key_time = time.monotonic()
             os.write(master, program.key)
             typed = True
         ready, _, _ = select.select([master], [], [], 0.02)
@@ -179,6 +186,7 @@ def run_once(program, workdir):
             first_byte = time.monotonic() - start
         out += chunk
         last_output = time.monotonic()
+    ended = time.monotonic()
     fields = report.readline().split()
     report.close()
     os.waitpid(launcher, 0)
@@ -191,6 +199,8 @@ def run_once(program, workdir):
         "bytes": len(out),
         "writes": calls if calls >= 0 else None,
         "first_byte_ms": first_byte * 1000 if first_byte is not None else None,
+        "settled_ms": settled * 1000 if settled is not None else None,
+        "key_to_end_ms": (ended - key_time) * 1000 if key_time is not None else None,
         "cpu_ms": (figures.get("utime_us", 0) + figures.get("stime_us", 0)) / 1000,
         "wait_cpu_ms_per_s": cpu_wait_ns / 1e6 if cpu_wait_ns is not None else None,
         "peak_rss_kib": figures.get("maxrss_kib"),
@@ -535,6 +545,8 @@ FIGURES = [
     ("bytes", "bytes sent"),
     ("writes", "write calls"),
     ("first_byte_ms", "first byte (ms)"),
+    ("settled_ms", "settled screen (ms)"),
+    ("key_to_end_ms", "key to the end (ms)"),
     ("cpu_ms", "CPU whole run (ms)"),
     ("wait_cpu_ms_per_s", "CPU in key wait (ms/s)"),
     ("peak_rss_kib", "peak RSS (KiB)"),
@@ -570,6 +582,9 @@ def run_boxes(box, runs):
     programs = []
     for kind, argv in BOXES:
         programs.append(Program(f"box-{kind}", [box] + argv, b"\r"))
+        # The same with the opening animation off, as scripts that show many boxes run it.
+        programs.append(Program(f"still-{kind}", [box] + argv, b"\r",
+                                env={"TEXTWIN_BOX_NO_ANIMATION": "1"}))
         for peer in BOX_PEERS:
             path = shutil.which(peer)
             if path:
@@ -595,20 +610,21 @@ def run_boxes(box, runs):
     print(f"{'runs not ending with 0':26}" + "".join(f"{failed[n]:>{width}}" for n in names))
 
     print("\nRatios of textwin-box to each peer (medians)\n")
-    print(f"{'':12}{'peer':>10}{'CPU':>8}{'bytes':>8}{'peak RSS':>10}")
+    print(f"{'':18}{'peer':>10}{'CPU':>8}{'bytes':>8}{'peak RSS':>10}{'settled':>9}")
     met = True
     for kind, _ in BOXES:
-        ours = results[f"box-{kind}"]
-        for peer in BOX_PEERS:
-            theirs = results.get(f"{peer}-{kind}")
-            if not theirs:
-                continue
-            ratio = {key: median_of(ours, key) / median_of(theirs, key)
-                     for key in ("cpu_ms", "bytes", "peak_rss_kib")}
-            print(f"{kind:12}{peer:>10}{ratio['cpu_ms']:>8.2f}{ratio['bytes']:>8.2f}"
-                  f"{ratio['peak_rss_kib']:>10.2f}")
-            if peer == "dialog":
-                met = met and ratio["cpu_ms"] < 1.0 and ratio["peak_rss_kib"] <= 0.5
+        for ours_name in (f"box-{kind}", f"still-{kind}"):
+            ours = results[ours_name]
+            for peer in BOX_PEERS:
+                theirs = results.get(f"{peer}-{kind}")
+                if not theirs:
+                    continue
+                ratio = {key: median_of(ours, key) / median_of(theirs, key)
+                         for key in ("cpu_ms", "bytes", "peak_rss_kib", "settled_ms")}
+                print(f"{ours_name:18}{peer:>10}{ratio['cpu_ms']:>8.2f}{ratio['bytes']:>8.2f}"
+                      f"{ratio['peak_rss_kib']:>10.2f}{ratio['settled_ms']:>9.2f}")
+                if peer == "dialog":
+                    met = met and ratio["cpu_ms"] < 1.0 and ratio["peak_rss_kib"] <= 0.5
     print("\nTargets against dialog: every box below its CPU and at most half its peak RSS: "
           f"{'met' if met else 'MISSED'}")
 

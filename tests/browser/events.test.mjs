@@ -109,7 +109,9 @@ describe('the events page', () => {
     await chord(page, ['Shift'], 'F5');
     await chord(page, ['Alt'], 'KeyX');
     await typeText(page, 'é');
-    // Characters the code page lacks (UTF-8 of 2, 3 and 4 bytes): '?' carrying the character.
+    // Characters the code page lacks (UTF-8 of 2, 3 and 4 bytes): '?' carrying the character,
+    // which the page shows (the emoji over two cells: the component's own width table gives it
+    // one, so the second shows as a blank).
     await typeText(page, 'Ł€😀');
     assert.deepEqual(await eventLog(page), [
       'key F1',
@@ -123,9 +125,9 @@ describe('the events page', () => {
       'key Shift+F5',
       'key Alt+X',
       'key é U+00E9',
-      'key ? U+0141',
-      'key ? U+20AC',
-      'key ? U+1F600',
+      'key Ł U+0141',
+      'key € U+20AC',
+      'key 😀  U+1F600',
     ]);
     await page.close();
   });
@@ -148,8 +150,8 @@ describe('the events page', () => {
     const { waits } = await pageState(page);
     await page.evaluate(() => window.textwinPage.terminal.paste('Grüße, 12 €'));
     await settled(page, 'the screen after the paste', waits);
-    // The euro sign is not in code page 437: the window shows it as '?'.
-    assert.deepEqual(await eventLog(page), ['paste "Grüße, 12 ?"']);
+    // The euro sign is not in code page 437: the window shows it from the page's plane.
+    assert.deepEqual(await eventLog(page), ['paste "Grüße, 12 €"']);
     await page.close();
   });
 

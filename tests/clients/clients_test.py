@@ -212,7 +212,7 @@ def run_apt_progress(personality, program):
         mark = os.path.join(scratch, "apt-ran")
         env = {"PATH": bin_folder + ":/usr/sbin:/usr/bin:/sbin:/bin",
                "DEBCONF_SYSTEMRC": os.path.join(scratch, "debconf.conf"),
-               "DEBIAN_FRONTEND": "dialog", "TERM": "xterm-256color", "LANG": "C.UTF-8",
+               "DEBIAN_FRONTEND": "dialog", "LANG": "C.UTF-8",
                "HOME": scratch, "APT_MARK": mark}
         if personality == "dialog":
             env["DEBCONF_FORCE_DIALOG"] = "1"
@@ -242,7 +242,8 @@ def run_apt_progress(personality, program):
 
 
 class Tmux:
-    """A tmux server of the test's own (its socket in the scratch folder)."""
+    """A tmux server of the test's own (its socket in the scratch folder). The client in it
+    finds TERM as tmux sets it for its panes, so that the keys tmux sends are the entry's."""
 
     def __init__(self, folder, rows, cols):
         self.socket = os.path.join(folder, "tmux.sock")
@@ -351,7 +352,6 @@ def run_debconf(case, personality, program, rows, cols):
             "PATH": bin_folder + ":/usr/sbin:/usr/bin:/sbin:/bin",
             "DEBCONF_SYSTEMRC": os.path.join(scratch, "debconf.conf"),
             "DEBIAN_FRONTEND": "dialog",
-            "TERM": "xterm-256color",
             "LANG": "C.UTF-8",
             "HOME": scratch,
         }
@@ -427,9 +427,9 @@ SAMPLE_CASES = [
     ("inputbox3", "INPUT BOX", ["Tab"], "Enter"),
     ("inputbox4", "INPUT BOX", ["=abc"], "Enter"),
     ("inputbox6-utf8", "あいうえお", [], "Enter"),
-    ("password", "PASSWORD", ["=s3cret"], "Enter"),
-    ("password1", "PASSWORD", ["=s3cret"], "Enter"),
-    ("password2", "PASSWORD", ["=s3cret"], "Enter"),
+    ("password", "INPUT BOX", ["=s3cret"], "Enter"),
+    ("password1", "INPUT BOX", ["=s3cret"], "Enter"),
+    ("password2", "INPUT BOX", ["=s3cret"], "Enter"),
     ("menubox", "MENU BOX", ["Down"], "Enter"),
     ("menubox1", "MENU BOX", ["Down", "Down"], "Enter"),
     ("menubox2", "MENU BOX", [], "Enter"),
@@ -466,7 +466,7 @@ def run_sample(name, wanted, keys, again, program):
                     f.write("{\n" + text + "\n} | tee -a " + report + "\n")
         out = os.path.join(scratch, "out")
         env = {"PATH": "/usr/sbin:/usr/bin:/sbin:/bin", "DIALOG": program,
-               "TERM": "xterm-256color", "LANG": "C.UTF-8", "HOME": scratch}
+               "LANG": "C.UTF-8", "HOME": scratch}
         tmux = Tmux(scratch, 25, 80)
         tmux.start(f"cd {folder} && sh ./{name}; echo $? >{out}.status", env)
         try:
@@ -517,7 +517,7 @@ def run_pythondialog(program):
         with open(script, "w") as f:
             f.write(PYTHONDIALOG_SCRIPT)
         out = os.path.join(scratch, "out")
-        env = {"PATH": "/usr/sbin:/usr/bin:/sbin:/bin", "TERM": "xterm-256color",
+        env = {"PATH": "/usr/sbin:/usr/bin:/sbin:/bin",
                "LANG": "C.UTF-8", "HOME": scratch}
         tmux = Tmux(scratch, 25, 80)
         tmux.start(f"python3 {script} {program} {out} 2>{out}.err; echo $? >{out}.status", env)
