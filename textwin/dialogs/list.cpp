@@ -17,7 +17,7 @@ constexpr int kListFrame = 2;  // the list frame's two columns, or rows
 int Longest(const std::vector<Item>& items, std::string Item::*part) {
   int longest = 0;
   for (const Item& item : items) {
-    longest = std::max(longest, static_cast<int>(Characters(item.*part).size()));
+    longest = std::max(longest, Cells(Characters(item.*part)));
   }
   return longest;
 }
@@ -46,8 +46,8 @@ ListDialog::ListDialog(std::string_view call, const ListOptions& options, Marks 
             const int tags = Longest(options.items, &Item::tag);
             int texts = Longest(options.items, &Item::text);
             for (size_t i = 0; i < prefixes.size() && i < options.items.size(); ++i) {
-              texts = std::max(texts, static_cast<int>(prefixes[i].size() +
-                                                       Characters(options.items[i].text).size()));
+              texts =
+                  std::max(texts, Cells(prefixes[i]) + Cells(Characters(options.items[i].text)));
             }
             const int inner = 1 + (marks == Marks::kNone ? 0 : kMarkCells) + tags +
                               (tags > 0 && texts > 0 ? kTagGap : 0) + texts + 1;
@@ -67,8 +67,8 @@ ListDialog::ListDialog(std::string_view call, const ListOptions& options, Marks 
       default_button_(options.default_button) {
   for (const Item& item : options.items) {
     items_.push_back(Row{Characters(item.tag), Characters(item.text)});
-    tag_width_ = std::max(tag_width_, static_cast<int>(items_.back().tag.size()));
-    text_width_ = std::max(text_width_, static_cast<int>(items_.back().text.size()));
+    tag_width_ = std::max(tag_width_, Cells(items_.back().tag));
+    text_width_ = std::max(text_width_, Cells(items_.back().text));
     on_.push_back(item.on);
   }
   if (marks_ == Marks::kRadio) {
@@ -196,7 +196,7 @@ void ListDialog::DrawBody() {
     }
     if (tag_width_ > 0) {
       line += item.tag;
-      line.append(static_cast<size_t>(tag_width_) - item.tag.size(), U' ');
+      line.append(static_cast<size_t>(tag_width_ - Cells(item.tag)), U' ');
       if (text_width_ > 0) {
         line.append(kTagGap, U' ');
       }
@@ -205,10 +205,12 @@ void ListDialog::DrawBody() {
       line += prefixes_[static_cast<size_t>(index)];
     }
     line += item.text;
-    if (static_cast<int>(line.size()) > inner) {
+    // Widths in cells: a wide character takes two.
+    const int line_cells = Cells(line);
+    if (line_cells > inner) {
       line = CutToWidth(line, inner);
     } else {
-      line.append(static_cast<size_t>(inner) - line.size(), U' ');
+      line.append(static_cast<size_t>(inner - line_cells), U' ');
     }
     const bool lit = index == current_;
     Put(top + 1 + row, 3, lit ? theme().bar : theme().box, line);
@@ -216,8 +218,7 @@ void ListDialog::DrawBody() {
     if (tag_width_ > 0 && tag_col < inner) {
       const int cells = std::min(tag_width_, inner - tag_col);
       Put(top + 1 + row, 3 + tag_col, lit ? theme().bar : theme().tag,
-          std::u32string_view(line).substr(static_cast<size_t>(tag_col),
-                                           static_cast<size_t>(cells)));
+          FirstCells(std::u32string_view(line).substr(static_cast<size_t>(tag_col)), cells));
     }
   }
   const bool above = first_ > 0;

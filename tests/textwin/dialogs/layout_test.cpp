@@ -24,6 +24,10 @@ namespace key = textwin::pc::key;
 
 class DialogLayoutTest : public dialog_test::DialogTest {};
 
+char32_t typed_cell_glyph(int row, int col) {
+  return textwin::typed::ScreenRead(row, col).glyph;
+}
+
 std::string Repeat(std::string_view text, int times) {
   std::string out;
   for (int i = 0; i < times; ++i) {
@@ -164,6 +168,24 @@ TEST_F(DialogLayoutTest, OneListRowScrolledBothWays) {
   EXPECT_EQ(RowText(row, side, 1), "▲");
   menu.Take(Key(key::kHome));
   EXPECT_EQ(RowText(row, side, 1), "▼");
+}
+
+// A list measures its items in cells: a wide character takes two, so a row of them is padded,
+// and cut, to the list's cells and the list's frame and the box's stay whole beside it.
+TEST_F(DialogLayoutTest, ListRowsOfWideCharactersKeepTheFrames) {
+  dialogs::Checklist list({.width = 40,
+                           .items = {{"a", "Latin", true},
+                                     {"日本", "日本語のテキスト"},
+                                     {"c", "日本語のテキストは長すぎて切られる文章です"}}});
+  list.Open();
+  const textwin::pc::Rect at = list.rect();
+  const int right = at.left + at.cols - 1;
+  for (int row = at.top + 3; row < at.top + 6; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(typed_cell_glyph(row, right - 2), U'│') << "the list's frame";
+    EXPECT_EQ(typed_cell_glyph(row, right), U'║') << "the box's frame";
+  }
+  EXPECT_EQ(typed_cell_glyph(at.top + 5, right - 3), U'»') << "the long row cut with the mark";
 }
 
 // Rows longer than the list, and labels longer than the button row, are cut with the mark.
