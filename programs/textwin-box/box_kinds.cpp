@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -254,6 +256,180 @@ BoxAnswer RunGauge(const BoxOptions& options, BoxRun& where) {
   return {.status = kStatusOk, .rows = gauge.rect().rows, .cols = gauge.rect().cols};
 }
 
+// The range: its value on OK. A least above the largest leaves one value, the least, as
+// dialog's does.
+BoxAnswer RunRange(const BoxOptions& options, BoxRun& where) {
+  auto range = Common<dialogs::RangeOptions>(options, where);
+  range.min = options.range_min;
+  range.max = std::max(options.range_min, options.range_max);
+  range.value = options.range_value == BoxOptions::kUnset ? options.range_min : options.range_value;
+  range.buttons = OkCancel(options);
+  range.default_button = DefaultButton(options, false, range.buttons.size());
+  dialogs::Range box(range);
+  where.Run(box);
+  BoxAnswer answer{.status = StatusOfOutcome(box.outcome())};
+  if (answer.status == kStatusOk) {
+    answer.text = std::to_string(box.value());
+  }
+  return answer;
+}
+
+std::tm Now() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local;
+}
+
+// The calendar's day at the start, as dialog reads DAY MONTH YEAR: a year or month left off,
+// 0 or negative is today's; a month past 12 goes on into the years after; a day left off, 0
+// or past the month's end is today's (the month's last where today's is past it too).
+dialogs::Date StartDate(const BoxOptions& options) {
+  const std::tm today = Now();
+  dialogs::Date date;
+  date.year = options.year > 0 ? options.year : today.tm_year + 1900;
+  date.month = options.month > 0 ? options.month : today.tm_mon + 1;
+  date.year += (date.month - 1) / 12;
+  date.month = (date.month - 1) % 12 + 1;
+  // The calendar's years end with 9999.
+  date.year = std::min(date.year, 9999);
+  const int days = dialogs::DaysInMonth(date.month, date.year);
+  date.day = options.day > 0 && options.day <= days ? options.day : std::min(today.tm_mday, days);
+  return date;
+}
+
+BoxAnswer RunCalendar(const BoxOptions& options, BoxRun& where) {
+  auto calendar = Common<dialogs::CalendarOptions>(options, where);
+  calendar.date = StartDate(options);
+  calendar.buttons = OkCancel(options);
+  calendar.default_button = DefaultButton(options, false, calendar.buttons.size());
+  dialogs::Calendar box(calendar);
+  where.Run(box);
+  BoxAnswer answer{.status = StatusOfOutcome(box.outcome())};
+  if (answer.status == kStatusOk) {
+    answer.text = dialogs::FormatDate(box.date());
+  }
+  return answer;
+}
+
+// The time box's time at the start: each of HOUR MINUTE SECOND left off or negative is now's;
+// one past its range (24, 60) is refused, as dialog refuses it.
+dialogs::TimeOfDay StartTime(const BoxOptions& options) {
+  const std::tm now = Now();
+  const auto field = [](int given, int current, int largest, const char* name) {
+    if (given > largest) {
+      throw std::invalid_argument(std::string("--timebox: the ") + name + " " +
+                                  std::to_string(given) + " is past " + std::to_string(largest) +
+                                  ".");
+    }
+    return given < 0 ? current : given;
+  };
+  return {.hour = field(options.hour, now.tm_hour, 23, "hour"),
+          .minute = field(options.minute, now.tm_min, 59, "minute"),
+          .second = field(options.second, std::min(now.tm_sec, 59), 59, "second")};
+}
+
+BoxAnswer RunTime(const BoxOptions& options, BoxRun& where) {
+  auto time = Common<dialogs::TimeOptions>(options, where);
+  time.time = StartTime(options);
+  time.buttons = OkCancel(options);
+  time.default_button = DefaultButton(options, false, time.buttons.size());
+  dialogs::TimeBox box(time);
+  where.Run(box);
+  BoxAnswer answer{.status = StatusOfOutcome(box.outcome())};
+  if (answer.status == kStatusOk) {
+    answer.text = dialogs::FormatTime(box.time());
+  }
+  return answer;
+}
+
+// The tree: the chosen item's tag on OK, nothing where none is chosen.
+BoxAnswer RunTree(const BoxOptions& options, BoxRun& where) {
+  auto tree = Common<dialogs::TreeOptions>(options, where);
+  tree.list_height = options.list_height < 0 ? 0 : options.list_height;
+  tree.items.reserve(options.items.size());
+  const BoxItems source(options.items);  // each text's "\n" a line break
+  for (size_t i = 0; i < options.items.size(); ++i) {
+    const dialogs::ItemView item = source.at(static_cast<int>(i));
+    tree.items.push_back({.tag = std::string(item.tag),
+                          .text = std::string(item.text),
+                          .on = item.on,
+                          .depth = i < options.item_depths.size() ? options.item_depths[i] : 0});
+  }
+  tree.buttons = OkCancel(options);
+  tree.default_button = DefaultButton(options, false, tree.buttons.size());
+  dialogs::Tree box(tree);
+  where.Run(box);
+  BoxAnswer answer{.status = StatusOfOutcome(box.outcome())};
+  if (answer.status == kStatusOk) {
+    answer.text = box.chosen_tag();
+  }
+  return answer;
+}
+
+// The mixed gauge: shown with its steps' statuses, and left on the terminal as the program
+// ends, as the info box is.
+BoxAnswer RunMixedGauge(const BoxOptions& options, BoxRun& where) {
+  auto gauge = Common<dialogs::MixedGaugeOptions>(options, where);
+  gauge.percent = options.percent;
+  gauge.items.reserve(options.items.size());
+  for (const BoxItem& item : options.items) {
+    gauge.items.push_back({.name = std::string(item.tag), .status = std::string(item.text)});
+  }
+  std::unique_ptr<dialogs::MixedGauge> box = dialogs::ShowMixedGauge(where.session(), gauge);
+  where.Note(*box);
+  where.Keep(std::move(box));
+  return {.status = kStatusOk};
+}
+
+// The form boxes: on OK each field's text, a line each, but for those of a FLEN of 0 or below
+// (read-only by ITYPE 2 they are given), as dialog's are. masked: every field hidden
+// (--passwordform), shown as '*' a character with --insecure.
+BoxAnswer RunForm(const BoxOptions& options, BoxRun& where, bool masked) {
+  auto form = Common<dialogs::FormOptions>(options, where);
+  form.form_height = std::max(0, options.list_height);
+  const dialogs::Echo hidden = options.insecure ? dialogs::Echo::kMasked : dialogs::Echo::kHidden;
+  form.fields.reserve(options.form_fields.size());
+  for (const BoxFormField& given : options.form_fields) {
+    dialogs::FormField field;
+    field.label = given.label;
+    field.label_row = std::max(1, given.label_row);
+    field.label_col = std::max(1, given.label_col);
+    field.text = given.text;
+    field.row = std::max(1, given.row);
+    field.col = std::max(1, given.col);
+    field.width = given.field_length < 0 ? -given.field_length : given.field_length;
+    // ILEN 0 takes as many characters as dialog's input line does.
+    constexpr int kLongestInput = 2048;
+    field.max_length = given.input_length > 0 ? given.input_length : kLongestInput;
+    field.read_only = given.field_length <= 0 || (given.type & 2) != 0;
+    field.echo = masked || (given.type & 1) != 0 ? hidden : dialogs::Echo::kShown;
+    form.fields.push_back(std::move(field));
+  }
+  form.buttons = OkCancel(options);
+  form.default_button = DefaultButton(options, false, form.buttons.size());
+  dialogs::Form box(form);
+  where.Run(box);
+  BoxAnswer answer{.status = StatusOfOutcome(box.outcome())};
+  if (answer.status == kStatusOk) {
+    const std::vector<std::string> values = box.values();
+    for (size_t i = 0; i < values.size(); ++i) {
+      if (options.form_fields[i].field_length > 0) {
+        answer.text += values[i] + "\n";
+      }
+    }
+  }
+  return answer;
+}
+
+BoxAnswer RunPlainForm(const BoxOptions& options, BoxRun& where) {
+  return RunForm(options, where, false);
+}
+
+BoxAnswer RunPasswordForm(const BoxOptions& options, BoxRun& where) {
+  return RunForm(options, where, true);
+}
+
 // The slots the boxes share.
 constexpr Slot kText{.name = "TEXT", .type = Type::kText, .text = &BoxOptions::text};
 constexpr Slot kHeight{.name = "HEIGHT", .type = Type::kNumber, .number = &BoxOptions::height};
@@ -262,6 +438,16 @@ constexpr Slot kInit{
     .name = "INIT", .type = Type::kString, .optional = true, .text = &BoxOptions::initial};
 constexpr ItemWord kTagItem[] = {ItemWord::kTag, ItemWord::kText};
 constexpr ItemWord kTagItemStatus[] = {ItemWord::kTag, ItemWord::kText, ItemWord::kStatus};
+constexpr ItemWord kTreeItem[] = {ItemWord::kTag, ItemWord::kText, ItemWord::kStatus,
+                                  ItemWord::kDepth};
+constexpr ItemWord kTagStatus[] = {ItemWord::kTag, ItemWord::kText};
+constexpr ItemWord kFormField[] = {
+    ItemWord::kLabel,    ItemWord::kLabelRow, ItemWord::kLabelCol,    ItemWord::kFieldText,
+    ItemWord::kFieldRow, ItemWord::kFieldCol, ItemWord::kFieldLength, ItemWord::kInputLength};
+constexpr ItemWord kMixedFormField[] = {
+    ItemWord::kLabel,       ItemWord::kLabelRow,    ItemWord::kLabelCol,
+    ItemWord::kFieldText,   ItemWord::kFieldRow,    ItemWord::kFieldCol,
+    ItemWord::kFieldLength, ItemWord::kInputLength, ItemWord::kFieldType};
 constexpr Slot kMenuItems{.type = Type::kGroup, .group = kTagItem};
 constexpr Slot kStatusItems{.type = Type::kGroup, .group = kTagItemStatus};
 constexpr Slot kMenuHeight{
@@ -271,6 +457,20 @@ constexpr Slot kListHeight{
 constexpr Slot kPercent{
     .name = "PERCENT", .type = Type::kNumber, .optional = true, .number = &BoxOptions::percent};
 
+constexpr Slot kTreeSlots[] = {
+    kText, kHeight, kWidth, kListHeight, {.type = Type::kGroup, .group = kTreeItem}};
+constexpr Slot kMixedGaugeSlots[] = {
+    kText,
+    kHeight,
+    kWidth,
+    {.name = "PERCENT", .type = Type::kNumber, .number = &BoxOptions::percent},
+    {.type = Type::kGroup, .optional = true, .group = kTagStatus}};
+constexpr Slot kFormHeight{
+    .name = "FORM-HEIGHT", .type = Type::kNumber, .number = &BoxOptions::list_height};
+constexpr Slot kFormSlots[] = {
+    kText, kHeight, kWidth, kFormHeight, {.type = Type::kGroup, .group = kFormField}};
+constexpr Slot kMixedFormSlots[] = {
+    kText, kHeight, kWidth, kFormHeight, {.type = Type::kGroup, .group = kMixedFormField}};
 constexpr Slot kTextSize[] = {kText, kHeight, kWidth};
 constexpr Slot kMenuSlots[] = {kText, kHeight, kWidth, kMenuHeight, kMenuItems};
 constexpr Slot kInputSlots[] = {kText, kHeight, kWidth, kInit};
@@ -284,6 +484,31 @@ constexpr Slot kPauseSlots[] = {
     kWidth,
     {.name = "SECONDS", .type = Type::kNumber, .number = &BoxOptions::seconds}};
 
+constexpr Slot kRangeSlots[] = {
+    kText,
+    kHeight,
+    kWidth,
+    {.name = "MIN", .type = Type::kNumber, .number = &BoxOptions::range_min},
+    {.name = "MAX", .type = Type::kNumber, .number = &BoxOptions::range_max},
+    {.name = "DEFAULT",
+     .type = Type::kNumber,
+     .optional = true,
+     .number = &BoxOptions::range_value}};
+constexpr Slot kCalendarSlots[] = {
+    kText,
+    kHeight,
+    kWidth,
+    {.name = "DAY", .type = Type::kNumber, .optional = true, .number = &BoxOptions::day},
+    {.name = "MONTH", .type = Type::kNumber, .optional = true, .number = &BoxOptions::month},
+    {.name = "YEAR", .type = Type::kNumber, .optional = true, .number = &BoxOptions::year}};
+constexpr Slot kTimeSlots[] = {
+    kText,
+    kHeight,
+    kWidth,
+    {.name = "HOUR", .type = Type::kNumber, .optional = true, .number = &BoxOptions::hour},
+    {.name = "MINUTE", .type = Type::kNumber, .optional = true, .number = &BoxOptions::minute},
+    {.name = "SECOND", .type = Type::kNumber, .optional = true, .number = &BoxOptions::second}};
+
 constexpr BoxKind kKinds[] = {
     {"--msgbox", kTextSize, RunMessage},
     {"--yesno", kTextSize, RunQuestion},
@@ -296,6 +521,14 @@ constexpr BoxKind kKinds[] = {
     {"--infobox", kTextSize, RunInfo, true},
     {"--textbox", kFileSlots, RunText},
     {"--pause", kPauseSlots, RunPause},
+    {"--rangebox", kRangeSlots, RunRange},
+    {"--calendar", kCalendarSlots, RunCalendar},
+    {"--timebox", kTimeSlots, RunTime},
+    {"--treeview", kTreeSlots, RunTree},
+    {"--mixedgauge", kMixedGaugeSlots, RunMixedGauge, true},
+    {"--form", kFormSlots, RunPlainForm},
+    {"--passwordform", kFormSlots, RunPasswordForm},
+    {"--mixedform", kMixedFormSlots, RunPlainForm},
 };
 
 }  // namespace

@@ -192,10 +192,8 @@ constexpr OptionRow kOptionRows[] = {
 // dialog's boxes that textwin-box does not have: refused with a message, never the usage in
 // place of an answer.
 constexpr std::string_view kLackedBoxes[] = {
-    "--buildlist", "--calendar",   "--dselect",     "--editbox",    "--form",
-    "--fselect",   "--inputmenu",  "--mixedform",   "--mixedgauge", "--passwordform",
-    "--prgbox",    "--programbox", "--progressbox", "--rangebox",   "--tailbox",
-    "--tailboxbg", "--timebox",    "--treeview",    "--and-widget",
+    "--buildlist",  "--dselect",     "--editbox", "--fselect",   "--inputmenu",  "--prgbox",
+    "--programbox", "--progressbox", "--tailbox", "--tailboxbg", "--and-widget",
 };
 
 // A box's text as dialog reads it. A text that breaks its lines with "\n" is taken as laid out
@@ -262,6 +260,24 @@ std::string_view WordName(ItemWord word) {
       return "STATUS";
     case ItemWord::kHelp:
       return "HELP";
+    case ItemWord::kDepth:
+      return "DEPTH";
+    case ItemWord::kLabel:
+      return "LABEL";
+    case ItemWord::kLabelRow:
+    case ItemWord::kFieldRow:
+      return "Y";
+    case ItemWord::kLabelCol:
+    case ItemWord::kFieldCol:
+      return "X";
+    case ItemWord::kFieldText:
+      return "ITEM";
+    case ItemWord::kFieldLength:
+      return "FLEN";
+    case ItemWord::kInputLength:
+      return "ILEN";
+    case ItemWord::kFieldType:
+      return "ITYPE";
   }
   return "";
 }
@@ -564,6 +580,9 @@ class Parser {
     size_t at = 0;
     for (const Slot& slot : box.slots) {
       if (slot.type == Slot::Type::kGroup) {
+        if (at == own.size() && slot.optional) {
+          return true;  // no groups, where the box may have none
+        }
         return TakeGroups(box, slot, std::span(own).subspan(at));
       }
       if (at == own.size()) {
@@ -608,6 +627,10 @@ class Parser {
     options_.items.reserve(rest.size() / per_item);
     for (size_t i = 0; i < rest.size(); i += per_item) {
       BoxItem item;
+      BoxFormField field;
+      bool form_field = false;
+      // A form's numbers as dialog reads them: a word that is no number is 0.
+      const auto number = [](std::string_view word) { return Number(word).value_or(0); };
       for (size_t w = 0; w < per_item; ++w) {
         const std::string_view word = rest[i + w];
         switch (group[w]) {
@@ -622,9 +645,45 @@ class Parser {
             break;
           case ItemWord::kHelp:
             break;
+          case ItemWord::kDepth:
+            // A word that is no number is depth 0, as dialog reads it; above 0 at least.
+            options_.item_depths.push_back(std::max(0, Number(word).value_or(0)));
+            break;
+          case ItemWord::kLabel:
+            form_field = true;
+            field.label = word;
+            break;
+          case ItemWord::kLabelRow:
+            field.label_row = number(word);
+            break;
+          case ItemWord::kLabelCol:
+            field.label_col = number(word);
+            break;
+          case ItemWord::kFieldText:
+            field.text = word;
+            break;
+          case ItemWord::kFieldRow:
+            field.row = number(word);
+            break;
+          case ItemWord::kFieldCol:
+            field.col = number(word);
+            break;
+          case ItemWord::kFieldLength:
+            field.field_length = number(word);
+            break;
+          case ItemWord::kInputLength:
+            field.input_length = number(word);
+            break;
+          case ItemWord::kFieldType:
+            field.type = number(word);
+            break;
         }
       }
-      options_.items.push_back(item);
+      if (form_field) {
+        options_.form_fields.push_back(std::move(field));
+        continue;
+      }
+      options_.items.push_back(std::move(item));
     }
     return true;
   }

@@ -34,19 +34,51 @@ struct BoxItem {
   friend bool operator==(const BoxItem&, const BoxItem&) = default;
 };
 
+// A form's field as dialog's form boxes give it: its label at a row and column, its text at
+// another, the cells it shows (FLEN: 0 read-only and as long as its text, negative read-only
+// and that long) and the characters it takes (ILEN: 0 as many as it shows), and (ITYPE, of a
+// mixed form) 1 hidden, 2 read-only.
+struct BoxFormField {
+  std::string label{};
+  int label_row = 0;
+  int label_col = 0;
+  std::string text{};
+  int row = 0;
+  int col = 0;
+  int field_length = 0;
+  int input_length = 0;
+  int type = 0;
+  friend bool operator==(const BoxFormField&, const BoxFormField&) = default;
+};
+
 struct BoxOptions {
   const BoxKind* kind = nullptr;
   std::string text;  // "\n" (a backslash and an n) already a line break
   int height = 0;    // 0 fits the text; negative: as large as the page allows
   int width = 0;
-  int list_height = 0;         // a menu's, a checklist's, a radio list's rows; 0 fits
-  std::vector<BoxItem> items;  // a list's items: views of the arguments
-  std::string initial;         // an input box's text to start with
-  int percent = 0;             // a gauge's first percentage
-  std::string file;            // a text box's file
-  int seconds = 0;             // a pause's time
-  int tab_len = 8;             // a text box's tab stops (--tab-len)
-  bool scroll_text = false;    // --scrolltext: a message box scrolls its text, ended by its button
+  int list_height = 0;                    // a menu's, a checklist's, a radio list's rows; 0 fits
+  std::vector<BoxItem> items;             // a list's items: views of the arguments
+  std::vector<int> item_depths;           // a tree's items' levels, an item each
+  std::vector<BoxFormField> form_fields;  // a form's fields
+  std::string initial;                    // an input box's text to start with
+  int percent = 0;                        // a gauge's first percentage
+  std::string file;                       // a text box's file
+  int seconds = 0;                        // a pause's time
+  // A range's least and largest values and its value at the start (kUnset: the least).
+  static constexpr int kUnset = -2147483647 - 1;
+  int range_min = 0;
+  int range_max = 0;
+  int range_value = kUnset;
+  // A calendar's day, month, year; a time box's hour, minute, second: left off or negative,
+  // today's, now's.
+  int day = -1;
+  int month = -1;
+  int year = -1;
+  int hour = -1;
+  int minute = -1;
+  int second = -1;
+  int tab_len = 8;           // a text box's tab stops (--tab-len)
+  bool scroll_text = false;  // --scrolltext: a message box scrolls its text, ended by its button
   // dialog's reading of a box's text: where it breaks its lines with "\n", each line feed a
   // blank unless --cr-wrap; else tabs and runs of blanks one blank unless --no-collapse
   // (whiptail keeps the text as it is).
@@ -82,6 +114,17 @@ enum class ItemWord {
   kText,    // ITEM: BoxItem::text, each "\n" a line break (made one where drawn)
   kStatus,  // STATUS: BoxItem::on
   kHelp,    // HELP, with --item-help: read and not shown
+  kDepth,   // DEPTH: a tree's level, in BoxOptions::item_depths
+  // A form's field, in BoxOptions::form_fields: LABEL Y X ITEM Y X FLEN ILEN (ITYPE).
+  kLabel,
+  kLabelRow,
+  kLabelCol,
+  kFieldText,
+  kFieldRow,
+  kFieldCol,
+  kFieldLength,
+  kInputLength,
+  kFieldType,
 };
 
 // One argument of a box, in the order of the command line.
@@ -95,7 +138,8 @@ struct Slot {
   };
   std::string_view name{};  // as the usage names it (TEXT, HEIGHT, LIST-HEIGHT); not for a group
   Type type = Type::kText;
-  bool optional = false;  // may be left off (only the last before a group or the end)
+  bool optional = false;  // may be left off (only the last before a group or the end); a
+                          // group: there may be none
   std::string BoxOptions::*text = nullptr;  // kText, kString, kFile: where it goes
   int BoxOptions::*number = nullptr;        // kNumber
   std::span<const ItemWord> group{};        // kGroup: one group's words, in order

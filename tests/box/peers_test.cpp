@@ -50,6 +50,15 @@ struct Row {
   R"(f=$(mktemp); i=1; while [ $i -le 20 ]; do echo "Line $i of the file."; i=$((i + 1)); )" \
   R"(done >"$f"; "$BOX" --textbox "$f" )" SIZE R"(; s=$?; rm -f "$f"; exit $s)"
 
+#define RANGE R"("$BOX" --rangebox "Volume:" 0 0 0 100 50)"
+#define CALENDAR(DATE) R"("$BOX" --calendar "Day:" 0 0 )" DATE
+#define TREE \
+  R"("$BOX" --treeview "Pick:" 0 0 0 a Root off 0 b Child on 1 c Leaf off 2 d Other off 1)"
+#define FORM                                                                                     \
+  R"("$BOX" --form "Details:" 0 0 0 Name: 1 1 Bob 1 10 20 0 Age: 2 1 "" 2 10 5 0 Id: 3 1 X7 3 )" \
+  R"(10 0 0)"
+#define TIMEBOX(TIME) R"("$BOX" --timebox "Time:" 0 0 )" TIME
+
 // An answer that differs between the programs by design (a size of a box laid out otherwise).
 const char* const kAnyAnswer = "\x01any";
 
@@ -198,6 +207,122 @@ Please wait." 6 40)",
      Peers::kDialog},
     {"pause, Escape", R"("$BOX" --pause "Waiting..." 0 0 10)", "{Esc}", 255, "", Peers::kDialog},
     {"pause, the time over", R"("$BOX" --pause "Waiting..." 0 0 1)", "", 0, "", Peers::kDialog},
+    // The range: its digits edited one at a time, Tab and Shift+Tab going through them.
+    {"range, the default", RANGE, "{Enter}", 0, "50", Peers::kDialog},
+    {"range, Up on OK", RANGE, "{Up}{Enter}", 0, "49", Peers::kDialog},
+    {"range, Left onto the units and a digit", RANGE, "{Left}7{Enter}", 0, "57", Peers::kDialog},
+    {"range, Tab onto the highest place and one place on", RANGE, "{Tab}{Tab}{Tab}{Up}{Enter}", 0,
+     "40", Peers::kDialog},
+    {"range, Tab from the units to OK", RANGE, "{Left}{Tab}{Up}{Enter}", 0, "49", Peers::kDialog},
+    {"range, Shift+Tab from OK onto the units and a place up", RANGE,
+     "{BackTab}{BackTab}{Down}{Enter}", 0, "60", Peers::kDialog},
+    {"range, the highest place kept within MAX", RANGE, "{Tab}{Tab}{Down}{Enter}", 0, "100",
+     Peers::kDialog},
+    {"range, DEFAULT left off: MIN", R"("$BOX" --rangebox "Volume:" 0 0 3 10)", "{Enter}", 0, "3",
+     Peers::kDialog},
+    {"range, Cancel", RANGE, "{Up}{Tab}{Enter}", 1, "", Peers::kDialog},
+    {"range, Escape", RANGE, "{Up}{Esc}", 255, "", Peers::kDialog},
+    {"range, not a number", R"("$BOX" --rangebox "Volume:" 0 0 0 100 half)", "", 255, nullptr,
+     Peers::kDialog},
+    // The calendar: the focus starts on OK; then Cancel, the month, the year, the days.
+    {"calendar, the day given", CALENDAR("15 3 2024"), "{Enter}", 0, "15/03/2024", Peers::kDialog},
+    {"calendar, the days' arrows", CALENDAR("15 3 2024"), "{BackTab}{Right}{Down}{Enter}", 0,
+     "23/03/2024", Peers::kDialog},
+    {"calendar, PgDn on the days: a week on", CALENDAR("15 3 2024"), "{BackTab}{PgDn}{Enter}", 0,
+     "22/03/2024", Peers::kDialog},
+    {"calendar, PgUp on the days: a week back", CALENDAR("15 3 2024"),
+     "{BackTab}{PgUp}{PgUp}{Enter}", 0, "01/03/2024", Peers::kDialog},
+    {"calendar, PgDn on the month", CALENDAR("15 3 2024"), "{Tab}{Tab}{PgDn}{Enter}", 0,
+     "15/04/2024", Peers::kDialog},
+    {"calendar, PgUp on the month over the year's start", CALENDAR("15 1 2024"),
+     "{Tab}{Tab}{PgUp}{Enter}", 0, "15/12/2023", Peers::kDialog},
+    {"calendar, PgUp and PgDn on the year", CALENDAR("15 1 2023"),
+     "{Tab}{Tab}{Tab}{PgUp}{PgUp}{PgDn}{Enter}", 0, "15/01/2022", Peers::kDialog},
+    {"calendar, a month past 12", CALENDAR("1 13 2024"), "{Enter}", 0, "01/01/2025",
+     Peers::kDialog},
+    {"calendar, the month and year left off: today's",
+     R"sh(f=$(mktemp); "$BOX" --output-fd 3 --calendar "Day:" 0 0 1 3>"$f"; s=$?; )sh"
+     R"sh([ "$(cat "$f")" = "01/$(date +%m/%Y)" ] && echo today >&2; rm -f "$f"; exit $s)sh",
+     "{Enter}", 0, "today\n", Peers::kDialog},
+    {"calendar, negative values: today",
+     R"sh(f=$(mktemp); "$BOX" --output-fd 3 --calendar "Day:" 0 0 -1 -1 -1 3>"$f"; s=$?; )sh"
+     R"sh([ "$(cat "$f")" = "$(date +%d/%m/%Y)" ] && echo today >&2; rm -f "$f"; exit $s)sh",
+     "{Enter}", 0, "today\n", Peers::kDialog},
+    {"calendar, Cancel", CALENDAR("15 3 2024"), "{Tab}{Enter}", 1, "", Peers::kDialog},
+    {"calendar, Escape", CALENDAR("15 3 2024"), "{BackTab}{Right}{Esc}", 255, "", Peers::kDialog},
+    // The time box: a digit appended while the field stays within its range.
+    {"time, the time given", TIMEBOX("10 20 30"), "{Enter}", 0, "10:20:30", Peers::kDialog},
+    {"time, Up on the hour", TIMEBOX("10 20 30"), "{Tab}{Tab}{Up}{Enter}", 0, "09:20:30",
+     Peers::kDialog},
+    {"time, digits appended", TIMEBOX("0 5 0"), "{Tab}{Tab}71{Tab}9{Tab}45{Enter}", 0, "07:59:45",
+     Peers::kDialog},
+    {"time, a digit appended after Up", TIMEBOX("2 5 6"), "{Tab}{Tab}1{Up}5{Enter}", 0, "20:05:06",
+     Peers::kDialog},
+    {"time, digits past the range ignored", TIMEBOX("10 20 30"), "{Tab}{Tab}5{Tab}1{Tab}7{Enter}",
+     0, "10:20:30", Peers::kDialog},
+    {"time, the second left off: now's",
+     R"sh(f=$(mktemp); "$BOX" --output-fd 3 --timebox "Time:" 0 0 10 20 3>"$f"; s=$?; )sh"
+     R"sh(case "$(cat "$f")" in 10:20:[0-5][0-9]) echo now >&2;; esac; rm -f "$f"; exit $s)sh",
+     "{Enter}", 0, "now\n", Peers::kDialog},
+    {"time, Cancel", TIMEBOX("10 20 30"), "{Tab}{Enter}", 1, "", Peers::kDialog},
+    {"time, Escape", TIMEBOX("10 20 30"), "{Esc}", 255, "", Peers::kDialog},
+    {"time, an hour past 23", TIMEBOX("24 0 0"), "", 255, kAnyAnswer, Peers::kDialog},
+    // The mixed gauge: shown, left on the terminal, 0 at once.
+    {"mixed gauge, steps and statuses",
+     R"("$BOX" --title Install --mixedgauge "Installing..." 0 0 50 base 0 docs 1 extras -40 )"
+     R"(fonts "Waiting")",
+     "", 0, "", Peers::kDialog},
+    {"mixed gauge, no steps", R"("$BOX" --mixedgauge "Installing..." 0 0 50)", "", 0, "",
+     Peers::kDialog},
+    {"mixed gauge, sized", R"("$BOX" --mixedgauge "Installing..." 12 50 100 base 2)", "", 0, "",
+     Peers::kDialog},
+    {"mixed gauge, a step short of its status",
+     R"("$BOX" --mixedgauge "Installing..." 0 0 50 base)", "", 255, nullptr, Peers::kDialog},
+    {"mixed gauge, PERCENT left off", R"("$BOX" --mixedgauge "Installing..." 0 0)", "", 255,
+     nullptr, Peers::kDialog},
+    // The forms: the cursor starts at a field's start; Up and Down go round the fields that
+    // may be edited; the answer is a line a field, but for those of a FLEN of 0 or below.
+    {"form, the texts given", FORM, "{Enter}", 0, "Bob\n\n", Peers::kDialog},
+    {"form, typed at the start and on the next field", FORM, "Ann{Down}42{Enter}", 0,
+     "AnnBob\n42\n", Peers::kDialog},
+    {"form, Down round, past the read-only field", FORM, "{Down}{Down}{Down}x{Enter}", 0,
+     "Bob\nx\n", Peers::kDialog},
+    {"form, Up from the first field to the last", FORM, "{Up}1{Enter}", 0, "Bob\n1\n",
+     Peers::kDialog},
+    {"form, End and Backspace", FORM, "{End}{BS}{Enter}", 0, "Bo\n\n", Peers::kDialog},
+    {"form, Tab to OK", FORM, "x{Tab}{Enter}", 0, "xBob\n\n", Peers::kDialog},
+    {"form, Cancel", FORM, "x{Tab}{Tab}{Enter}", 1, "", Peers::kDialog},
+    {"form, Escape", FORM, "x{Esc}", 255, "", Peers::kDialog},
+    {"form, a negative FLEN: read-only and left out",
+     R"("$BOX" --form "Details:" 0 0 0 A: 1 1 a 1 4 8 0 B: 2 1 b 2 4 -5 3)", "{Down}x{Enter}", 0,
+     "xa\n", Peers::kDialog},
+    {"form, a field short of a word", R"("$BOX" --form "Details:" 0 0 0 A: 1 1 a 1 4 8)", "", 255,
+     nullptr, Peers::kDialog},
+    {"password form, typed", R"("$BOX" --passwordform "Login:" 0 0 0 Pin: 1 1 "" 1 6 8 0)",
+     "1234{Enter}", 0, "1234\n", Peers::kDialog},
+    {"password form, --insecure",
+     R"("$BOX" --insecure --passwordform "Login:" 0 0 0 User: 1 1 ann 1 7 8 0 Pin: 2 1 "" 2 7 8 0)",
+     "{Down}12{Enter}", 0, "ann\n12\n", Peers::kDialog},
+    {"password form, Cancel", R"("$BOX" --passwordform "Login:" 0 0 0 Pin: 1 1 "" 1 6 8 0)",
+     "1234{Tab}{Tab}{Enter}", 1, "", Peers::kDialog},
+    {"mixed form, hidden and read-only by ITYPE",
+     R"("$BOX" --mixedform "Mixed:" 0 0 0 A: 1 1 a 1 4 8 0 0 B: 2 1 b 2 4 8 0 1 C: 3 1 c 3 4 8 0 2)",
+     "x{Down}y{Down}z{Enter}", 0, "zxa\nyb\nc\n", Peers::kDialog},
+    {"mixed form, Escape", R"("$BOX" --mixedform "Mixed:" 0 0 0 A: 1 1 a 1 4 8 0 0)", "{Esc}", 255,
+     "", Peers::kDialog},
+    // The tree: one item chosen as in a radio list, the bar starting on the first.
+    {"tree, the item on", TREE, "{Enter}", 0, "b", Peers::kDialog},
+    {"tree, moved but not chosen", TREE, "{Down}{Down}{Enter}", 0, "b", Peers::kDialog},
+    {"tree, another chosen", TREE, "{Down}{Down}{Space}{Enter}", 0, "c", Peers::kDialog},
+    {"tree, none on", R"("$BOX" --treeview "Pick:" 0 0 0 a Root off 0 b Child off 1)", "{Enter}", 0,
+     "", Peers::kDialog},
+    {"tree, a depth that is no number",
+     R"("$BOX" --treeview "Pick:" 0 0 0 a Root off 0 b Child on x)", "{Enter}", 0, "b",
+     Peers::kDialog},
+    {"tree, Cancel", TREE, "{Down}{Space}{Tab}{Enter}", 1, "", Peers::kDialog},
+    {"tree, Escape", TREE, "{Esc}", 255, "", Peers::kDialog},
+    {"tree, an item short of a word", R"("$BOX" --treeview "Pick:" 0 0 0 a Root off)", "", 255,
+     nullptr, Peers::kDialog},
     // whiptail's end of the options, where debconf passes it, and dialog's.
     {"question, -- before the text", R"("$BOX" --yesno -- "Go on?" 0 0)", "{Tab}{Enter}", 1, "",
      Peers::kBoth},
@@ -310,7 +435,7 @@ Please wait." 6 40)",
     {"--version on standard output", R"("$BOX" --version)", "", 0, "", Peers::kBoth},
     {"two boxes", R"("$BOX" --msgbox "Saved." 0 0 --infobox "Done." 0 0)", "", 255, nullptr,
      Peers::kWhiptail},
-};
+};  // namespace box
 
 // Every option of dialog's --help and of whiptail's manual page, before a box it applies to:
 // each taken (its arguments with it), the box answering as without it.
@@ -425,6 +550,11 @@ std::vector<Row> OptionRows() {
 #undef CHECKLIST
 #undef RADIOLIST
 #undef TEXTBOX
+#undef RANGE
+#undef CALENDAR
+#undef TIMEBOX
+#undef TREE
+#undef FORM
 
 // A row by its name, in the test's messages.
 void PrintTo(const Row& row, std::ostream* out) {

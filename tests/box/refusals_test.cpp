@@ -25,15 +25,15 @@ TEST(BoxRefusals, BeforeAnythingIsDrawn) {
     int status;
   };
   const Case cases[] = {
-      {"a box it lacks", R"("$BOX" --calendar "Day:" 0 0 1 1 2030)", "--calendar is a box", 255},
+      {"a box it lacks", R"("$BOX" --fselect /tmp 10 40)", "--fselect is a box", 255},
       {"a box it lacks, after options", R"("$BOX" --title Note --tailbox /etc/passwd 0 0)",
        "--tailbox is a box", 255},
       {"a text box's file that cannot be read", R"("$BOX" --textbox /nonexistent/file 0 0)",
        "cannot read /nonexistent/file", 255},
       {"a chain of boxes", R"("$BOX" --msgbox "Saved." 0 0 --and-widget --msgbox "Done." 0 0)",
        "--and-widget is a box", 255},
-      {"a box it lacks, as whiptail", R"("$BOX" --personality whiptail --form "Name:" 0 0 0)",
-       "--form is a box", 255},
+      {"a box it lacks, as whiptail", R"("$BOX" --personality whiptail --fselect /tmp 0 0)",
+       "--fselect is a box", 255},
       {"an answer's descriptor not open", R"("$BOX" --output-fd 77 --inputbox "Name:" 0 0)",
        "descriptor 77 is not open for writing", 255},
       {"an answer's descriptor open for reading only",

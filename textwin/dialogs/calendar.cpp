@@ -113,16 +113,11 @@ void Calendar::AddYears(int years) {
 }
 
 bool Calendar::TakeFieldKey(int field, pc::Key key, unsigned modifiers) {
-  if (key == pc::key::kPgUp) {
-    AddMonths(-1);
-    return true;
-  }
-  if (key == pc::key::kPgDn) {
-    AddMonths(1);
-    return true;
-  }
-  const bool back = key == pc::key::kUp || key == pc::key::kLeft;
-  const bool on = key == pc::key::kDown || key == pc::key::kRight;
+  // PgUp and PgDn step each field as its Up and Down do: a month, a year, a week.
+  const bool page_back = key == pc::key::kPgUp;
+  const bool page_on = key == pc::key::kPgDn;
+  const bool back = key == pc::key::kUp || key == pc::key::kLeft || page_back;
+  const bool on = key == pc::key::kDown || key == pc::key::kRight || page_on;
   if (field == kMonth && (back || on)) {
     AddMonths(back ? -1 : 1);
     return true;
@@ -139,9 +134,9 @@ bool Calendar::TakeFieldKey(int field, pc::Key key, unsigned modifiers) {
     AddDays(-1);
   } else if (key == pc::key::kRight || (plain && key.code == 'l')) {
     AddDays(1);
-  } else if (key == pc::key::kUp || (plain && key.code == 'k')) {
+  } else if (key == pc::key::kUp || page_back || (plain && key.code == 'k')) {
     AddDays(-7);
-  } else if (key == pc::key::kDown || (plain && key.code == 'j')) {
+  } else if (key == pc::key::kDown || page_on || (plain && key.code == 'j')) {
     AddDays(7);
   } else {
     return false;

@@ -44,6 +44,10 @@ int16_t FieldDialog::FieldAttr(int field) const {
 }
 
 void FieldDialog::TakeKey(pc::Key key, unsigned modifiers) {
+  const bool tab = key == pc::key::kTab || key == pc::key::kShiftTab;
+  if (tab && field_focused() && TakeFieldKey(focus_, key, modifiers)) {
+    return;
+  }
   if (key == pc::key::kTab) {
     FocusNext();
     return;

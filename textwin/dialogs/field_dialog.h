@@ -22,8 +22,8 @@ class FieldDialog : public Dialog {
   FieldDialog(std::string_view call, const Common& common, const std::vector<Button>& buttons,
               int default_button, const Body& body, int fields);
 
-  // A key while field has the focus: true when the field took it (else the button row's keys
-  // are tried: Enter, Escape, Alt with a hot letter).
+  // A key while field has the focus: true when the field took it (else Tab and Shift+Tab move
+  // the focus, and the button row's keys are tried: Enter, Escape, Alt with a hot letter).
   virtual bool TakeFieldKey(int field, pc::Key key, unsigned modifiers) = 0;
   // A key while a button has the focus, before the arrows move the focus: true when taken.
   virtual bool TakeButtonFocusKey(pc::Key /*key*/) { return false; }

@@ -102,7 +102,8 @@ void Range::SetDigit(int digit) {
 }
 
 bool Range::TakeFieldKey(int /*field*/, pc::Key key, unsigned modifiers) {
-  if (key == pc::key::kLeft) {
+  // Tab and Shift+Tab go through the digits as Right and Left do, as dialog's do.
+  if (key == pc::key::kLeft || key == pc::key::kShiftTab) {
     if (place_ + 1 < places_) {
       ++place_;
     } else {
@@ -110,7 +111,7 @@ bool Range::TakeFieldKey(int /*field*/, pc::Key key, unsigned modifiers) {
     }
     return true;
   }
-  if (key == pc::key::kRight) {
+  if (key == pc::key::kRight || key == pc::key::kTab) {
     if (place_ > 0) {
       --place_;
     } else {

@@ -126,6 +126,22 @@ int CharacterCount(std::string_view utf8) {
   return count;
 }
 
+int CellCount(std::string_view utf8) {
+  int cells = 0;
+  while (!utf8.empty()) {
+    // A byte below 0x80 is a character of one cell: the common case needs no decoding.
+    if (static_cast<unsigned char>(utf8.front()) < 0x80) {
+      utf8.remove_prefix(1);
+      ++cells;
+      continue;
+    }
+    const pc::Utf8Char first = pc::FirstUtf8Char(utf8);
+    utf8.remove_prefix(first.length);
+    cells += CellsOf(first.ch);
+  }
+  return cells;
+}
+
 std::string Utf8Of(std::u32string_view text) {
   std::string out;
   for (const char32_t ch : text) {

@@ -22,6 +22,9 @@ int Cells(std::u32string_view text);
 std::u32string_view FirstCells(std::u32string_view text, int cells);
 // How many characters Characters(utf8) has, counted without decoding into a string.
 int CharacterCount(std::string_view utf8);
+// The cells UTF-8 text takes (a wide character two, a combining mark none), without decoding it
+// into a string.
+int CellCount(std::string_view utf8);
 // The characters as UTF-8.
 std::string Utf8Of(std::u32string_view text);
 // The characters as code page 437 codes, one byte a character; '?' for a character the code

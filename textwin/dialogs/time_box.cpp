@@ -47,18 +47,16 @@ int& TimeBox::ValueOf(int field) {
   return field == kHour ? time_.hour : field == kMinute ? time_.minute : time_.second;
 }
 
-void TimeBox::FieldEntered(int /*field*/, bool /*forwards*/) {
-  typing_ = false;
-}
-
 bool TimeBox::TakeFieldKey(int field, pc::Key key, unsigned modifiers) {
   int& value = ValueOf(field);
   const int largest = Largest(field);
   const bool plain = !key.extended() && (modifiers & pc::key::kAlt) == 0;
   if (plain && key.code >= '0' && key.code <= '9') {
+    // Appended to the value where that stays within the field's range, else not taken.
     const int digit = key.code - '0';
-    value = typing_ && value * 10 + digit <= largest ? value * 10 + digit : digit;
-    typing_ = true;
+    if (value * 10 + digit <= largest) {
+      value = value * 10 + digit;
+    }
     return true;
   }
   if (key == pc::key::kLeft) {
@@ -76,7 +74,6 @@ bool TimeBox::TakeFieldKey(int field, pc::Key key, unsigned modifiers) {
   } else {
     return false;
   }
-  typing_ = false;
   return true;
 }
 
@@ -103,7 +100,6 @@ void TimeBox::TakeMouse(const pc::MouseReport& report) {
   const int col = report.cell.col - rect().left - fields_col();
   if (col >= 0 && col < kFieldsWidth && col % 3 != 2) {
     FocusField(col / 3);
-    typing_ = false;
   }
 }
 

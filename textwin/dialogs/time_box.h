@@ -42,7 +42,6 @@ class TimeBox : public FieldDialog {
 
  protected:
   bool TakeFieldKey(int field, pc::Key key, unsigned modifiers) override;
-  void FieldEntered(int field, bool forwards) override;
   void TakeMouse(const pc::MouseReport& report) override;
   void DrawBody() override;
 
@@ -51,7 +50,6 @@ class TimeBox : public FieldDialog {
   int fields_col() const;  // the hour's first column, in the box
 
   TimeOfDay time_;
-  bool typing_ = false;  // a digit was typed into the focused field since it took the focus
 };
 
 }  // namespace textwin::dialogs

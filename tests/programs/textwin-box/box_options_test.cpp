@@ -68,6 +68,52 @@ TEST(BoxOptions, EachBoxWithItsArguments) {
   }
 }
 
+// The boxes whose arguments are numbers that may be left off, and whose groups are not a
+// list's items: a tree's depths, a form's fields, a mixed gauge with no steps.
+TEST(BoxOptions, NumbersLeftOffDepthsAndFormFields) {
+  const ParsedCommandLine range = Parse({"--rangebox", "V", "0", "0", "-5", "5"});
+  ASSERT_EQ(range.action, Action::kRun) << range.error;
+  EXPECT_EQ(range.options.range_min, -5);
+  EXPECT_EQ(range.options.range_max, 5);
+  EXPECT_EQ(range.options.range_value, BoxOptions::kUnset);
+
+  const ParsedCommandLine calendar = Parse({"--calendar", "D", "0", "0", "29"});
+  ASSERT_EQ(calendar.action, Action::kRun) << calendar.error;
+  EXPECT_EQ(calendar.options.day, 29);
+  EXPECT_EQ(calendar.options.month, -1);
+  EXPECT_EQ(calendar.options.year, -1);
+
+  const ParsedCommandLine tree = Parse({"--treeview", "T", "0", "0", "0", "a", "A", "off", "0", "b",
+                                        "B", "on", "x", "c", "C", "off", "-3"});
+  ASSERT_EQ(tree.action, Action::kRun) << tree.error;
+  EXPECT_EQ(tree.options.items,
+            (std::vector<BoxItem>{{"a", "A", false}, {"b", "B", true}, {"c", "C", false}}));
+  EXPECT_EQ(tree.options.item_depths, (std::vector<int>{0, 0, 0}));
+
+  const ParsedCommandLine form = Parse(
+      {"--mixedform", "F", "0", "0", "4", "Name:", "1", "2", "Bob", "1", "9", "-20", "30", "1"});
+  ASSERT_EQ(form.action, Action::kRun) << form.error;
+  EXPECT_TRUE(form.options.items.empty());
+  EXPECT_EQ(form.options.list_height, 4);
+  EXPECT_EQ(form.options.form_fields, (std::vector<BoxFormField>{{.label = "Name:",
+                                                                  .label_row = 1,
+                                                                  .label_col = 2,
+                                                                  .text = "Bob",
+                                                                  .row = 1,
+                                                                  .col = 9,
+                                                                  .field_length = -20,
+                                                                  .input_length = 30,
+                                                                  .type = 1}}));
+  EXPECT_EQ(Parse({"--form", "F", "0", "0", "0", "Name:", "1", "1", "Bob", "1", "9", "20"}).action,
+            Action::kError);
+
+  const ParsedCommandLine gauge = Parse({"--mixedgauge", "G", "0", "0", "40"});
+  ASSERT_EQ(gauge.action, Action::kRun) << gauge.error;
+  EXPECT_EQ(gauge.options.percent, 40);
+  EXPECT_TRUE(gauge.options.items.empty());
+  EXPECT_EQ(Parse({"--mixedgauge", "G", "0", "0"}).action, Action::kError);
+}
+
 TEST(BoxOptions, TheOptionsAroundTheBox) {
   const ParsedCommandLine parsed = Parse({"--title",     "T",          "--backtitle",    "B",
                                           "--yes-label", "Sure",       "--no-button",    "Never",
@@ -147,7 +193,7 @@ TEST(BoxOptions, UsageHelpAndVersion) {
     EXPECT_EQ(Parse(args).action, Action::kUsage) << args.size();
   }
   EXPECT_EQ(Parse({"--version"}).action, Action::kVersion);
-  EXPECT_NE(UsageText().find("--checklist   TEXT HEIGHT WIDTH LIST-HEIGHT TAG ITEM STATUS..."),
+  EXPECT_NE(UsageText().find("--checklist    TEXT HEIGHT WIDTH LIST-HEIGHT TAG ITEM STATUS..."),
             std::string::npos);
 }
 

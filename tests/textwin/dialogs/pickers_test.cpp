@@ -77,13 +77,16 @@ TEST_F(PickersTest, RangeKeysAsDialogs) {
       {Char('+'), 493, 1},  // + and - step at the cursor's place, carrying
       {Char('+'), 503, 1},
       {Char('-'), 493, 1},
-      {Key(key::kTab), 493, -1},   // Tab: OK
-      {Key(key::kTab), 493, -1},   // Cancel
-      {Key(key::kTab), 493, 3},    // the value, on its highest place
-      {Key(key::kDown), 1000, 3},  // 1603 kept to the largest
-      {Char('0'), 0, 3},           // 0 thousands
-      {Key(key::kUp), 0, 3},       // not below the least
-      {Key(key::kPgDn), 34, 3},    // a cell of the bar: 1000 / 30 rounded up
+      {Key(key::kTab), 493, 0},   // Tab on the value: one place lower, as Right
+      {Key(key::kTab), 493, -1},  // Tab from the units: OK
+      {Key(key::kTab), 493, -1},  // Cancel
+      {Key(key::kTab), 493, 3},   // the value, on its highest place
+      {Key(key::kTab), 493, 2},
+      {Key(key::kShiftTab), 493, 3},  // Shift+Tab: one place higher, as Left
+      {Key(key::kDown), 1000, 3},     // 1603 kept to the largest
+      {Char('0'), 0, 3},              // 0 thousands
+      {Key(key::kUp), 0, 3},          // not below the least
+      {Key(key::kPgDn), 34, 3},       // a cell of the bar: 1000 / 30 rounded up
       {Key(key::kPgUp), 0, 3},
       {Key(key::kEnd), 1000, 3},
       {Key(key::kHome), 0, 3},
@@ -91,6 +94,16 @@ TEST_F(PickersTest, RangeKeysAsDialogs) {
       {Key(key::kEnd), 1000, -1},       // Home and End on a button too
       {Key(key::kShiftTab), 1000, -1},  // OK
       {Key(key::kShiftTab), 1000, 0},   // the value, on its units
+      {Key(key::kShiftTab), 1000, 1},
+      {Key(key::kTab), 1000, 0},
+      {Key(key::kTab), 1000, -1},  // Tab from the units: OK
+      {Key(key::kShiftTab), 1000, 0},
+      {Key(key::kShiftTab), 1000, 1},
+      {Key(key::kShiftTab), 1000, 2},
+      {Key(key::kShiftTab), 1000, 3},
+      {Key(key::kShiftTab), 1000, -1},  // Shift+Tab from the highest place: the last button
+      {Key(key::kShiftTab), 1000, -1},  // OK
+      {Key(key::kShiftTab), 1000, 0},
   };
   for (const Step& step : steps) {
     EXPECT_FALSE(range.Take(step.event)) << Name(step.event);
@@ -243,8 +256,15 @@ TEST_F(PickersTest, CalendarKeysAndMonthEnds) {
        {to_days, Char('j'), Char('j'), Char('k'), Char('l')},
        {18, 6, 2024}},
       {"a week back", {3, 1, 2024}, {to_days, Key(key::kUp)}, {27, 12, 2023}},
-      {"PgDn on the days: a month on", {31, 1, 2024}, {to_days, Key(key::kPgDn)}, {29, 2, 2024}},
+      // PgUp and PgDn step as Up and Down on each field, as dialog's do.
+      {"PgDn on the days: a week on", {28, 2, 2024}, {to_days, Key(key::kPgDn)}, {6, 3, 2024}},
+      {"PgUp on the days: a week back", {3, 1, 2024}, {to_days, Key(key::kPgUp)}, {27, 12, 2023}},
       {"PgUp on the month", {31, 3, 2024}, {to_month, to_month, Key(key::kPgUp)}, {29, 2, 2024}},
+      {"PgDn on the month", {15, 12, 2023}, {to_month, to_month, Key(key::kPgDn)}, {15, 1, 2024}},
+      {"PgUp, PgDn on the year",
+       {15, 1, 2023},
+       {to_month, to_month, Key(key::kTab), Key(key::kPgDn), Key(key::kPgDn), Key(key::kPgUp)},
+       {15, 1, 2024}},
       {"not before 1 January 1",
        {1, 1, 1},
        {to_days, Key(key::kLeft), Key(key::kUp), Key(key::kPgUp)},
@@ -341,26 +361,29 @@ TEST_F(PickersTest, TimeKeysAndGoingRound) {
        {10, 10, 10},
        {Key(key::kTab), Key(key::kTab), Key(key::kEnd)},
        "23:10:10"},
-      {"two digits",
-       {10, 10, 10},
-       {Key(key::kTab), Key(key::kTab), Char('2'), Char('3')},
-       "23:10:10"},
-      {"a digit too many starts again",
-       {10, 10, 10},
-       {Key(key::kTab), Key(key::kTab), Char('5'), Char('9')},
-       "09:10:10"},
-      {"on the minute",
-       {10, 10, 10},
-       {Key(key::kTab), Key(key::kTab), Key(key::kTab), Char('7'), Char('7')},
-       "10:07:10"},
-      {"a digit after Up starts again",
-       {10, 10, 10},
-       {to_second, Char('4'), Key(key::kUp), Char('2')},
-       "10:10:02"},
-      {"and after the focus comes back",
-       {10, 10, 10},
-       {to_second, Char('4'), Key(key::kRight), Key(key::kLeft), Char('2')},
-       "10:10:02"},
+      // A digit is appended to the value while it stays within the range, else ignored,
+      // as dialog's are (each row tried on dialog --timebox).
+      {"digits appended from 0",
+       {0, 5, 0},
+       {Key(key::kTab), Key(key::kTab), Char('7'), Char('1'), Key(key::kTab), Char('9'),
+        Key(key::kTab), Char('4'), Char('5')},
+       "07:59:45"},
+      {"appended while within the hour's range",
+       {2, 10, 10},
+       {Key(key::kTab), Key(key::kTab), Char('1'), Char('9')},
+       "21:10:10"},
+      {"beyond the range: ignored",
+       {10, 20, 10},
+       {Key(key::kTab), Key(key::kTab), Char('5'), Char('0'), Key(key::kTab), Char('1')},
+       "10:20:10"},
+      {"after Up, appended to the new value",
+       {2, 5, 6},
+       {Key(key::kTab), Key(key::kTab), Char('1'), Key(key::kUp), Char('5')},
+       "20:05:06"},
+      {"the focus leaving and coming back changes nothing",
+       {10, 10, 1},
+       {to_second, Key(key::kRight), Key(key::kLeft), Char('2')},
+       "10:10:12"},
       {"digits and arrows on the buttons do nothing",
        {1, 2, 3},
        {Char('5'), Key(key::kHome), Key(key::kDown), Key(key::kUp)},
@@ -403,10 +426,10 @@ TEST_F(PickersTest, TimeFocusAndClicks) {
   EXPECT_EQ(dialog_test::AttrAt(row, hour), 0x0F);
   box.Take(Press(row, hour + 2));  // a colon: nothing
   EXPECT_EQ(box.focused_field(), dialogs::TimeBox::kMinute);
-  box.Take(Char('9'));
+  box.Take(Char('9'));  // appended: 5 becomes 59
   EXPECT_TRUE(box.Take(Key(key::kEnter)));
   EXPECT_EQ(box.outcome(), (Outcome{Ending::kButton, 1}));
-  EXPECT_EQ(dialogs::FormatTime(box.time()), "07:09:00");
+  EXPECT_EQ(dialogs::FormatTime(box.time()), "07:59:00");
 }
 
 TEST_F(PickersTest, EscapeAndTheEndOfTheInput) {
