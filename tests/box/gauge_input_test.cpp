@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -108,6 +109,11 @@ GaugeRun FeedGauge(const std::string& piece, std::chrono::milliseconds feeding) 
 }
 
 TEST(GaugeInput, AFloodAndAnEndlessLineKeepTheMemoryBounded) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The address sanitizer's allocator keeps and maps memory of its own as a program allocates
+  // and frees: a peak there is the sanitizer's. The build without it (the same CI run) checks.
+  GTEST_SKIP() << "peak memory is the address sanitizer's in this build";
+#endif
   // A gauge fed one update, for its memory at rest.
   const GaugeRun quiet = FeedGauge("50\n", std::chrono::milliseconds(1));
   ASSERT_EQ(quiet.status, 0);
