@@ -83,15 +83,19 @@ TEST(BoxOptions, NumbersLeftOffDepthsAndFormFields) {
   EXPECT_EQ(calendar.options.month, -1);
   EXPECT_EQ(calendar.options.year, -1);
 
-  const ParsedCommandLine tree = Parse({"--treeview", "T", "0", "0", "0", "a", "A", "off", "0", "b",
-                                        "B", "on", "x", "c", "C", "off", "-3"});
+  // The items are views of the arguments: those live as long as the parse.
+  const std::vector<std::string> tree_args = {"--treeview", "T",   "0", "0",   "0", "a",
+                                              "A",          "off", "0", "b",   "B", "on",
+                                              "x",          "c",   "C", "off", "-3"};
+  const ParsedCommandLine tree = Parse(tree_args);
   ASSERT_EQ(tree.action, Action::kRun) << tree.error;
   EXPECT_EQ(tree.options.items,
             (std::vector<BoxItem>{{"a", "A", false}, {"b", "B", true}, {"c", "C", false}}));
   EXPECT_EQ(tree.options.item_depths, (std::vector<int>{0, 0, 0}));
 
-  const ParsedCommandLine form = Parse(
-      {"--mixedform", "F", "0", "0", "4", "Name:", "1", "2", "Bob", "1", "9", "-20", "30", "1"});
+  const std::vector<std::string> form_args = {"--mixedform", "F",   "0", "0", "4",   "Name:", "1",
+                                              "2",           "Bob", "1", "9", "-20", "30",    "1"};
+  const ParsedCommandLine form = Parse(form_args);
   ASSERT_EQ(form.action, Action::kRun) << form.error;
   EXPECT_TRUE(form.options.items.empty());
   EXPECT_EQ(form.options.list_height, 4);
