@@ -683,7 +683,7 @@ class Parser {
         options_.form_fields.push_back(std::move(field));
         continue;
       }
-      options_.items.push_back(std::move(item));
+      options_.items.push_back(item);
     }
     return true;
   }
