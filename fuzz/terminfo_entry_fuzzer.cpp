@@ -41,7 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (textwin::host::CapabilitiesOfEntry(alone) != caps) {
     Fail("a different result from the standard sections alone", static_cast<long long>(standard));
   }
-  if (!caps) {
+  // No entry, or a generic or hard-copy type: the xterm-like defaults, whose strings are none
+  // of the entry's.
+  if (!caps || *caps == textwin::host::TerminalCapabilities{}) {
     return 0;
   }
   if (caps->colors < 0) {
